@@ -1,0 +1,75 @@
+#pragma once
+
+#include "store/errors.h"
+#include "store/hanchan_record.h"
+#include "store/session_settings.h"
+
+#include <array>
+
+namespace vesk {
+
+// The line against which points earn or cost money, and the threshold between the two
+// rounding rules.
+inline constexpr qint32 ReturnPoints = 30000;
+
+// Number of seats that are absent or have a strictly lower score; 0 for an absent seat.
+// Four present seats without a tie give 5, 4, 3, 2 (sum 14).
+using RankCode = int;
+
+enum class TieClass {
+    None,
+    SharedFirst,  // class 1: exactly two seats with rank code 4
+    SharedSecond, // class 2: otherwise exactly two seats with rank code 3
+};
+
+struct SeatSettlement {
+    bool present = false;
+    RankCode rankCode = 0;
+    qint32 roundedPoints = 0;
+    qint32 money = 0; // point money, first-place remainder or tied-first share
+    qint32 uma = 0;
+    qint32 amount = 0; // money + uma; what is posted (present seats only)
+
+    friend bool operator==(const SeatSettlement&, const SeatSettlement&) = default;
+};
+
+struct SettlementResult {
+    std::array<SeatSettlement, PlayerCount> seats{};
+    TieClass tieClass = TieClass::None;
+
+    friend bool operator==(const SettlementResult&, const SettlementResult&) = default;
+};
+
+// A settings value the settlement needs is not a number, or a hanchan's money does not
+// fit in 32 bits.
+class SettlementError : public Error {
+public:
+    using Error::Error;
+};
+
+// The four settings values the settlement uses, converted once: the replay of a long file
+// converts them once, not once per hanchan.
+struct SettlementRules {
+    double rate = 50;
+    qint32 umaFirst = 500;
+    qint32 umaSecond = 250;
+    QString tieRule = QStringLiteral("0"); // compared as a number with 0 and 1
+
+    bool umaOff() const { return umaFirst == 0 && umaSecond == 0; }
+    bool tieRuleOne() const;
+
+    // Throws SettlementError naming the settings field (料金レート, ウマ…) that is not a number.
+    static SettlementRules FromSettings(const SessionSettings& settings);
+};
+
+// The money of one hanchan. Pure: reads nothing, keeps nothing between calls.
+SettlementResult SettleHanchan(const Scores& scores, const SettlementRules& rules);
+SettlementResult SettleHanchan(const Scores& scores, const SessionSettings& settings);
+
+// The two rounding rules of points to thousands (exposed for tests).
+qint32 RoundPoints(qint32 score);
+
+// Round half to even, as every conversion of a fraction to whole yen does.
+qint64 RoundHalfEven(double value);
+
+} // namespace vesk
