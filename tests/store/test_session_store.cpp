@@ -1,0 +1,230 @@
+#include "store/number_text.h"
+#include "store/session_store.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace vesk;
+
+namespace {
+
+const QString SamplesDir = QStringLiteral(VESK_SAMPLES_DIR);
+
+QByteArray readBytes(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+void copySample(const QString& sample, const QString& to)
+{
+    for (const QString& name : {SessionStore::settingsFileName(), SessionStore::scoreFileName()})
+        QVERIFY(QFile::copy(SamplesDir + u'/' + sample + u'/' + name, to + u'/' + name));
+}
+
+} // namespace
+
+class TestSessionStore : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void newSessionFilesAreByteExact()
+    {
+        QTemporaryDir dir;
+        SessionStore store(dir.path());
+        store.WriteSettings(SessionSettings::NewSession());
+        store.ResetScoreFile();
+        QCOMPARE(readBytes(store.settingsFilePath()),
+                 QByteArray("\"\",\"\",\"\",\"\",\"\",\"\",\"50\",\"25000\",\"500\",\"250\",\"0\"\r\n"));
+        QCOMPARE(readBytes(store.scoreFilePath()), QByteArray("0,0,0,0,0,0,0\r\n"));
+
+        const auto records = store.ReadHanchanRecords();
+        QCOMPARE(records.size(), 1);
+        QVERIFY(records[0].isSentinel());
+        QCOMPARE(store.ReadSettings(), SessionSettings::NewSession());
+    }
+
+    void settingsRoundTripKeepsTextsAsTyped()
+    {
+        QTemporaryDir dir;
+        SessionStore store(dir.path());
+        SessionSettings s;
+        s.names = {QStringLiteral("東家"), QStringLiteral("a,b"), QStringLiteral(" "), QStringLiteral("d"),
+                   QString(), QStringLiteral("六")};
+        s.rate = QStringLiteral("75");
+        s.tieRule = QStringLiteral("1");
+        store.WriteSettings(s);
+        QCOMPARE(store.ReadSettings(), s);
+        QVERIFY(readBytes(store.settingsFilePath()).startsWith("\"\xE6\x9D\xB1\xE5\xAE\xB6\",\"a,b\",\" \""));
+    }
+
+    void shiftJisSettingsShowTheirNames()
+    {
+        QTemporaryDir dir;
+        copySample(QStringLiteral("legacy-shift-jis"), dir.path());
+        const SessionSettings s = SessionStore(dir.path()).ReadSettings();
+        QCOMPARE(s.names[0], QStringLiteral("東家"));
+        QCOMPARE(s.names[1], QStringLiteral("南家"));
+        QCOMPARE(s.names[2], QStringLiteral("西家"));
+        QCOMPARE(s.names[3], QStringLiteral("北家"));
+    }
+
+    void rewriteOfWhatWasReadIsByteIdentical_data()
+    {
+        QTest::addColumn<QString>("sample");
+        QTest::newRow("six players") << QStringLiteral("six-players");
+        QTest::newRow("empty") << QStringLiteral("empty");
+        QTest::newRow("legacy") << QStringLiteral("legacy-shift-jis");
+    }
+    void rewriteOfWhatWasReadIsByteIdentical()
+    {
+        QFETCH(QString, sample);
+        QTemporaryDir dir;
+        copySample(sample, dir.path());
+        SessionStore store(dir.path());
+        const QByteArray before = readBytes(store.scoreFilePath());
+        store.RewriteScoreFile(store.ReadHanchanRecords());
+        QCOMPARE(readBytes(store.scoreFilePath()), before);
+    }
+
+    void appendNumbersAndFormatsTheLine()
+    {
+        QTemporaryDir dir;
+        SessionStore store(dir.path());
+        // LF-only and without a final line end, as an edited file may be.
+        writeBytes(store.scoreFilePath(), "0,0,0,0,0,0,0\n7,40000,30000,20000,10000,999,999");
+        auto records = store.ReadHanchanRecords();
+        QCOMPARE(records.size(), 2);
+        HanchanRecord next{qint16(records.last().number + 1), {-16800, 999, 50000, 41800, 25000, 999}};
+        store.AppendHanchanRecord(next);
+        QCOMPARE(readBytes(store.scoreFilePath()),
+                 QByteArray("0,0,0,0,0,0,0\n7,40000,30000,20000,10000,999,999\r\n"
+                            "8,-16800,999,50000,41800,25000,999\r\n"));
+        records = store.ReadHanchanRecords();
+        QCOMPARE(records.last(), next);
+        QVERIFY(!HanchanRecord::isPresent(records.last().scores[1]));
+    }
+
+    void malformedFilesNameFileAndLine_data()
+    {
+        QTest::addColumn<bool>("settings");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("line");
+
+        const int malformed = int(StoreError::Kind::Malformed);
+        QTest::newRow("six numbers") << false << QByteArray("0,0,0,0,0,0,0\r\n1,1,2,3,4,5\r\n") << malformed << 2;
+        QTest::newRow("eight numbers") << false << QByteArray("0,0,0,0,0,0,0,0\r\n") << malformed << 1;
+        QTest::newRow("letter") << false << QByteArray("0,0,0,0,0,0,0\r\n1,2,3,x,5,6,7\r\n") << malformed << 2;
+        QTest::newRow("decimal") << false << QByteArray("0,0,0,0,0,0,0\r\n1,2.5,3,4,5,6,7\r\n") << malformed << 2;
+        QTest::newRow("spaces") << false << QByteArray("0, 0,0,0,0,0,0\r\n") << malformed << 1;
+        QTest::newRow("number beyond 16 bits") << false << QByteArray("0,0,0,0,0,0,0\r\n32768,1,2,3,4,5,6\r\n") << malformed << 2;
+        QTest::newRow("score beyond 32 bits") << false << QByteArray("0,0,0,0,0,0,0\r\n\r\n1,2147483648,0,0,0,0,0\r\n") << malformed << 2;
+        QTest::newRow("score far beyond 32 bits") << false << QByteArray("0,0,0,0,0,0,0\r\n1,99999999999999999999999,0,0,0,0,0\r\n") << malformed << 2;
+        QTest::newRow("blank line inside") << false << QByteArray("0,0,0,0,0,0,0\r\n\r\n1,1,2,3,4,5,6\r\n") << malformed << 2;
+        QTest::newRow("ten settings fields") << true << QByteArray("\"a\",\"b\",\"c\",\"d\",\"\",\"\",\"50\",\"25000\",\"500\",\"250\"\r\n") << malformed << 1;
+        QTest::newRow("unquoted settings field") << true << QByteArray("\"a\",\"b\",\"c\",\"d\",\"\",\"\",50,\"25000\",\"500\",\"250\",\"0\"\r\n") << malformed << 1;
+        QTest::newRow("empty settings file") << true << QByteArray() << malformed << 1;
+        QTest::newRow("missing score file") << false << QByteArray("<none>") << int(StoreError::Kind::Missing) << 0;
+        QTest::newRow("missing settings file") << true << QByteArray("<none>") << int(StoreError::Kind::Missing) << 0;
+    }
+    void malformedFilesNameFileAndLine()
+    {
+        QFETCH(bool, settings);
+        QFETCH(QByteArray, content);
+        QFETCH(int, kind);
+        QFETCH(int, line);
+
+        QTemporaryDir dir;
+        SessionStore store(dir.path());
+        const QString path = settings ? store.settingsFilePath() : store.scoreFilePath();
+        if (content != "<none>")
+            writeBytes(path, content);
+        try {
+            if (settings)
+                store.ReadSettings();
+            else
+                store.ReadHanchanRecords();
+            QFAIL("no error");
+        } catch (const StoreError& e) {
+            QCOMPARE(int(e.kind()), kind);
+            QCOMPARE(e.line(), line);
+            QCOMPARE(e.file(), path);
+            QVERIFY(e.message().contains(QDir::toNativeSeparators(path)));
+            if (line > 0)
+                QVERIFY(e.message().contains(QStringLiteral(" %1 行目").arg(line)));
+        }
+        if (!settings && content == "<none>") {
+            // Appending to a missing score file must not create a file without its sentinel.
+            QVERIFY_THROWS_EXCEPTION(StoreError, store.AppendHanchanRecord(HanchanRecord{1, {}}));
+            QVERIFY(!QFile::exists(path));
+        }
+    }
+
+    void failedWriteLeavesTheFile()
+    {
+        QTemporaryDir dir;
+        SessionStore store(dir.path());
+        QVERIFY(QDir(dir.path()).mkdir(SessionStore::scoreFileName()));
+        QVERIFY_THROWS_EXCEPTION(StoreError, store.ResetScoreFile());
+        QVERIFY(QFileInfo(store.scoreFilePath()).isDir());
+        QVERIFY_THROWS_EXCEPTION(StoreError, store.ReadHanchanRecords());
+    }
+
+    void wholeNumbers_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<qint64>("value");
+        QTest::newRow("plain") << QStringLiteral("16800") << true << qint64(16800);
+        QTest::newRow("leading zero") << QStringLiteral("016800") << true << qint64(16800);
+        QTest::newRow("negative") << QStringLiteral("-5000") << true << qint64(-5000);
+        QTest::newRow("plus") << QStringLiteral("+100") << true << qint64(100);
+        QTest::newRow("full-width") << QStringLiteral("１６８００") << true << qint64(16800);
+        QTest::newRow("full-width minus") << QStringLiteral("－５０００") << true << qint64(-5000);
+        QTest::newRow("empty") << QString() << false << qint64(0);
+        QTest::newRow("blank") << QStringLiteral(" ") << false << qint64(0);
+        QTest::newRow("inner blank") << QStringLiteral("1 000") << false << qint64(0);
+        QTest::newRow("lone minus") << QStringLiteral("-") << false << qint64(0);
+        QTest::newRow("double minus") << QStringLiteral("--5") << false << qint64(0);
+        QTest::newRow("decimal") << QStringLiteral("1.5") << false << qint64(0);
+        QTest::newRow("letters") << QStringLiteral("abc") << false << qint64(0);
+        QTest::newRow("beyond 64 bits") << QStringLiteral("99999999999999999999") << false << qint64(0);
+    }
+    void wholeNumbers()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, valid);
+        QFETCH(qint64, value);
+        const auto parsed = ParseWholeNumber(text);
+        QCOMPARE(parsed.has_value(), valid);
+        if (valid)
+            QCOMPARE(*parsed, value);
+    }
+
+    void int32Limits()
+    {
+        QCOMPARE(ParseInt32(u"2147483647"), std::optional<qint32>(2147483647));
+        QCOMPARE(ParseInt32(u"-2147483648"), std::optional<qint32>(-2147483647 - 1));
+        QVERIFY(!ParseInt32(u"2147483648"));
+        QVERIFY(!ParseInt32(u"99999999999"));
+        QCOMPARE(ParseDecimal(u"12.5"), std::optional<double>(12.5));
+        QCOMPARE(ParseDecimal(u"１００"), std::optional<double>(100));
+        QVERIFY(!ParseDecimal(u"."));
+        QVERIFY(!ParseDecimal(u"1e5"));
+        QVERIFY(!ParseDecimal(u""));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSessionStore)
+#include "test_session_store.moc"
