@@ -1,0 +1,548 @@
+// Widget tests of the score-entry dialog: real buttons clicked, real fields typed into, on
+// a session in a temporary folder. The main window is a plain stand-in named "Form1".
+#include "app/session.h"
+#include "settlement/scoreboard.h"
+#include "ui/common/error_box.h"
+#include "ui/common/window_registry.h"
+#include "ui/wiring.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QInputMethodEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+using namespace vesk;
+using namespace vesk::ui;
+
+namespace {
+
+const QString BoxTitle = QStringLiteral("ネモラＶｅｓｋ！");
+
+SessionSettings FourPlusOne()
+{
+    SessionSettings settings;
+    settings.names = {QStringLiteral("東家"), QStringLiteral("南家"), QStringLiteral("西家"),
+                      QStringLiteral("北家"), QStringLiteral("白"), QString()};
+    return settings;
+}
+
+} // namespace
+
+class TestScoreEntryDialog : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void loadShowsNamesAndHidesUnnamedFields();
+    void tabOrderRunsThroughFieldsThenOk();
+    void keypadComposes_data();
+    void keypadComposes();
+    void clickIntoFieldStartsFreshValue();
+    void tabIntoFieldKeepsComposedValue();
+    void confirmRightAfterCreationFillsRowOneWithZero();
+    void okRecordsAcceptedSum_data();
+    void okRecordsAcceptedSum();
+    void okRefusesAndChangesNothing_data();
+    void okRefusesAndChangesNothing();
+    void recordFailureKeepsFields_data();
+    void recordFailureKeepsFields();
+    void hanchanElevenWidensTable();
+    void reopeningAfterOkKeepsKeypadButEmptiesFields();
+    void balancesEqualRebuildFromFile();
+
+private:
+    void start(const SessionSettings& settings = FourPlusOne(),
+               const QList<HanchanRecord>& records = {});
+    QWidget* dialog() { return windows_->existing(WindowId::ScoreEntry); }
+    QLineEdit* field(int player);
+    QPushButton* button(const QString& objectName);
+    QPushButton* key(const QString& caption);
+    QString display();
+    void pressKeys(const QString& captions);
+    void enter(const QStringList& texts);
+    QByteArray scoreFile();
+
+    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<Session> session_;
+    std::unique_ptr<WindowRegistry> windows_;
+    QList<ShownBox> boxes_;
+};
+
+void TestScoreEntryDialog::init()
+{
+    boxes_.clear();
+    SetBoxInterceptorForTesting([this](const ShownBox& box) { boxes_.append(box); });
+}
+
+void TestScoreEntryDialog::cleanup()
+{
+    if (windows_) {
+        delete windows_->existing(WindowId::ScoreEntry);
+        delete windows_->existing(WindowId::Main);
+    }
+    windows_.reset();
+    session_.reset();
+    dir_.reset();
+    SetBoxInterceptorForTesting({});
+}
+
+// Writes the session files, loads the session and shows the dialog, waiting until it has
+// the focus (focus and click behaviour depend on an active window).
+void TestScoreEntryDialog::start(const SessionSettings& settings,
+                                 const QList<HanchanRecord>& records)
+{
+    dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir_->isValid());
+    SessionStore store(dir_->path());
+    store.WriteSettings(settings);
+    store.RewriteScoreFile(QList<HanchanRecord>{HanchanRecord{}} + records);
+
+    session_ = std::make_unique<Session>(dir_->path());
+    session_->LoadSession();
+
+    windows_ = std::make_unique<WindowRegistry>();
+    windows_->registerFactory(WindowId::Main, [] {
+        auto* main = new QWidget;
+        main->setObjectName(QStringLiteral("Form1"));
+        return main;
+    });
+    RegisterScoreEntryDialog(*windows_, *session_);
+
+    QWidget* shown = windows_->show(WindowId::ScoreEntry);
+    QVERIFY(shown);
+    QCOMPARE(shown->objectName(), QStringLiteral("Form3"));
+    QVERIFY(QTest::qWaitForWindowActive(shown));
+}
+
+QLineEdit* TestScoreEntryDialog::field(int player)
+{
+    auto* found = dialog()->findChild<QLineEdit*>(QStringLiteral("Text1(%1)").arg(player));
+    Q_ASSERT(found);
+    return found;
+}
+
+QPushButton* TestScoreEntryDialog::button(const QString& objectName)
+{
+    auto* found = dialog()->findChild<QPushButton*>(objectName);
+    Q_ASSERT(found);
+    return found;
+}
+
+QPushButton* TestScoreEntryDialog::key(const QString& caption)
+{
+    for (int index = 0; index <= 29; ++index) {
+        auto* candidate = dialog()->findChild<QPushButton*>(QStringLiteral("Command2(%1)").arg(index));
+        if (candidate && candidate->text() == caption)
+            return candidate;
+    }
+    qFatal("no keypad button %s", qPrintable(caption));
+}
+
+QString TestScoreEntryDialog::display()
+{
+    return dialog()->findChild<QLabel*>(QStringLiteral("Label5"))->text();
+}
+
+void TestScoreEntryDialog::pressKeys(const QString& captions)
+{
+    for (const QString& caption : captions.split(u' ', Qt::SkipEmptyParts))
+        QTest::mouseClick(key(caption), Qt::LeftButton);
+}
+
+// Types one hanchan into the fields and presses "OK".
+void TestScoreEntryDialog::enter(const QStringList& texts)
+{
+    for (int player = 1; player <= 6; ++player) {
+        field(player)->clear();
+        QTest::keyClicks(field(player), texts.value(player - 1));
+    }
+    QTest::mouseClick(button(QStringLiteral("Command1")), Qt::LeftButton);
+}
+
+QByteArray TestScoreEntryDialog::scoreFile()
+{
+    QFile file(session_->store().scoreFilePath());
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+void TestScoreEntryDialog::loadShowsNamesAndHidesUnnamedFields()
+{
+    start();
+    const QStringList names = {"東家", "南家", "西家", "北家", "白", ""};
+    for (int player = 1; player <= 6; ++player) {
+        auto* label = dialog()->findChild<QLabel*>(QStringLiteral("Label1(%1)").arg(player));
+        QVERIFY(label);
+        QCOMPARE(label->text(), names[player - 1]);
+        QVERIFY(label->isVisible());
+        QCOMPARE(field(player)->text(), QString());
+        QCOMPARE(field(player)->maxLength(), 6);
+        QVERIFY(field(player)->alignment() & Qt::AlignRight);
+    }
+    QVERIFY(field(5)->isVisible());
+    QVERIFY(!field(6)->isVisible());
+    QCOMPARE(display(), QStringLiteral("0"));
+    QCOMPARE(dialog()->windowTitle(), QStringLiteral("点数入力"));
+    QVERIFY(dialog()->windowFlags() & Qt::Tool);
+    QVERIFY(dialog()->testAttribute(Qt::WA_DeleteOnClose));
+}
+
+void TestScoreEntryDialog::tabOrderRunsThroughFieldsThenOk()
+{
+    start();
+    QTRY_COMPARE(QApplication::focusWidget(), field(1));
+    const QStringList expected = {"Text1(2)", "Text1(3)", "Text1(4)", "Text1(5)", "Command1",
+                                  "Command2(0)"};
+    for (const QString& name : expected) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), name);
+    }
+}
+
+void TestScoreEntryDialog::keypadComposes_data()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("fresh dialog shows 0") << "" << "0";
+    QTest::newRow("sign on 0 changes nothing") << "+/-" << "0";
+    QTest::newRow("three positions add up") << "10000 6000 800" << "16800";
+    QTest::newRow("sign puts a minus in front") << "10000 6000 800 +/-" << "-16800";
+    QTest::newRow("sign twice removes it") << "10000 6000 800 +/- +/-" << "16800";
+    QTest::newRow("a position replaces, never adds") << "10000 30000" << "30000";
+    QTest::newRow("hundreds replace too") << "100 900 200" << "200";
+    QTest::newRow("clear resets a negative value") << "10000 6000 800 +/- clear" << "0";
+    QTest::newRow("clear also drops the sign") << "10000 6000 800 +/- clear 1000" << "1000";
+    QTest::newRow("sign after clear changes nothing") << "10000 +/- clear +/-" << "0";
+    QTest::newRow("largest composable value") << "90000 9000 900 +/-" << "-99900";
+}
+
+void TestScoreEntryDialog::keypadComposes()
+{
+    QFETCH(QString, keys);
+    QFETCH(QString, shown);
+    start();
+    pressKeys(keys);
+    QCOMPARE(display(), shown);
+}
+
+void TestScoreEntryDialog::clickIntoFieldStartsFreshValue()
+{
+    start();
+    pressKeys(QStringLiteral("10000 6000 800 +/-"));
+    QTest::mouseClick(field(3), Qt::LeftButton);
+    QCOMPARE(display(), QStringLiteral("0"));
+    QVERIFY(dialog()->findChild<QRadioButton*>(QStringLiteral("Option1(3)"))->isChecked());
+    // The sign went with the value: composing again gives a positive number.
+    pressKeys(QStringLiteral("2000"));
+    QTest::mouseClick(button(QStringLiteral("Command3(0)")), Qt::LeftButton);
+    QCOMPARE(field(3)->text(), QStringLiteral("2000"));
+    QCOMPARE(field(1)->text(), QString());
+}
+
+void TestScoreEntryDialog::tabIntoFieldKeepsComposedValue()
+{
+    start();
+    pressKeys(QStringLiteral("10000 6000 800"));
+    // Pressing a key took the focus away from the fields; the row stays as it was.
+    QVERIFY(!qobject_cast<QLineEdit*>(QApplication::focusWidget()));
+    QVERIFY(dialog()->findChild<QRadioButton*>(QStringLiteral("Option1(1)"))->isChecked());
+
+    field(2)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(field(2), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), field(3));
+    QVERIFY(dialog()->findChild<QRadioButton*>(QStringLiteral("Option1(3)"))->isChecked());
+    QCOMPARE(display(), QStringLiteral("16800"));
+
+    QTest::mouseClick(button(QStringLiteral("Command3(0)")), Qt::LeftButton);
+    QCOMPARE(field(3)->text(), QStringLiteral("16800"));
+    QCOMPARE(field(2)->text(), QString());
+    QCOMPARE(display(), QStringLiteral("16800"));
+}
+
+void TestScoreEntryDialog::confirmRightAfterCreationFillsRowOneWithZero()
+{
+    start();
+    QTest::mouseClick(button(QStringLiteral("Command3(0)")), Qt::LeftButton);
+    QCOMPARE(field(1)->text(), QStringLiteral("0"));
+
+    // A player confirmed with 0 took part: stored as 0, never as absent.
+    QTest::keyClicks(field(2), QStringLiteral("50000"));
+    QTest::keyClicks(field(3), QStringLiteral("30000"));
+    QTest::keyClicks(field(4), QStringLiteral("20000"));
+    QTest::mouseClick(button(QStringLiteral("Command1")), Qt::LeftButton);
+    QVERIFY(boxes_.isEmpty());
+    QVERIFY(scoreFile().endsWith("1,0,50000,30000,20000,999,999\r\n"));
+    QCOMPARE(session_->scoreTable().text(1, 1), QStringLiteral("0"));
+}
+
+void TestScoreEntryDialog::okRecordsAcceptedSum_data()
+{
+    QTest::addColumn<QString>("startingPoints");
+    QTest::addColumn<QStringList>("typed");
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QStringList>("cells");
+
+    QTest::newRow("four players, two blank")
+        << "25000" << QStringList{"40000", "30000", "20000", "10000", "", ""}
+        << QByteArray("1,40000,30000,20000,10000,999,999")
+        << QStringList{"40000", "30000", "20000", "10000", "", ""};
+    QTest::newRow("five filled fields")
+        << "25000" << QStringList{"30000", "25000", "20000", "15000", "10000", ""}
+        << QByteArray("1,30000,25000,20000,15000,10000,999")
+        << QStringList{"30000", "25000", "20000", "15000", "10000", ""};
+    QTest::newRow("one field holds the whole target")
+        << "25000" << QStringList{"", "", "100000", "", "", ""}
+        << QByteArray("1,999,999,100000,999,999,999")
+        << QStringList{"", "", "100000", "", "", ""};
+    QTest::newRow("leading zero shown as typed, stored as the number")
+        << "25000" << QStringList{"016800", "33200", "25000", "25000", "", ""}
+        << QByteArray("1,16800,33200,25000,25000,999,999")
+        << QStringList{"016800", "33200", "25000", "25000", "", ""};
+    QTest::newRow("negative score")
+        << "25000" << QStringList{"-16800", "60000", "30000", "26800", "", ""}
+        << QByteArray("1,-16800,60000,30000,26800,999,999")
+        << QStringList{"-16800", "60000", "30000", "26800", "", ""};
+    QTest::newRow("target follows the starting points in memory")
+        << "30000" << QStringList{"40000", "40000", "20000", "20000", "", ""}
+        << QByteArray("1,40000,40000,20000,20000,999,999")
+        << QStringList{"40000", "40000", "20000", "20000", "", ""};
+}
+
+void TestScoreEntryDialog::okRecordsAcceptedSum()
+{
+    QFETCH(QString, startingPoints);
+    QFETCH(QStringList, typed);
+    QFETCH(QByteArray, line);
+    QFETCH(QStringList, cells);
+    start();
+    session_->settings().setStartingPoints(startingPoints);
+
+    enter(typed);
+
+    QVERIFY2(boxes_.isEmpty(), qPrintable(boxes_.value(0).text));
+    QCOMPARE(scoreFile(), QByteArray("0,0,0,0,0,0,0\r\n") + line + "\r\n");
+    for (int player = 1; player <= 6; ++player) {
+        QCOMPARE(session_->scoreTable().text(player, 1), cells[player - 1]);
+        QCOMPARE(session_->scoreTable().foreColour(player, 1),
+                 cells[player - 1].startsWith(u'-') ? ColourRed : ColourBlack);
+        QCOMPARE(field(player)->text(), QString());
+    }
+    QVERIFY(session_->moneyTable().balance(1).has_value());
+    QVERIFY(!dialog()->isVisible());
+    QWidget* main = windows_->existing(WindowId::Main);
+    QVERIFY(main && main->isVisible());
+}
+
+void TestScoreEntryDialog::okRefusesAndChangesNothing_data()
+{
+    QTest::addColumn<QString>("startingPoints");
+    QTest::addColumn<QStringList>("typed");
+    QTest::addColumn<QStringList>("message"); // parts the box text must hold
+
+    const QStringList sumBox = {"入力点数に誤りがあります。", "もう一度確認してください。"};
+    QTest::newRow("sum 100 short of the target")
+        << "25000" << QStringList{"40000", "30000", "19900", "10000", "", ""} << sumBox;
+    QTest::newRow("sum over the target")
+        << "25000" << QStringList{"40000", "30000", "20000", "10100", "", ""} << sumBox;
+    QTest::newRow("target is four times the starting points in memory")
+        << "30000" << QStringList{"40000", "30000", "20000", "10000", "", ""} << sumBox;
+    QTest::newRow("letters name the row")
+        << "25000" << QStringList{"40000", "3OOOO", "20000", "10000", "", ""}
+        << QStringList{"2人目（南家）", "3OOOO"};
+    QTest::newRow("blank inside the number")
+        << "25000" << QStringList{"40000", "30000", "20 000", "10000", "", ""}
+        << QStringList{"3人目（西家）"};
+    QTest::newRow("decimal point")
+        << "25000" << QStringList{"40000", "30000", "20000", "9999.5", "", ""}
+        << QStringList{"4人目（北家）"};
+    QTest::newRow("lone minus")
+        << "25000" << QStringList{"40000", "30000", "20000", "10000", "-", ""}
+        << QStringList{"5人目（白）"};
+    QTest::newRow("999 would read back as absent")
+        << "25000" << QStringList{"40000", "30000", "20000", "9001", "999", ""}
+        << QStringList{"5人目（白）", "999"};
+    QTest::newRow("starting points not a number")
+        << "２万" << QStringList{"40000", "30000", "20000", "10000", "", ""}
+        << QStringList{"持ち点", "２万"};
+}
+
+void TestScoreEntryDialog::okRefusesAndChangesNothing()
+{
+    QFETCH(QString, startingPoints);
+    QFETCH(QStringList, typed);
+    QFETCH(QStringList, message);
+    start();
+    session_->settings().setStartingPoints(startingPoints);
+    const QByteArray before = scoreFile();
+    pressKeys(QStringLiteral("10000 6000"));
+    QTest::mouseClick(field(3), Qt::LeftButton);
+    pressKeys(QStringLiteral("800"));
+
+    enter(typed);
+
+    QCOMPARE(boxes_.size(), 1);
+    QCOMPARE(boxes_[0].icon, BoxIcon::Error);
+    QCOMPARE(boxes_[0].title, BoxTitle);
+    for (const QString& part : message)
+        QVERIFY2(boxes_[0].text.contains(part), qPrintable(boxes_[0].text));
+    QCOMPARE(scoreFile(), before);
+    QCOMPARE(session_->scoreTable().text(1, 1), QString());
+    QVERIFY(!session_->moneyTable().balance(1).has_value());
+    for (int player = 1; player <= 6; ++player)
+        QCOMPARE(field(player)->text(), typed[player - 1]);
+    QVERIFY(dialog()->isVisible());
+    QCOMPARE(display(), QStringLiteral("800"));
+    QVERIFY(dialog()->findChild<QRadioButton*>(QStringLiteral("Option1(3)"))->isChecked());
+}
+
+// The score file changes under the running session; "OK" must refuse without touching the
+// tables, and the fields stay for another try.
+void TestScoreEntryDialog::recordFailureKeepsFields_data()
+{
+    QTest::addColumn<QByteArray>("file");
+
+    QTest::newRow("malformed score file") << QByteArray("0,0,0,0,0,0,0\r\nthis,is,not,a,score\r\n");
+    QTest::newRow("hanchan number would pass 32767")
+        << QByteArray("0,0,0,0,0,0,0\r\n32767,25000,25000,25000,25000,999,999\r\n");
+}
+
+void TestScoreEntryDialog::recordFailureKeepsFields()
+{
+    QFETCH(QByteArray, file);
+    start();
+    {
+        QFile scores(session_->store().scoreFilePath());
+        QVERIFY(scores.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        scores.write(file);
+    }
+    const QStringList typed = {"40000", "30000", "20000", "10000", "", ""};
+
+    enter(typed);
+
+    QCOMPARE(boxes_.size(), 1);
+    QCOMPARE(boxes_[0].title, BoxTitle);
+    QVERIFY(!boxes_[0].text.trimmed().isEmpty());
+    QCOMPARE(scoreFile(), file);
+    QCOMPARE(session_->scoreTable().columnCount(), ScoreTable::InitialColumns);
+    QCOMPARE(session_->scoreTable().text(1, 1), QString());
+    QVERIFY(!session_->moneyTable().balance(1).has_value());
+    for (int player = 1; player <= 6; ++player)
+        QCOMPARE(field(player)->text(), typed[player - 1]);
+    QVERIFY(dialog()->isVisible());
+}
+
+void TestScoreEntryDialog::hanchanElevenWidensTable()
+{
+    QList<HanchanRecord> ten;
+    for (qint16 n = 1; n <= 10; ++n)
+        ten.append(HanchanRecord{n, {40000, 30000, 20000, 10000, AbsentScore, AbsentScore}});
+    start(FourPlusOne(), ten);
+    QCOMPARE(session_->scoreTable().columnCount(), 11);
+
+    enter({"25000", "25000", "", "25000", "25000", ""});
+
+    QVERIFY(boxes_.isEmpty());
+    const ScoreTable& table = session_->scoreTable();
+    QCOMPARE(table.columnCount(), 12);
+    QCOMPARE(table.text(0, 11), QStringLiteral("半荘 11"));
+    QCOMPARE(table.alignment(0, 11), int(AlignCenter));
+    QCOMPARE(table.text(5, 11), QStringLiteral("25000"));
+    QVERIFY(scoreFile().endsWith("\r\n11,25000,25000,999,25000,25000,999\r\n"));
+}
+
+void TestScoreEntryDialog::reopeningAfterOkKeepsKeypadButEmptiesFields()
+{
+    start();
+    QTest::keyClicks(field(1), QStringLiteral("40000"));
+    QTest::keyClicks(field(2), QStringLiteral("30000"));
+    QTest::mouseClick(field(4), Qt::LeftButton);
+    QTest::keyClicks(field(4), QStringLiteral("10000"));
+    pressKeys(QStringLiteral("20000"));
+    QTest::mouseClick(field(3), Qt::LeftButton);
+    pressKeys(QStringLiteral("20000"));
+    QTest::mouseClick(button(QStringLiteral("Command3(0)")), Qt::LeftButton);
+    QTest::mouseClick(button(QStringLiteral("Command1")), Qt::LeftButton);
+    QVERIFY(boxes_.isEmpty());
+    QVERIFY(!dialog()->isVisible());
+
+    QWidget* same = dialog();
+    QCOMPARE(windows_->show(WindowId::ScoreEntry), same);
+    for (int player = 1; player <= 6; ++player)
+        QCOMPARE(field(player)->text(), QString());
+    QCOMPARE(display(), QStringLiteral("20000"));
+    QVERIFY(dialog()->findChild<QRadioButton*>(QStringLiteral("Option1(3)"))->isChecked());
+
+    // The close box discards all of it; the next showing starts afresh.
+    QPointer<QWidget> closed = same;
+    same->close();
+    QTRY_VERIFY(closed.isNull());
+    windows_->show(WindowId::ScoreEntry);
+    QCOMPARE(display(), QStringLiteral("0"));
+    QVERIFY(dialog()->findChild<QRadioButton*>(QStringLiteral("Option1(1)"))->isChecked());
+}
+
+// Entering hanchans one by one must leave the balances a restart would rebuild from the
+// file, including ties, sit-outs and uma under tie rule 1.
+void TestScoreEntryDialog::balancesEqualRebuildFromFile()
+{
+    SessionSettings settings = FourPlusOne();
+    settings.names[5] = QStringLiteral("中");
+    settings.rate = QStringLiteral("100");
+    settings.umaFirst = QStringLiteral("1000");
+    settings.umaSecond = QStringLiteral("500");
+    settings.tieRule = QStringLiteral("1");
+    start(settings);
+
+    const QList<QStringList> hanchans = {
+        {"30000", "30000", "20000", "20000", "", ""},
+        {"40000", "", "30000", "20000", "", "10000"},
+        {"-5000", "45000", "35000", "25000", "", ""},
+        {"", "30000", "25000", "25000", "20000", ""},
+        {"25000", "25000", "25000", "25000", "", ""},
+        {"", "", "52300", "31200", "-3500", "20000"},
+    };
+    for (const QStringList& hanchan : hanchans) {
+        enter(hanchan);
+        QVERIFY2(boxes_.isEmpty(), qPrintable(boxes_.value(0).text));
+        windows_->show(WindowId::ScoreEntry);
+    }
+    // Full-width digits, as an input method commits them.
+    for (int player = 1; player <= 6; ++player)
+        field(player)->clear();
+    const QStringList wide = {"５００００", "－１００００", "", "３００００", "３００００", ""};
+    for (int player = 1; player <= 6; ++player) {
+        QInputMethodEvent commit;
+        commit.setCommitString(wide[player - 1]);
+        QApplication::sendEvent(field(player), &commit);
+    }
+    QTest::mouseClick(button(QStringLiteral("Command1")), Qt::LeftButton);
+    QVERIFY2(boxes_.isEmpty(), qPrintable(boxes_.value(0).text));
+    QVERIFY(scoreFile().endsWith("\r\n7,50000,-10000,999,30000,30000,999\r\n"));
+
+    ScoreTable rebuiltScores;
+    MoneyTable rebuiltMoney;
+    RebuildScoreboard(session_->store(), rebuiltScores, rebuiltMoney);
+    for (int player = 1; player <= 6; ++player) {
+        QCOMPARE(session_->moneyTable().text(1, player), rebuiltMoney.text(1, player));
+        QCOMPARE(session_->moneyTable().foreColour(1, player), rebuiltMoney.foreColour(1, player));
+        for (int column = 1; column <= 7; ++column) {
+            QCOMPARE(session_->scoreTable().text(player, column), rebuiltScores.text(player, column));
+            QCOMPARE(session_->scoreTable().foreColour(player, column),
+                     rebuiltScores.foreColour(player, column));
+        }
+    }
+    QVERIFY(session_->moneyTable().balance(1).has_value());
+}
+
+QTEST_MAIN(TestScoreEntryDialog)
+#include "tst_score_entry_dialog.moc"

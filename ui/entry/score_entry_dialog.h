@@ -1,0 +1,61 @@
+#pragma once
+
+#include "score_keypad.h"
+
+#include <QString>
+#include <QWidget>
+#include <array>
+
+class QButtonGroup;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+
+namespace vesk {
+class Session;
+}
+
+namespace vesk::ui {
+
+class WindowRegistry;
+
+// "点数入力" (Form3): records one finished hanchan. The user composes points on the keypad
+// and confirms them into the selected row, or types them into the fields; "OK" checks what
+// was typed and hands the six scores to Session::RecordHanchan, the same road the replay
+// of the score file takes, so the tables shown afterwards equal a rebuild from the file.
+//
+// Names and the visibility of fields 5 and 6 are taken once, when the window is created;
+// hiding keeps the keypad value and the selected row, the close box discards both.
+class ScoreEntryDialog : public QWidget {
+    Q_OBJECT
+public:
+    ScoreEntryDialog(Session& session, WindowRegistry& windows, QWidget* parent = nullptr);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildControls();
+    void loadPlayers();
+    void calculate(); // 計算: the display text from the keypad value
+    void onKeypadClicked(int index);
+    void onConfirmClicked();
+    void onOkClicked();
+    int selectedRow() const; // 1 … 6
+    QString rowName(int player) const;
+    void showError(const QString& first, const QString& second = {});
+
+    Session& session_;
+    WindowRegistry& windows_;
+    ScoreKeypad keypad_;
+    QString displayText_;
+
+    std::array<QLabel*, 6> nameLabels_{};
+    std::array<QLineEdit*, 6> fields_{};
+    std::array<QRadioButton*, 6> rowOptions_{};
+    QButtonGroup* rowGroup_ = nullptr;
+    QButtonGroup* keypadButtons_ = nullptr;
+    QLabel* display_ = nullptr;
+};
+
+} // namespace vesk::ui
