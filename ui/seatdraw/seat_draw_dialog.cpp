@@ -1,0 +1,169 @@
+#include "seat_draw_dialog.h"
+
+#include "app/session.h"
+#include "seat_deal.h"
+#include "tile_view.h"
+#include "ui/common/error_box.h"
+#include "ui/common/look.h"
+#include "ui/common/window_registry.h"
+#include "ui/wiring.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSvgRenderer>
+#include <QTimer>
+
+namespace vesk::ui {
+
+namespace {
+
+constexpr int TileLefts[6] = {240, 1440, 2640, 3840, 5040, 6240};
+constexpr int NameLefts[6] = {120, 1320, 2520, 3720, 4920, 6120};
+
+QString PictureFile(int face)
+{
+    switch (face) {
+    case tile_face::East:
+        return QStringLiteral(":/seatdraw/tiles/east.svg");
+    case tile_face::South:
+        return QStringLiteral(":/seatdraw/tiles/south.svg");
+    case tile_face::West:
+        return QStringLiteral(":/seatdraw/tiles/west.svg");
+    case tile_face::North:
+        return QStringLiteral(":/seatdraw/tiles/north.svg");
+    default:
+        return QStringLiteral(":/seatdraw/tiles/blank.svg");
+    }
+}
+
+QString Indexed(const char* name, int index)
+{
+    return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
+}
+
+} // namespace
+
+SeatDrawDialog::SeatDrawDialog(Session& session, WindowRegistry&, QRandomGenerator* random)
+    : random_(random)
+{
+    setObjectName(QStringLiteral("Form4"));
+    setWindowTitle(tr("場所決め"));
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFont(UiFont(9));
+    PlaceClientArea(this, 2655, 3810, 7425, 2745);
+    setFixedSize(TwipsSize(7425, 2745));
+
+    for (int face = 1; face <= 6; ++face) {
+        pictures_[face - 1] = new QSvgRenderer(PictureFile(face), this);
+        auto* picture = new TileView(this);
+        picture->setObjectName(Indexed("Image2", face));
+        picture->resize(TwipsSize(420, 540));
+        picture->showPicture(face, pictures_[face - 1]);
+        picture->hide();
+        facePictures_[face - 1] = picture;
+    }
+
+    const auto& names = session.settings().names();
+    for (int i = 1; i <= 6; ++i) {
+        auto* tile = new TileView(this);
+        tile->setObjectName(Indexed("Image1", i));
+        tile->setGeometry(TwipsRect(TileLefts[i - 1], 240, 825, 1095));
+        tiles_[i - 1] = tile;
+        showFace(i, i);
+
+        auto* box = new QComboBox(this);
+        box->setObjectName(Indexed("Combo1", i));
+        box->setEditable(true);
+        // Enter belongs to the default button, not to growing the list.
+        box->setInsertPolicy(QComboBox::NoInsert);
+        box->setGeometry(TwipsRect(NameLefts[i - 1], 1440, 1095, 300));
+        for (const QString& name : names)
+            box->addItem(name);
+        box->setCurrentIndex(i - 1); // its own name, which is entry i of the list
+        UsePointingHand(box);
+        names_[i - 1] = box;
+    }
+    names_[4]->setVisible(!names[4].isEmpty());
+    names_[5]->setVisible(!names[5].isEmpty());
+
+    command_ = new QPushButton(tr("スタート"), this);
+    command_->setObjectName(QStringLiteral("Command1"));
+    command_->setGeometry(TwipsRect(2880, 2040, 1575, 495));
+    command_->setDefault(true);
+    UsePointingHand(command_);
+    connect(command_, &QPushButton::clicked, this, &SeatDrawDialog::onCommandClicked);
+
+    timer_ = new QTimer(this);
+    timer_->setObjectName(QStringLiteral("Timer1"));
+    timer_->setInterval(50);
+    connect(timer_, &QTimer::timeout, this, &SeatDrawDialog::tick);
+}
+
+void SeatDrawDialog::keyPressEvent(QKeyEvent* event)
+{
+    // The dialog has no cancel: Escape neither hides nor closes it.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void SeatDrawDialog::showFace(int position, int face)
+{
+    tiles_[position - 1]->showPicture(face, facePictures_[face - 1]->picture());
+}
+
+void SeatDrawDialog::onCommandClicked()
+{
+    for (int i = 0; i < 4; ++i) {
+        if (names_[i]->currentText().isEmpty()) {
+            ShowErrorBox(this, tr("ネモラＶＥＳＫ！"), tr("空白を入力できるのは、"),
+                         tr("左から５番目と６番目だけです。"));
+            return;
+        }
+    }
+    const QList<int> positions =
+        DealtPositions(!names_[4]->currentText().isEmpty(), !names_[5]->currentText().isEmpty());
+    if (timer_->isActive())
+        stop(positions);
+    else
+        start(positions);
+}
+
+void SeatDrawDialog::start(const QList<int>& positions)
+{
+    tiles_[4]->setVisible(positions.contains(5));
+    tiles_[5]->setVisible(positions.contains(6));
+    timer_->start();
+    command_->setText(tr("ストップ"));
+}
+
+void SeatDrawDialog::tick()
+{
+    for (int position = 1; position <= 6; ++position)
+        showFace(position, DrawFace(*random_, 6));
+}
+
+void SeatDrawDialog::stop(const QList<int>& positions)
+{
+    // No tick may run during or after the deal.
+    timer_->stop();
+    const std::array<int, 6> faces = DealFaces(positions, *random_);
+    for (int position : positions)
+        showFace(position, faces[position - 1]);
+    command_->setText(tr("スタート"));
+}
+
+void RegisterSeatDraw(WindowRegistry& windows, Session& session)
+{
+    windows.registerFactory(WindowId::SeatDraw, [&windows, &session]() -> QWidget* {
+        return new SeatDrawDialog(session, windows);
+    });
+}
+
+} // namespace vesk::ui

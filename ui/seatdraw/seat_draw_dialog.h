@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QDialog>
+#include <QRandomGenerator>
+#include <array>
+
+class QComboBox;
+class QPushButton;
+class QSvgRenderer;
+class QTimer;
+
+namespace vesk {
+class Session;
+}
+
+namespace vesk::ui {
+
+class TileView;
+class WindowRegistry;
+
+// "場所決め" (Form4): deals the four wind tiles, and a blank tile to each participant who
+// sits out, one above each name box. "スタート" sets the tiles spinning through random
+// faces every 50 ms; the same button, then "ストップ", deals the final faces, all
+// different. The names are read once, when the dialog is created; nothing else in the
+// session is read or changed. The random source is passed in so a test can seed it.
+class SeatDrawDialog : public QDialog {
+    Q_OBJECT
+public:
+    SeatDrawDialog(Session& session, WindowRegistry& windows,
+                   QRandomGenerator* random = QRandomGenerator::global());
+
+    void setRandomGenerator(QRandomGenerator* random) { random_ = random; }
+
+    // One step of the spin: a random face on each of the six tiles, hidden ones too.
+    // The timer calls it; tests may call it directly.
+    void tick();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void onCommandClicked();
+    void start(const QList<int>& positions);
+    void stop(const QList<int>& positions);
+    void showFace(int position, int face);
+
+    QRandomGenerator* random_;
+    std::array<QSvgRenderer*, 6> pictures_{};
+    std::array<TileView*, 6> facePictures_{}; // Image2(1) … Image2(6), never shown
+    std::array<TileView*, 6> tiles_{};        // Image1(1) … Image1(6)
+    std::array<QComboBox*, 6> names_{};       // Combo1(1) … Combo1(6)
+    QPushButton* command_ = nullptr;          // Command1
+    QTimer* timer_ = nullptr;                 // Timer1
+};
+
+} // namespace vesk::ui
