@@ -56,17 +56,19 @@ public:
     // Score entry's "OK": scores already checked by the dialog (AbsentScore for an empty
     // field), `typed` the six field texts as the user typed them. Reads the file for the
     // next number, appends the record, shows it with ShowHanchan and colours the scores.
-    // Throws before anything changes when the number would pass 32767 or a file fails.
+    // Throws before anything changes when the number would pass 32767, a file fails, or
+    // the hanchan's money or a running total would not fit in 32 bits.
     HanchanRecord RecordHanchan(const Scores& scores, const QStringList& typed);
 
     // The editor's "変　更": rereads the file, replaces record `index` (1-based hanchan
-    // position, never the sentinel), rewrites the file. Throws when the file holds fewer
-    // records than `index`.
+    // position, never the sentinel), rewrites the file and rebuilds the board from it.
+    // Throws, writing nothing, when the file holds fewer records than `index` or the
+    // corrected hanchan cannot be settled.
     void CorrectHanchan(int index, const Scores& scores);
 
     // The settings dialog's "設定": name cells, in-memory settings, the settings file, and
-    // the scoreboard rebuilt from scratch. Throws (and writes nothing) when the file
-    // cannot be written.
+    // the scoreboard rebuilt from scratch. Throws (and changes nothing) when the file
+    // cannot be written or a value the settlement needs is not a number.
     void SaveSettings(const SessionSettings& settings);
 
     // Launches the program file again from its folder and ends this process. When the
@@ -83,6 +85,8 @@ Q_SIGNALS:
 private:
     void formatTables();
     void showNames(const SessionSettings& settings);
+    // Copies both files into a new folder under archiveFolder(); returns that folder.
+    QString archivePreviousSession();
 
     SessionStore store_;
     ScoreTable scoreTable_;

@@ -1,0 +1,753 @@
+// The session's operations against real files in temporary folders: what start-up makes
+// of the two files, that every command leaves the files and the two tables telling the
+// same story (also when a write fails), and that the board built hanchan by hanchan is
+// the one a fresh start builds from the file.
+#include "app/session.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <unistd.h>
+
+using namespace vesk;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QByteArray NewSettingsBytes =
+    "\"\",\"\",\"\",\"\",\"\",\"\",\"50\",\"25000\",\"500\",\"250\",\"0\"\r\n";
+const QByteArray NewScoresBytes = "0,0,0,0,0,0,0\r\n";
+const QStringList FourNames = {u"東"_s, u"南"_s, u"西"_s, u"北"_s, QString(), QString()};
+
+QByteArray settingsBytes(const QStringList& names, const QString& rate = u"50"_s,
+                         const QString& uma1 = u"500"_s, const QString& uma2 = u"250"_s,
+                         const QString& tie = u"0"_s)
+{
+    QStringList fields = names;
+    fields << rate << u"25000"_s << uma1 << uma2 << tie;
+    return (u'"' + fields.join(u"\",\""_s) + u"\"\r\n"_s).toUtf8();
+}
+
+// Four of six players each hanchan, adding up to 100000, with ties, negatives and zeros.
+Scores pattern(int hanchan)
+{
+    static const QList<Scores> patterns = {
+        {40000, 30000, 20000, 10000, 999, 999},   {999, 25000, 25000, 999, 30000, 20000},
+        {-16800, 999, 56800, 999, 30000, 30000},  {35000, 35000, 999, 15000, 15000, 999},
+        {0, 999, 999, 45000, 30000, 25000},       {999, 999, 50000, 30000, 12000, 8000},
+        {61200, -5200, 24000, 999, 999, 20000},
+    };
+    return patterns[(hanchan - 1) % patterns.size()];
+}
+
+QByteArray scoreLine(int number, const Scores& scores)
+{
+    QByteArray line = QByteArray::number(number);
+    for (qint32 s : scores)
+        line += ',' + QByteArray::number(s);
+    return line + "\r\n";
+}
+
+QByteArray scoreFile(int hanchans)
+{
+    QByteArray bytes = NewScoresBytes;
+    for (int k = 1; k <= hanchans; ++k)
+        bytes += scoreLine(k, pattern(k));
+    return bytes;
+}
+
+QByteArray readBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+// Every file and folder below `root` with its bytes, sorted by name.
+QStringList folderContents(const QString& root)
+{
+    QStringList out;
+    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo info = it.nextFileInfo();
+        const QByteArray bytes = info.isSymLink() ? "<link>"
+                                 : info.isDir()   ? "<dir>"
+                                                  : readBytes(info.filePath());
+        out << QDir(root).relativeFilePath(info.filePath()) + u" = "_s + QString::fromUtf8(bytes);
+    }
+    out.sort();
+    return out;
+}
+
+// Every cell as text, alignment and colour, led by the column count.
+QStringList dump(const CellGrid& grid)
+{
+    QStringList out{QString::number(grid.columnCount())};
+    for (int c = 0; c < grid.columnCount(); ++c) {
+        for (int r = 0; r < grid.rowCount(); ++r) {
+            out << QStringLiteral("(%1,%2) '%3' a%4 c%5")
+                       .arg(r)
+                       .arg(c)
+                       .arg(grid.text(r, c))
+                       .arg(grid.alignment(r, c))
+                       .arg(grid.foreColour(r, c));
+        }
+    }
+    return out;
+}
+
+struct Folder {
+    QTemporaryDir dir;
+    QString settings() const { return dir.filePath(SessionStore::settingsFileName()); }
+    QString scores() const { return dir.filePath(SessionStore::scoreFileName()); }
+    void write(const QByteArray& settingsFileBytes, const QByteArray& scoreFileBytes)
+    {
+        if (!settingsFileBytes.isNull())
+            writeBytes(settings(), settingsFileBytes);
+        if (!scoreFileBytes.isNull())
+            writeBytes(scores(), scoreFileBytes);
+    }
+};
+
+// A fresh start on `folder`: what the program would show after a restart.
+struct Reloaded {
+    explicit Reloaded(const QString& folder) : session(folder) { session.LoadSession(); }
+    Session session;
+};
+
+bool runningAsRoot() { return ::geteuid() == 0; }
+
+} // namespace
+
+class TestSession : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void loadSession_data();
+    void loadSession();
+    void loadSession_formatsBothTables();
+    void loadSession_firstStart_data();
+    void loadSession_firstStart();
+    void loadSession_refusesBrokenSession_data();
+    void loadSession_refusesBrokenSession();
+    void settingsToSave_data();
+    void settingsToSave();
+
+    void startNewSession();
+    void startNewSession_failure_data();
+    void startNewSession_failure();
+
+    void recordHanchan_typedText_data();
+    void recordHanchan_typedText();
+    void recordHanchan_matchesFreshStart();
+    void recordHanchan_refused_data();
+    void recordHanchan_refused();
+
+    void correctHanchan();
+    void correctHanchan_refused_data();
+    void correctHanchan_refused();
+
+    void saveSettings_data();
+    void saveSettings();
+    void saveSettings_refused_data();
+    void saveSettings_refused();
+
+    void restartProgram_data();
+    void restartProgram();
+};
+
+void TestSession::loadSession_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QStringList>("texts"); // rate, starting points, uma 1, uma 2
+    QTest::addColumn<bool>("umaOn");
+    QTest::addColumn<bool>("tieRuleOne");
+
+    const QStringList empty(6);
+    const QStringList defaults = {u"50"_s, u"25000"_s, u"500"_s, u"250"_s};
+    QTest::newRow("new-session file: no names, defaults, uma on, rule zero")
+        << NewSettingsBytes << empty << defaults << true << false;
+    const QStringList six = {u"東"_s, u"南"_s, u"西"_s, u"北"_s, u" "_s, u"白"_s};
+    QTest::newRow("names as read, a blank one included")
+        << settingsBytes(six, u"100"_s) << six
+        << QStringList{u"100"_s, u"25000"_s, u"500"_s, u"250"_s} << true << false;
+    QTest::newRow("uma 0 and 0: off")
+        << settingsBytes(FourNames, u"50"_s, u"0"_s, u"0"_s) << FourNames
+        << QStringList{u"50"_s, u"25000"_s, u"0"_s, u"0"_s} << false << false;
+    QTest::newRow("uma 0 and 250: on")
+        << settingsBytes(FourNames, u"50"_s, u"0"_s, u"250"_s) << FourNames
+        << QStringList{u"50"_s, u"25000"_s, u"0"_s, u"250"_s} << true << false;
+    QTest::newRow("uma 00 and 0: on, compared as texts")
+        << settingsBytes(FourNames, u"50"_s, u"00"_s, u"0"_s) << FourNames
+        << QStringList{u"50"_s, u"25000"_s, u"00"_s, u"0"_s} << true << false;
+    QTest::newRow("tie rule 1: rule one")
+        << settingsBytes(FourNames, u"50"_s, u"500"_s, u"250"_s, u"1"_s) << FourNames
+        << defaults << true << true;
+    QTest::newRow("tie rule 2: rule zero stays")
+        << settingsBytes(FourNames, u"50"_s, u"500"_s, u"250"_s, u"2"_s) << FourNames
+        << defaults << true << false;
+    QTest::newRow("tie rule empty: rule zero stays")
+        << settingsBytes(FourNames, u"50"_s, u"500"_s, u"250"_s, QString()) << FourNames
+        << defaults << true << false;
+}
+
+void TestSession::loadSession()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QStringList, names);
+    QFETCH(QStringList, texts);
+    QFETCH(bool, umaOn);
+    QFETCH(bool, tieRuleOne);
+
+    Folder folder;
+    folder.write(file, NewScoresBytes);
+    Session session(folder.dir.path());
+    session.LoadSession();
+
+    const InMemorySettings& s = session.settings();
+    QCOMPARE((QStringList{s.names().begin(), s.names().end()}), names);
+    QCOMPARE((QStringList{s.rate(), s.startingPoints(), s.umaFirst(), s.umaSecond()}), texts);
+    QCOMPARE(s.umaOn(), umaOn);
+    QCOMPARE(s.tieRuleOne(), tieRuleOne);
+    for (int i = 1; i <= 6; ++i) {
+        QCOMPARE(session.scoreTable().text(i, 0), names[i - 1]);
+        QCOMPARE(session.scoreTable().alignment(i, 0), int(AlignCenter));
+        QCOMPARE(session.moneyTable().text(0, i), names[i - 1]);
+        QCOMPARE(session.moneyTable().alignment(0, i), int(AlignCenter));
+    }
+    QCOMPARE(readBytes(folder.settings()), file);
+}
+
+void TestSession::loadSession_formatsBothTables()
+{
+    Folder folder;
+    folder.write(NewSettingsBytes, NewScoresBytes);
+    Session session(folder.dir.path());
+    session.LoadSession();
+    const ScoreTable& score = session.scoreTable();
+    const MoneyTable& money = session.moneyTable();
+
+    QCOMPARE(score.columnCount(), 11);
+    QCOMPARE(score.text(0, 10), u"半荘 10"_s);
+    for (int n = 1; n <= 10; ++n) {
+        QCOMPARE(score.text(0, n), u"半荘 "_s + QString::number(n));
+        QCOMPARE(score.alignment(0, n), int(AlignCenter));
+    }
+    for (int r = 0; r <= 6; ++r)
+        QCOMPARE(score.rowHeight(r), 300);
+    QCOMPARE(score.columnWidth(1), -1);
+    QCOMPARE(score.text(0, 0), QString());
+    QCOMPARE(score.alignment(0, 0), int(AlignLeftBottom)); // column 0's default
+
+    QCOMPARE(money.text(1, 0), u"金額"_s);
+    QCOMPARE(money.alignment(1, 0), int(AlignCenter));
+    QCOMPARE(money.alignment(0, 0), int(AlignLeftBottom));
+    QCOMPARE(money.rowHeight(0), 350);
+    QCOMPARE(money.rowHeight(1), 350);
+    QCOMPARE(money.columnWidth(0), 720);
+    for (int c = 1; c <= 6; ++c) {
+        QCOMPARE(money.columnWidth(c), 930);
+        QCOMPARE(money.fontSize(1, c), 10.0);
+        QCOMPARE(money.text(1, c), QString());
+    }
+}
+
+void TestSession::loadSession_firstStart_data()
+{
+    QTest::addColumn<QByteArray>("settingsBefore"); // null: no file
+    QTest::addColumn<QByteArray>("scoresBefore");
+
+    QTest::newRow("empty folder: both files created") << QByteArray() << QByteArray();
+    QTest::newRow("settings missing: created, scores kept") << QByteArray() << scoreFile(3);
+    QTest::newRow("scores missing: created, settings kept")
+        << settingsBytes(FourNames, u"20"_s) << QByteArray();
+}
+
+void TestSession::loadSession_firstStart()
+{
+    QFETCH(QByteArray, settingsBefore);
+    QFETCH(QByteArray, scoresBefore);
+
+    Folder folder;
+    folder.write(settingsBefore, scoresBefore);
+    Session session(folder.dir.path());
+    session.LoadSession();
+
+    const QByteArray settingsAfter = settingsBefore.isNull() ? NewSettingsBytes : settingsBefore;
+    const QByteArray scoresAfter = scoresBefore.isNull() ? NewScoresBytes : scoresBefore;
+    QCOMPARE(readBytes(folder.settings()), settingsAfter);
+    QCOMPARE(readBytes(folder.scores()), scoresAfter);
+    QCOMPARE(session.moneyTable().text(1, 1).isEmpty(), scoresBefore.isNull());
+
+    // A second start finds both files and leaves them as they are.
+    Reloaded again(folder.dir.path());
+    QCOMPARE(readBytes(folder.settings()), settingsAfter);
+    QCOMPARE(readBytes(folder.scores()), scoresAfter);
+    QCOMPARE(dump(again.session.moneyTable()), dump(session.moneyTable()));
+}
+
+void TestSession::loadSession_refusesBrokenSession_data()
+{
+    QTest::addColumn<QByteArray>("settings"); // null: no file
+    QTest::addColumn<QByteArray>("scores");
+
+    QTest::newRow("settings of ten fields, score file missing")
+        << QByteArray("\"a\",\"b\",\"c\",\"d\",\"\",\"\",\"50\",\"25000\",\"500\",\"250\"\r\n")
+        << QByteArray();
+    QTest::newRow("score line with a letter, settings missing")
+        << QByteArray() << NewScoresBytes + "1,4OOOO,30000,20000,10000,999,999\r\n";
+}
+
+void TestSession::loadSession_refusesBrokenSession()
+{
+    QFETCH(QByteArray, settings);
+    QFETCH(QByteArray, scores);
+
+    Folder folder;
+    folder.write(settings, scores);
+    const QStringList before = folderContents(folder.dir.path());
+    Session session(folder.dir.path());
+    QVERIFY_THROWS_EXCEPTION(StoreError, session.LoadSession());
+    // The broken file reaches the user as it is, and no missing one is made beside it.
+    QCOMPARE(folderContents(folder.dir.path()), before);
+}
+
+void TestSession::settingsToSave_data()
+{
+    QTest::addColumn<bool>("umaOn");
+    QTest::addColumn<bool>("tieRuleOne");
+    QTest::addColumn<QStringList>("expected"); // uma 1, uma 2, tie rule
+
+    QTest::newRow("uma on: the texts") << true << false
+                                       << QStringList{u"700"_s, u"300"_s, u"0"_s};
+    QTest::newRow("uma off: 0 and 0 whatever the texts")
+        << false << false << QStringList{u"0"_s, u"0"_s, u"0"_s};
+    QTest::newRow("uma off with rule one") << false << true
+                                           << QStringList{u"0"_s, u"0"_s, u"1"_s};
+}
+
+void TestSession::settingsToSave()
+{
+    QFETCH(bool, umaOn);
+    QFETCH(bool, tieRuleOne);
+    QFETCH(QStringList, expected);
+
+    InMemorySettings s;
+    s.setName(1, u"東"_s);
+    s.setRate(u"75"_s);
+    s.setUmaFirst(u"700"_s);
+    s.setUmaSecond(u"300"_s);
+    s.setUmaOn(umaOn);
+    s.setTieRuleOne(tieRuleOne);
+    const SessionSettings saved = s.toSessionSettings();
+    QCOMPARE((QStringList{saved.umaFirst, saved.umaSecond, saved.tieRule}), expected);
+    QCOMPARE(saved.names[0], u"東"_s);
+    QCOMPARE(saved.rate, u"75"_s);
+
+    // What is saved reads back as the same choices.
+    InMemorySettings back;
+    back.fillFrom(saved);
+    QCOMPARE(back.umaOn(), umaOn);
+    QCOMPARE(back.tieRuleOne(), tieRuleOne);
+}
+
+void TestSession::startNewSession()
+{
+    Folder folder;
+    const QByteArray oldSettings = settingsBytes(FourNames, u"100"_s);
+    const QByteArray oldScores = scoreFile(13);
+    folder.write(oldSettings, oldScores);
+    Session session(folder.dir.path());
+    session.LoadSession();
+    QCOMPARE(session.scoreTable().columnCount(), 14);
+    session.setClock([] { return QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9)); });
+    QSignalSpy reset(&session, &Session::scoreboardReset);
+
+    session.StartNewSession();
+
+    const ScoreTable& score = session.scoreTable();
+    QCOMPARE(score.columnCount(), 14);
+    for (int c = 0; c < 14; ++c) {
+        for (int r = 1; r <= 6; ++r)
+            QVERIFY2(score.text(r, c).isEmpty(), qPrintable(score.text(r, c)));
+    }
+    for (int n = 11; n <= 13; ++n)
+        QCOMPARE(score.text(0, n), ScoreTable::HeaderText(n));
+    QCOMPARE(session.moneyTable().text(1, 0), u"金額"_s);
+    for (int c = 1; c <= 6; ++c) {
+        QCOMPARE(session.moneyTable().text(0, c), QString());
+        QCOMPARE(session.moneyTable().text(1, c), QString());
+    }
+    QVERIFY(!reset.isEmpty());
+
+    // The running program keeps the previous settings; the file holds the new ones.
+    QCOMPARE(session.settings().name(1), u"東"_s);
+    QCOMPARE(session.settings().rate(), u"100"_s);
+    QCOMPARE(readBytes(folder.settings()), NewSettingsBytes);
+    QCOMPARE(readBytes(folder.scores()), NewScoresBytes);
+
+    const QDir archive(session.archiveFolder());
+    QCOMPARE(readBytes(archive.filePath(u"20240506-070809/veskini.qrl"_s)), oldSettings);
+    QCOMPARE(readBytes(archive.filePath(u"20240506-070809/veskten.qrl"_s)), oldScores);
+
+    // A second click within the same second keeps both archives apart.
+    session.StartNewSession();
+    QCOMPARE(readBytes(archive.filePath(u"20240506-070809/veskten.qrl"_s)), oldScores);
+    QCOMPARE(readBytes(archive.filePath(u"20240506-070809-2/veskini.qrl"_s)), NewSettingsBytes);
+    QCOMPARE(readBytes(archive.filePath(u"20240506-070809-2/veskten.qrl"_s)), NewScoresBytes);
+}
+
+void TestSession::startNewSession_failure_data()
+{
+    QTest::addColumn<QString>("obstacle");
+    QTest::addColumn<bool>("scoresReset");
+
+    QTest::newRow("archive blocked by a file: nothing changes") << u"archive file"_s << false;
+    QTest::newRow("read-only folder: nothing changes") << u"read-only"_s << false;
+#ifdef Q_OS_LINUX
+    QTest::newRow("settings unwritable after the score reset: board shows the empty file")
+        << u"settings unwritable"_s << true;
+#endif
+}
+
+void TestSession::startNewSession_failure()
+{
+    QFETCH(QString, obstacle);
+    QFETCH(bool, scoresReset);
+
+    Folder folder;
+    folder.write(settingsBytes(FourNames), scoreFile(4));
+    Session session(folder.dir.path());
+    session.LoadSession();
+    const QStringList scoreBefore = dump(session.scoreTable());
+    const QStringList moneyBefore = dump(session.moneyTable());
+
+    if (obstacle == u"archive file") {
+        writeBytes(session.archiveFolder(), "not a folder");
+    } else if (obstacle == u"read-only") {
+        if (runningAsRoot())
+            QSKIP("the superuser writes into read-only folders");
+        QVERIFY(QFile::setPermissions(folder.dir.path(),
+                                      QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    } else {
+        // A settings file that can be read but whose folder takes no new file, so that an
+        // atomic replacement must fail, even for the superuser.
+        QVERIFY(QFile::remove(folder.settings()));
+        QVERIFY(QFile::link(u"/proc/version"_s, folder.settings()));
+    }
+    const QByteArray settingsBefore = readBytes(folder.settings());
+    const QByteArray scoresBefore = readBytes(folder.scores());
+
+    QVERIFY_THROWS_EXCEPTION(Error, session.StartNewSession());
+    QFile::setPermissions(folder.dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                 QFileDevice::ExeOwner);
+
+    QCOMPARE(readBytes(folder.settings()), settingsBefore);
+    if (!scoresReset) {
+        QCOMPARE(readBytes(folder.scores()), scoresBefore);
+        QCOMPARE(dump(session.scoreTable()), scoreBefore);
+        QCOMPARE(dump(session.moneyTable()), moneyBefore);
+        return;
+    }
+    QCOMPARE(readBytes(folder.scores()), NewScoresBytes);
+    for (int i = 1; i <= 6; ++i) {
+        QCOMPARE(session.scoreTable().text(i, 0), FourNames[i - 1]);
+        QCOMPARE(session.moneyTable().text(0, i), FourNames[i - 1]);
+        QCOMPARE(session.moneyTable().text(1, i), QString());
+        for (int c = 1; c < session.scoreTable().columnCount(); ++c)
+            QCOMPARE(session.scoreTable().text(i, c), QString());
+    }
+}
+
+void TestSession::recordHanchan_typedText_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("score");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("red");
+
+    QTest::newRow("as typed") << u"40000"_s << 40000 << u"40000"_s << false;
+    QTest::newRow("leading zero kept") << u"016800"_s << 16800 << u"016800"_s << false;
+    QTest::newRow("negative is red") << u"-16800"_s << -16800 << u"-16800"_s << true;
+    QTest::newRow("full-width digits shown in ASCII")
+        << u"４００００"_s << 40000 << u"40000"_s << false;
+    QTest::newRow("full-width minus still red")
+        << u"－１６８００"_s << -16800 << u"-16800"_s << true;
+    QTest::newRow("zero took part") << u"0"_s << 0 << u"0"_s << false;
+}
+
+void TestSession::recordHanchan_typedText()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, score);
+    QFETCH(QString, shown);
+    QFETCH(bool, red);
+
+    Folder folder;
+    folder.write(settingsBytes(FourNames), NewScoresBytes);
+    Session session(folder.dir.path());
+    session.LoadSession();
+
+    const Scores scores = {score, 30000, 20000, 50000 - score, AbsentScore, AbsentScore};
+    const QStringList texts = {typed, u"30000"_s, u"20000"_s, QString::number(50000 - score),
+                               QString(), QString()};
+    const HanchanRecord record = session.RecordHanchan(scores, texts);
+
+    QCOMPARE(record.number, qint16(1));
+    QCOMPARE(record.scores, scores);
+    QCOMPARE(readBytes(folder.scores()), NewScoresBytes + scoreLine(1, scores));
+    QCOMPARE(session.scoreTable().text(1, 1), shown);
+    QCOMPARE(session.scoreTable().foreColour(1, 1), red ? ColourRed : ColourBlack);
+    QCOMPARE(session.scoreTable().text(5, 1), QString());
+}
+
+void TestSession::recordHanchan_matchesFreshStart()
+{
+    Folder folder;
+    folder.write(settingsBytes(FourNames, u"50"_s, u"500"_s, u"250"_s, u"1"_s),
+                 NewScoresBytes);
+    Session session(folder.dir.path());
+    session.LoadSession();
+
+    for (int k = 1; k <= 13; ++k) {
+        const Scores scores = pattern(k);
+        QStringList typed;
+        for (qint32 s : scores)
+            typed << (s == AbsentScore ? QString() : QString::number(s));
+        QCOMPARE(session.RecordHanchan(scores, typed).number, qint16(k));
+        QCOMPARE(session.scoreTable().columnCount(), qMax(11, k + 1));
+    }
+    QCOMPARE(session.scoreTable().text(0, 13), u"半荘 13"_s);
+    QCOMPARE(session.scoreTable().alignment(0, 11), int(AlignCenter));
+    QCOMPARE(readBytes(folder.scores()), scoreFile(13));
+
+    Reloaded fresh(folder.dir.path());
+    QCOMPARE(dump(session.moneyTable()), dump(fresh.session.moneyTable()));
+    QCOMPARE(dump(session.scoreTable()), dump(fresh.session.scoreTable()));
+}
+
+void TestSession::recordHanchan_refused_data()
+{
+    QTest::addColumn<QByteArray>("settings");
+    QTest::addColumn<QByteArray>("scores"); // null: the file disappeared
+    QTest::addColumn<Scores>("entered");
+
+    const Scores plain = pattern(1);
+    QTest::newRow("hanchan number would pass 32767")
+        << settingsBytes(FourNames) << scoreFile(2) + scoreLine(32767, plain) << plain;
+    QTest::newRow("score file gone") << settingsBytes(FourNames) << QByteArray() << plain;
+    QTest::newRow("score file malformed")
+        << settingsBytes(FourNames) << scoreFile(2) + "3,1,2\r\n" << plain;
+    QTest::newRow("rate not a number") << settingsBytes(FourNames, u"abc"_s) << scoreFile(2)
+                                       << plain;
+    QTest::newRow("money beyond 32 bits")
+        << settingsBytes(FourNames, u"10000"_s) << scoreFile(2)
+        << Scores{1000000000, -999900000, 0, 0, AbsentScore, AbsentScore};
+}
+
+void TestSession::recordHanchan_refused()
+{
+    QFETCH(QByteArray, settings);
+    QFETCH(QByteArray, scores);
+    QFETCH(Scores, entered);
+
+    Folder folder;
+    folder.write(settingsBytes(FourNames), scoreFile(2));
+    Session session(folder.dir.path());
+    session.LoadSession();
+    const QStringList scoreBefore = dump(session.scoreTable());
+    const QStringList moneyBefore = dump(session.moneyTable());
+    QFile::remove(folder.scores());
+    folder.write(settings, scores);
+    const QStringList filesBefore = folderContents(folder.dir.path());
+
+    QVERIFY_THROWS_EXCEPTION(Error, session.RecordHanchan(entered, {}));
+
+    QCOMPARE(folderContents(folder.dir.path()), filesBefore);
+    QCOMPARE(dump(session.scoreTable()), scoreBefore);
+    QCOMPARE(dump(session.moneyTable()), moneyBefore);
+}
+
+void TestSession::correctHanchan()
+{
+    Folder folder;
+    folder.write(settingsBytes(FourNames), scoreFile(5));
+    Session session(folder.dir.path());
+    session.LoadSession();
+    QSignalSpy reset(&session, &Session::scoreboardReset);
+
+    const Scores corrected = {999, 999, 10000, 20000, 30000, 40000};
+    session.CorrectHanchan(2, corrected);
+
+    const QList<QByteArray> lines = readBytes(folder.scores()).split('\n');
+    const QList<QByteArray> before = scoreFile(5).split('\n');
+    QCOMPARE(lines.size(), before.size());
+    for (int i = 0; i < lines.size(); ++i) {
+        if (i == 2)
+            QCOMPARE(lines[i] + '\n', scoreLine(2, corrected));
+        else
+            QCOMPARE(lines[i], before[i]);
+    }
+    // The board already shows what the restart would.
+    QVERIFY(!reset.isEmpty());
+    Reloaded fresh(folder.dir.path());
+    QCOMPARE(dump(session.moneyTable()), dump(fresh.session.moneyTable()));
+    QCOMPARE(dump(session.scoreTable()), dump(fresh.session.scoreTable()));
+}
+
+void TestSession::correctHanchan_refused_data()
+{
+    QTest::addColumn<int>("hanchans");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<Scores>("scores");
+
+    const Scores fine = pattern(3);
+    QTest::newRow("beyond the last hanchan") << 5 << 6 << fine;
+    QTest::newRow("the sentinel") << 5 << 0 << fine;
+    QTest::newRow("negative index") << 5 << -1 << fine;
+    QTest::newRow("file emptied by a new session") << 0 << 1 << fine;
+    QTest::newRow("money beyond 32 bits")
+        << 5 << 2 << Scores{2000000000, -1999900000, 0, 0, AbsentScore, AbsentScore};
+}
+
+void TestSession::correctHanchan_refused()
+{
+    QFETCH(int, hanchans);
+    QFETCH(int, index);
+    QFETCH(Scores, scores);
+
+    Folder folder;
+    folder.write(settingsBytes(FourNames, u"10000"_s), scoreFile(hanchans));
+    Session session(folder.dir.path());
+    session.LoadSession();
+    const QStringList moneyBefore = dump(session.moneyTable());
+
+    QVERIFY_THROWS_EXCEPTION(Error, session.CorrectHanchan(index, scores));
+    QCOMPARE(readBytes(folder.scores()), scoreFile(hanchans));
+    QCOMPARE(dump(session.moneyTable()), moneyBefore);
+}
+
+void TestSession::saveSettings_data()
+{
+    QTest::addColumn<QString>("rate");
+    QTest::newRow("same rate: balances not doubled") << u"50"_s;
+    QTest::newRow("new rate: balances recomputed") << u"200"_s;
+}
+
+void TestSession::saveSettings()
+{
+    QFETCH(QString, rate);
+
+    Folder folder;
+    folder.write(settingsBytes(FourNames), scoreFile(6));
+    Session session(folder.dir.path());
+    session.LoadSession();
+    QSignalSpy reset(&session, &Session::scoreboardReset);
+
+    SessionSettings next;
+    next.names = {u"一"_s, u"二"_s, u"三"_s, u"四"_s, u"五"_s, QString()};
+    next.rate = rate;
+    next.umaFirst = next.umaSecond = u"0"_s;
+    session.SaveSettings(next);
+
+    const QStringList names(next.names.begin(), next.names.end());
+    QCOMPARE(readBytes(folder.settings()), settingsBytes(names, rate, u"0"_s, u"0"_s));
+    QCOMPARE(session.settings().names(), next.names);
+    QCOMPARE(session.settings().rate(), rate);
+    QVERIFY(!session.settings().umaOn());
+    QVERIFY(!reset.isEmpty());
+
+    Reloaded fresh(folder.dir.path());
+    QCOMPARE(dump(session.moneyTable()), dump(fresh.session.moneyTable()));
+    QCOMPARE(dump(session.scoreTable()), dump(fresh.session.scoreTable()));
+}
+
+void TestSession::saveSettings_refused_data()
+{
+    QTest::addColumn<bool>("settingsIsFolder");
+    QTest::addColumn<QString>("rate");
+    QTest::newRow("file cannot be written") << true << u"100"_s;
+    QTest::newRow("rate not a number") << false << u"abc"_s;
+}
+
+void TestSession::saveSettings_refused()
+{
+    QFETCH(bool, settingsIsFolder);
+    QFETCH(QString, rate);
+
+    Folder folder;
+    folder.write(settingsBytes(FourNames), scoreFile(3));
+    Session session(folder.dir.path());
+    session.LoadSession();
+    if (settingsIsFolder) {
+        QVERIFY(QFile::remove(folder.settings()));
+        QVERIFY(QDir().mkdir(folder.settings()));
+    }
+    const QStringList filesBefore = folderContents(folder.dir.path());
+    const QStringList scoreBefore = dump(session.scoreTable());
+    const QStringList moneyBefore = dump(session.moneyTable());
+    const SessionSettings settingsBefore = session.settings().toSessionSettings();
+
+    SessionSettings next;
+    next.names = {u"一"_s, u"二"_s, u"三"_s, u"四"_s, QString(), QString()};
+    next.rate = rate;
+    QVERIFY_THROWS_EXCEPTION(Error, session.SaveSettings(next));
+
+    QCOMPARE(folderContents(folder.dir.path()), filesBefore);
+    QCOMPARE(dump(session.scoreTable()), scoreBefore);
+    QCOMPARE(dump(session.moneyTable()), moneyBefore);
+    QCOMPARE(session.settings().toSessionSettings(), settingsBefore);
+}
+
+void TestSession::restartProgram_data()
+{
+    QTest::addColumn<QString>("programFile"); // empty: this process's own file
+    QTest::addColumn<bool>("launches");
+
+    QTest::newRow("own program relaunched, this process ends") << QString() << true;
+    QTest::newRow("program file elsewhere") << u"/opt/vesk/bin/vesk"_s << true;
+    QTest::newRow("launch fails: error, process goes on") << QString() << false;
+}
+
+void TestSession::restartProgram()
+{
+    QFETCH(QString, programFile);
+    QFETCH(bool, launches);
+
+    QTemporaryDir dir;
+    Session session(dir.path());
+    if (!programFile.isEmpty())
+        session.setProgramFile(programFile);
+    const QString expected =
+        programFile.isEmpty() ? QCoreApplication::applicationFilePath() : programFile;
+
+    QList<QStringList> launched;
+    int ended = 0;
+    session.setLauncher([&](const QString& program, const QStringList& args, const QString& wd) {
+        launched << (QStringList{program, wd} + args);
+        return launches;
+    });
+    session.setTerminator([&] { ++ended; });
+
+    if (launches)
+        session.RestartProgram();
+    else
+        QVERIFY_THROWS_EXCEPTION(Error, session.RestartProgram());
+
+    // The program itself with no arguments, started in its own folder: no shell between.
+    QCOMPARE(launched, (QList<QStringList>{{expected, QFileInfo(expected).absolutePath()}}));
+    QCOMPARE(ended, launches ? 1 : 0);
+}
+
+QTEST_GUILESS_MAIN(TestSession)
+#include "tst_session.moc"

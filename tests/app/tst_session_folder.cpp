@@ -1,0 +1,76 @@
+// Where the session lives: beside the program unless that folder takes no files and holds
+// no session, as for an installed program.
+#include "app/session_folder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <unistd.h>
+
+using namespace vesk;
+using namespace Qt::StringLiterals;
+
+class TestSessionFolder : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void chooseSessionFolder_data();
+    void chooseSessionFolder();
+};
+
+void TestSessionFolder::chooseSessionFolder_data()
+{
+    QTest::addColumn<QString>("programFolder"); // empty: a temporary folder
+    QTest::addColumn<bool>("readOnly");
+    QTest::addColumn<QString>("sessionFile"); // already in the program folder
+    QTest::addColumn<bool>("programFolderChosen");
+
+    QTest::newRow("writable program folder") << QString() << false << QString() << true;
+#ifdef Q_OS_LINUX
+    QTest::newRow("folder that takes no files: user data folder, created")
+        << u"/proc"_s << false << QString() << false;
+#endif
+    QTest::newRow("read-only folder: user data folder") << QString() << true << QString() << false;
+    QTest::newRow("read-only folder holding the settings file")
+        << QString() << true << u"veskini.qrl"_s << true;
+    QTest::newRow("read-only folder holding the score file")
+        << QString() << true << u"veskten.qrl"_s << true;
+}
+
+void TestSessionFolder::chooseSessionFolder()
+{
+    QFETCH(QString, programFolder);
+    QFETCH(bool, readOnly);
+    QFETCH(QString, sessionFile);
+    QFETCH(bool, programFolderChosen);
+
+    if (readOnly && ::geteuid() == 0)
+        QSKIP("the superuser writes into read-only folders");
+
+    QTemporaryDir program;
+    QTemporaryDir home;
+    if (programFolder.isEmpty())
+        programFolder = program.path();
+    if (!sessionFile.isEmpty()) {
+        QFile f(QDir(programFolder).filePath(sessionFile));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    const QStringList entriesBefore = QDir(programFolder).entryList(QDir::AllEntries | QDir::Hidden);
+    if (readOnly)
+        QVERIFY(QFile::setPermissions(programFolder,
+                                      QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    const QString userData = home.filePath(u"data/Vesk"_s);
+
+    const QString chosen = ChooseSessionFolder(programFolder, userData);
+    if (readOnly)
+        QFile::setPermissions(programFolder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                 QFileDevice::ExeOwner);
+
+    QCOMPARE(chosen, programFolderChosen ? programFolder : userData);
+    QCOMPARE(QFileInfo(userData).isDir(), !programFolderChosen);
+    // Trying the folder leaves nothing behind.
+    QCOMPARE(QDir(programFolder).entryList(QDir::AllEntries | QDir::Hidden), entriesBefore);
+}
+
+QTEST_GUILESS_MAIN(TestSessionFolder)
+#include "tst_session_folder.moc"
