@@ -1,0 +1,35 @@
+// Any bytes as a settings file, through the decoder (UTF-8, else Shift_JIS) and the reader.
+// The reader either returns eleven fields or throws a StoreError about line 1; the fields it
+// returns survive a write and a second read. The decoded text survives a round trip through
+// UTF-8, which is how the program writes every file.
+#include "store/session_store.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+using vesk::SessionStore;
+using vesk::StoreError;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const QByteArray bytes =
+        QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
+    const QString name = QStringLiteral("veskini.qrl");
+
+    const QString text = SessionStore::DecodeText(bytes);
+    if (!text.startsWith(QChar(0xFEFF)) && SessionStore::DecodeText(text.toUtf8()) != text)
+        std::abort();
+
+    vesk::SessionSettings settings;
+    try {
+        settings = SessionStore::ParseSettings(bytes, name);
+    } catch (const StoreError& e) {
+        if (e.kind() != StoreError::Kind::Malformed || e.file() != name || e.line() != 1 ||
+            e.message().isEmpty())
+            std::abort();
+        return 0;
+    }
+    if (SessionStore::ParseSettings(SessionStore::FormatSettings(settings), name) != settings)
+        std::abort();
+    return 0;
+}
