@@ -51,19 +51,20 @@ std::optional<qint64> ParseWholeNumber(QStringView text)
     if (i == text.size())
         return std::nullopt; // empty, or a lone sign
 
-    // Accumulate towards the sign so that the most negative value also fits.
-    constexpr qint64 limit = std::numeric_limits<qint64>::max();
-    qint64 magnitude = 0;
+    // The magnitude is unsigned, with a limit one higher for a minus sign, so that the
+    // most negative value also fits.
+    const quint64 limit = quint64(std::numeric_limits<qint64>::max()) + (negative ? 1 : 0);
+    quint64 magnitude = 0;
     for (; i < text.size(); ++i) {
         const QChar c = normalizedChar(text[i]);
         if (c < QLatin1Char('0') || c > QLatin1Char('9'))
             return std::nullopt;
-        const int digit = c.unicode() - u'0';
+        const unsigned digit = c.unicode() - u'0';
         if (magnitude > (limit - digit) / 10)
             return std::nullopt;
         magnitude = magnitude * 10 + digit;
     }
-    return negative ? -magnitude : magnitude;
+    return negative ? qint64(0 - magnitude) : qint64(magnitude);
 }
 
 std::optional<qint32> ParseInt32(QStringView text)

@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <limits>
+
 using namespace vesk;
 
 namespace {
@@ -200,6 +202,11 @@ private Q_SLOTS:
         QTest::newRow("decimal") << QStringLiteral("1.5") << false << qint64(0);
         QTest::newRow("letters") << QStringLiteral("abc") << false << qint64(0);
         QTest::newRow("beyond 64 bits") << QStringLiteral("99999999999999999999") << false << qint64(0);
+        QTest::newRow("64-bit largest") << QStringLiteral("9223372036854775807") << true
+                                        << std::numeric_limits<qint64>::max();
+        QTest::newRow("64-bit most negative") << QStringLiteral("-9223372036854775808") << true
+                                              << std::numeric_limits<qint64>::min();
+        QTest::newRow("below 64 bits") << QStringLiteral("-9223372036854775809") << false << qint64(0);
     }
     void wholeNumbers()
     {
