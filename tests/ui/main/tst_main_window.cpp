@@ -1,0 +1,423 @@
+// Widget tests of the main window and the About box on a session in a temporary folder.
+// The four dialogs are plain stand-in windows named as the real ones ("Form2" …), so these
+// tests see which window a command opens without depending on the dialogs themselves.
+#include "app/session.h"
+#include "ui/common/error_box.h"
+#include "ui/common/look.h"
+#include "ui/common/window_registry.h"
+#include "ui/main/grid_view.h"
+#include "ui/main/main_window.h"
+#include "ui/wiring.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+using namespace vesk;
+using namespace vesk::ui;
+
+namespace {
+
+const QString Title = QStringLiteral("ザ！ネモラ！Vesk！！");
+
+// Where a double-click on the score table lands.
+enum class Spot { ScoreCell, HeaderRow, NameCell, Corner, EmptyArea };
+
+QByteArray ReadFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Spot)
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void doubleClickRule_data();
+    void doubleClickRule();
+    void buttonsAndMenuItemsOpenWindows_data();
+    void buttonsAndMenuItemsOpenWindows();
+    void newSessionClearsTablesAndFiles_data();
+    void newSessionClearsTablesAndFiles();
+    void newSessionFailureShowsErrorBox();
+    void quitAndCloseBoxEndTheProgram_data();
+    void quitAndCloseBoxEndTheProgram();
+    void resizingMovesNothing();
+    void aboutBoxIsOneWindow();
+    void aboutBoxOkHidesAndCloseBoxDiscards();
+
+private:
+    void start(const QStringList& names = {}, int hanchans = 0);
+    MainWindow* main() { return qobject_cast<MainWindow*>(windows_->existing(WindowId::Main)); }
+    void doubleClick(Spot spot);
+    void run(const QString& command);
+
+    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<Session> session_;
+    std::unique_ptr<WindowRegistry> windows_;
+    int quits_ = 0;
+    QList<ShownBox> boxes_;
+};
+
+void TestMainWindow::init()
+{
+    quits_ = 0;
+    boxes_.clear();
+    SetBoxInterceptorForTesting([this](const ShownBox& box) { boxes_.append(box); });
+}
+
+void TestMainWindow::cleanup()
+{
+    SetBoxInterceptorForTesting({});
+    for (WindowId id : {WindowId::Main, WindowId::Settings, WindowId::ScoreEntry,
+                        WindowId::SeatDraw, WindowId::About, WindowId::Editor}) {
+        if (windows_)
+            delete windows_->existing(id);
+    }
+    windows_.reset();
+    session_.reset();
+    dir_.reset();
+}
+
+// A session with the given names and `hanchans` recorded hanchans among players 1 to 4,
+// loaded as at start-up, and the main window shown.
+void TestMainWindow::start(const QStringList& names, int hanchans)
+{
+    dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir_->isValid());
+    SessionStore store(dir_->path());
+    SessionSettings settings;
+    for (int i = 0; i < names.size(); ++i)
+        settings.names[i] = names[i];
+    store.WriteSettings(settings);
+    QList<HanchanRecord> records{HanchanRecord{}};
+    for (int n = 1; n <= hanchans; ++n)
+        records.append(HanchanRecord{qint16(n), {45000, 30000, 16800, 8200, AbsentScore, AbsentScore}});
+    store.RewriteScoreFile(records);
+
+    session_ = std::make_unique<Session>(dir_->path());
+    session_->LoadSession();
+    windows_ = std::make_unique<WindowRegistry>();
+    RegisterMainWindow(*windows_, *session_);
+    const std::pair<WindowId, const char*> dialogs[] = {{WindowId::Settings, "Form2"},
+                                                        {WindowId::ScoreEntry, "Form3"},
+                                                        {WindowId::SeatDraw, "Form4"},
+                                                        {WindowId::Editor, "Form6"}};
+    for (const auto& [id, name] : dialogs) {
+        windows_->registerFactory(id, [name = name] {
+            auto* dialog = new QWidget;
+            dialog->setObjectName(QString::fromLatin1(name));
+            return dialog;
+        });
+    }
+    windows_->show(WindowId::Main);
+    QVERIFY(main());
+    main()->setQuitter([this] { ++quits_; });
+}
+
+void TestMainWindow::doubleClick(Spot spot)
+{
+    GridView* view = main()->scoreView();
+    switch (spot) {
+    case Spot::ScoreCell:
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {},
+                           view->visualRect(view->model()->index(2, 3)).center());
+        break;
+    case Spot::HeaderRow:
+        QTest::mouseDClick(view->horizontalHeader()->viewport(), Qt::LeftButton, {},
+                           QPoint(view->horizontalHeader()->sectionViewportPosition(1) + 5, 5));
+        break;
+    case Spot::NameCell:
+        QTest::mouseDClick(view->verticalHeader()->viewport(), Qt::LeftButton, {},
+                           QPoint(5, view->verticalHeader()->sectionViewportPosition(2) + 5));
+        break;
+    case Spot::Corner: {
+        auto* corner = view->findChild<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly);
+        QVERIFY(corner);
+        QTest::mouseDClick(corner, Qt::LeftButton, {}, corner->rect().center());
+        break;
+    }
+    case Spot::EmptyArea:
+        // Taller than its rows, the table shows grey space below the last one.
+        view->resize(view->width(), view->height() + 200);
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {},
+                           QPoint(10, view->viewport()->height() - 10));
+        break;
+    }
+}
+
+void TestMainWindow::doubleClickRule_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<Spot>("spot");
+    QTest::addColumn<QString>("opened");
+    QTest::addColumn<bool>("mainVisible");
+
+    const QStringList none;
+    const QStringList thirdOnly{{}, {}, QStringLiteral("西家")};
+    const QStringList fifthAndSixthOnly{{}, {}, {}, {}, QStringLiteral("白"), QStringLiteral("發")};
+    const QStringList blankFourth{{}, {}, {}, QStringLiteral(" ")};
+
+    QTest::newRow("no names: settings, main hidden") << none << Spot::ScoreCell << "Form2" << false;
+    QTest::newRow("only name 3: score entry") << thirdOnly << Spot::ScoreCell << "Form3" << true;
+    QTest::newRow("names 5 and 6 do not count") << fifthAndSixthOnly << Spot::ScoreCell << "Form2"
+                                               << false;
+    QTest::newRow("a blank name counts") << blankFourth << Spot::ScoreCell << "Form3" << true;
+    QTest::newRow("header row, no names") << none << Spot::HeaderRow << "Form2" << false;
+    QTest::newRow("header row, a name") << thirdOnly << Spot::HeaderRow << "Form3" << true;
+    QTest::newRow("name cell, no names") << none << Spot::NameCell << "Form2" << false;
+    QTest::newRow("name cell, a name") << thirdOnly << Spot::NameCell << "Form3" << true;
+    QTest::newRow("corner") << thirdOnly << Spot::Corner << "Form3" << true;
+    QTest::newRow("empty area") << none << Spot::EmptyArea << "Form2" << false;
+}
+
+void TestMainWindow::doubleClickRule()
+{
+    QFETCH(QStringList, names);
+    QFETCH(Spot, spot);
+    QFETCH(QString, opened);
+    QFETCH(bool, mainVisible);
+
+    start();
+    // The rule reads the in-memory settings, not the file.
+    for (int i = 0; i < names.size(); ++i)
+        session_->settings().setName(i + 1, names[i]);
+
+    doubleClick(spot);
+
+    const WindowId expected = opened == u"Form2" ? WindowId::Settings : WindowId::ScoreEntry;
+    const WindowId other = opened == u"Form2" ? WindowId::ScoreEntry : WindowId::Settings;
+    QVERIFY(windows_->existing(expected));
+    QVERIFY(windows_->existing(expected)->isVisible());
+    QVERIFY(!windows_->existing(other));
+    QCOMPARE(main()->isVisible(), mainVisible);
+}
+
+void TestMainWindow::buttonsAndMenuItemsOpenWindows_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<int>("window");
+    QTest::addColumn<QString>("opened");
+    QTest::addColumn<bool>("mainVisible");
+
+    const auto row = [](const char* command, WindowId id, const char* name, bool visible) {
+        QTest::newRow(command) << QString::fromLatin1(command) << int(id)
+                               << QString::fromLatin1(name) << visible;
+    };
+    row("Command2", WindowId::Settings, "Form2", false);
+    row("pref", WindowId::Settings, "Form2", false);
+    row("Command3", WindowId::ScoreEntry, "Form3", true);
+    row("enter", WindowId::ScoreEntry, "Form3", true);
+    row("Command4", WindowId::SeatDraw, "Form4", true);
+    row("location", WindowId::SeatDraw, "Form4", true);
+    row("edit", WindowId::Editor, "Form6", false);
+    row("version", WindowId::About, "Form5", true);
+}
+
+// Clicks a button or triggers a menu item, found by its object name.
+void TestMainWindow::run(const QString& command)
+{
+    if (command.startsWith(u"Command")) {
+        auto* button = main()->findChild<QAbstractButton*>(command);
+        QVERIFY2(button, qPrintable(command));
+        QCOMPARE(button->cursor().shape(), Qt::PointingHandCursor);
+        QTest::mouseClick(button, Qt::LeftButton);
+    } else {
+        auto* item = main()->findChild<QAction*>(command);
+        QVERIFY2(item, qPrintable(command));
+        item->trigger();
+    }
+}
+
+void TestMainWindow::buttonsAndMenuItemsOpenWindows()
+{
+    QFETCH(QString, command);
+    QFETCH(int, window);
+    QFETCH(QString, opened);
+    QFETCH(bool, mainVisible);
+
+    start({QStringLiteral("東家")});
+    run(command);
+
+    QWidget* shown = windows_->existing(WindowId(window));
+    QVERIFY(shown);
+    QCOMPARE(shown->objectName(), opened);
+    QVERIFY(shown->isVisible());
+    QCOMPARE(main()->isVisible(), mainVisible);
+    QVERIFY(!shown->parentWidget()); // no owner
+}
+
+void TestMainWindow::newSessionClearsTablesAndFiles_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("button") << QStringLiteral("Command1");
+    QTest::newRow("menu item") << QStringLiteral("new");
+}
+
+void TestMainWindow::newSessionClearsTablesAndFiles()
+{
+    QFETCH(QString, command);
+    start({QStringLiteral("東家"), QStringLiteral("南家"), QStringLiteral("西家"),
+           QStringLiteral("北家")},
+          12);
+    const QAbstractItemModel* scores = main()->scoreView()->model();
+    const QAbstractItemModel* money = main()->moneyView()->model();
+    QCOMPARE(scores->columnCount(), 12);
+    QCOMPARE(scores->index(0, 11).data().toString(), QStringLiteral("45000"));
+
+    run(command);
+
+    QVERIFY(boxes_.isEmpty());
+    QCOMPARE(scores->columnCount(), 12);
+    QCOMPARE(scores->headerData(11, Qt::Horizontal).toString(), QStringLiteral("半荘 12"));
+    for (int row = 0; row < 6; ++row) {
+        QCOMPARE(scores->headerData(row, Qt::Vertical).toString(), QString());
+        QCOMPARE(scores->index(row, 0).data().toString(), QString());
+        QCOMPARE(scores->index(row, 11).data().toString(), QString());
+        QCOMPARE(money->headerData(row, Qt::Horizontal).toString(), QString());
+        QCOMPARE(money->index(0, row).data().toString(), QString());
+    }
+    QCOMPARE(money->headerData(0, Qt::Vertical).toString(), QStringLiteral("金額"));
+    QCOMPARE(ReadFile(session_->store().scoreFilePath()), QByteArray("0,0,0,0,0,0,0\r\n"));
+    QCOMPARE(session_->settings().name(1), QStringLiteral("東家"));
+    for (WindowId id : {WindowId::Settings, WindowId::ScoreEntry, WindowId::SeatDraw,
+                        WindowId::About, WindowId::Editor})
+        QVERIFY(!windows_->existing(id));
+    QVERIFY(main()->isVisible());
+}
+
+void TestMainWindow::newSessionFailureShowsErrorBox()
+{
+    start({QStringLiteral("東家")}, 2);
+    // A file where the archive folder should go: the previous session cannot be kept.
+    QFile blocker(session_->archiveFolder());
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QByteArray scoresBefore = ReadFile(session_->store().scoreFilePath());
+
+    run(QStringLiteral("new"));
+
+    QCOMPARE(boxes_.size(), 1);
+    QCOMPARE(boxes_[0].icon, BoxIcon::Error);
+    QCOMPARE(boxes_[0].title, Title);
+    QVERIFY(!boxes_[0].text.isEmpty());
+    QCOMPARE(ReadFile(session_->store().scoreFilePath()), scoresBefore);
+    QVERIFY(main()->isVisible());
+}
+
+void TestMainWindow::quitAndCloseBoxEndTheProgram_data()
+{
+    QTest::addColumn<bool>("closeBox");
+    QTest::newRow("終了") << false;
+    QTest::newRow("close box") << true;
+}
+
+void TestMainWindow::quitAndCloseBoxEndTheProgram()
+{
+    QFETCH(bool, closeBox);
+    start({QStringLiteral("東家")}, 1);
+    windows_->show(WindowId::ScoreEntry);
+    const QByteArray settingsBefore = ReadFile(session_->store().settingsFilePath());
+    const QByteArray scoresBefore = ReadFile(session_->store().scoreFilePath());
+
+    if (closeBox)
+        QVERIFY(main()->close());
+    else
+        main()->findChild<QAction*>(QStringLiteral("quit"))->trigger();
+
+    QCOMPARE(quits_, 1);
+    QCOMPARE(ReadFile(session_->store().settingsFilePath()), settingsBefore);
+    QCOMPARE(ReadFile(session_->store().scoreFilePath()), scoresBefore);
+}
+
+void TestMainWindow::resizingMovesNothing()
+{
+    start();
+    MainWindow* window = main();
+    QVERIFY(window->windowFlags() & Qt::WindowMinimizeButtonHint);
+    QVERIFY(!(window->windowFlags() & Qt::WindowMaximizeButtonHint));
+    // The menu bar sits above the client area, not inside it.
+    QCOMPARE(window->centralWidget()->size(), TwipsSize(6780, 4290));
+
+    QHash<QString, QRect> before;
+    const QStringList names{"Command1", "Command2", "Command3", "Command4",
+                            "Image1",   "MSFlexGrid1", "MSFlexGrid2"};
+    for (const QString& name : names) {
+        auto* control = window->findChild<QWidget*>(name);
+        QVERIFY2(control, qPrintable(name));
+        before.insert(name, control->geometry());
+    }
+    window->resize(window->width() + 300, window->height() + 200);
+    QTRY_COMPARE(window->centralWidget()->width(), TwipsSize(6780, 4290).width() + 300);
+    window->resize(250, 180);
+    QTRY_VERIFY(window->centralWidget()->width() < TwipsSize(6780, 4290).width());
+    for (const QString& name : names)
+        QCOMPARE(window->findChild<QWidget*>(name)->geometry(), before[name]);
+}
+
+void TestMainWindow::aboutBoxIsOneWindow()
+{
+    start();
+    QAction* version = main()->findChild<QAction*>(QStringLiteral("version"));
+    version->trigger();
+    version->trigger();
+
+    int aboutBoxes = 0;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        aboutBoxes += widget->objectName() == u"Form5";
+    QCOMPARE(aboutBoxes, 1);
+
+    QWidget* about = windows_->existing(WindowId::About);
+    QCOMPARE(about->windowTitle(), QStringLiteral("バージョン情報"));
+    QCOMPARE(about->findChild<QLabel*>(QStringLiteral("Label1"))->text(),
+             QStringLiteral("Ver1.0.2"));
+    for (const char* line : {"Label2(0)", "Label2(1)", "Label2(2)"})
+        QVERIFY(!about->findChild<QLabel*>(QString::fromLatin1(line))->text().isEmpty());
+}
+
+void TestMainWindow::aboutBoxOkHidesAndCloseBoxDiscards()
+{
+    start();
+    QAction* version = main()->findChild<QAction*>(QStringLiteral("version"));
+    version->trigger();
+    QPointer<QWidget> first = windows_->existing(WindowId::About);
+    auto* ok = first->findChild<QPushButton*>(QStringLiteral("Command1"));
+    QCOMPARE(ok->text(), QStringLiteral("O K"));
+    QVERIFY(ok->isDefault());
+
+    // Enter presses "O K": the box hides and stays, and comes back as the same window.
+    QTest::keyClick(first, Qt::Key_Return);
+    QVERIFY(!first->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(first);
+    version->trigger();
+    QCOMPARE(windows_->existing(WindowId::About), first.data());
+    QVERIFY(first->isVisible());
+
+    // The close box discards it; the next showing is a new window.
+    QVERIFY(first->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!first);
+    version->trigger();
+    QVERIFY(windows_->existing(WindowId::About));
+    QVERIFY(windows_->existing(WindowId::About)->isVisible());
+    QVERIFY(main()->isVisible());
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_main_window.moc"

@@ -1,0 +1,198 @@
+#include "grid_view.h"
+
+#include "cell_grid_model.h"
+#include "settlement/cell_grid.h"
+#include "ui/common/look.h"
+
+#include <QAbstractButton>
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QProxyStyle>
+
+namespace vesk::ui {
+
+namespace {
+
+const QColor GridLineColour(0xc0, 0xc0, 0xc0);  // silver
+const QColor BeyondCellsColour(0x80, 0x80, 0x80); // the grey past the last row and column
+const QColor FixedLineColour(0x80, 0x80, 0x80);
+constexpr int DefaultColumnWidthTwips = 960;
+
+// The silver grid lines: QTableView asks its style for the line colour.
+class GridLineStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override
+    {
+        if (hint == SH_Table_GridLineColor)
+            return static_cast<int>(GridLineColour.rgba());
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+// A fixed row or column of the grid: flat button-face cells with the grid's lines, the
+// text drawn with the cell's own alignment, colour and font from the model.
+class FixedCellHeader : public QHeaderView {
+public:
+    FixedCellHeader(Qt::Orientation orientation, QWidget* parent)
+        : QHeaderView(orientation, parent)
+    {
+        setSectionsClickable(false);
+        setHighlightSections(false);
+        setMinimumSectionSize(1);
+        setSectionResizeMode(QHeaderView::Fixed);
+    }
+
+protected:
+    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override
+    {
+        if (!rect.isValid())
+            return;
+        painter->save();
+        painter->fillRect(rect, palette().button());
+        painter->setPen(FixedLineColour);
+        painter->drawLine(rect.topRight(), rect.bottomRight());
+        painter->drawLine(rect.bottomLeft(), rect.bottomRight());
+        painter->setPen(palette().color(QPalette::Light));
+        painter->drawLine(rect.topLeft(), rect.topRight() - QPoint(1, 0));
+        painter->drawLine(rect.topLeft(), rect.bottomLeft() - QPoint(0, 1));
+
+        const QAbstractItemModel* source = model();
+        const QString text = source->headerData(logicalIndex, orientation()).toString();
+        if (!text.isEmpty()) {
+            const QVariant font = source->headerData(logicalIndex, orientation(), Qt::FontRole);
+            if (font.canConvert<QFont>())
+                painter->setFont(font.value<QFont>());
+            const QVariant colour =
+                source->headerData(logicalIndex, orientation(), Qt::ForegroundRole);
+            painter->setPen(colour.canConvert<QColor>() ? colour.value<QColor>()
+                                                        : palette().color(QPalette::ButtonText));
+            const auto alignment =
+                source->headerData(logicalIndex, orientation(), Qt::TextAlignmentRole)
+                    .value<Qt::Alignment>();
+            painter->drawText(rect.adjusted(3, 1, -4, -2), int(alignment), text);
+        }
+        painter->restore();
+    }
+};
+
+} // namespace
+
+GridView::GridView(CellGridModel* model, QWidget* parent) : QTableView(parent), model_(model)
+{
+    auto* style = new GridLineStyle;
+    style->setParent(this);
+    setStyle(style);
+
+    setHorizontalHeader(new FixedCellHeader(Qt::Horizontal, this));
+    setVerticalHeader(new FixedCellHeader(Qt::Vertical, this));
+    setFont(model->tableFont());
+    horizontalHeader()->setFont(model->tableFont());
+    verticalHeader()->setFont(model->tableFont());
+    setModel(model);
+
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setWordWrap(false);
+    setShowGrid(true);
+    setGridStyle(Qt::SolidLine);
+    setCornerButtonEnabled(false);
+    setTabKeyNavigation(false);
+
+    // Make the body white cells on the grey beyond; the view paints the grey itself.
+    QPalette colours = palette();
+    colours.setColor(QPalette::Base, Qt::white);
+    colours.setColor(QPalette::Text, Qt::black);
+    setPalette(colours);
+
+    corner_ = findChild<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly);
+    for (QWidget* target : {viewport(), horizontalHeader()->viewport(),
+                            verticalHeader()->viewport(), corner_}) {
+        if (target)
+            target->installEventFilter(this);
+    }
+
+    CellGrid& grid = model->grid();
+    connect(&grid, &CellGrid::layoutChanged, this, &GridView::applyGridLayout);
+    connect(model, &QAbstractItemModel::modelReset, this, &GridView::applyGridLayout);
+    connect(model, &QAbstractItemModel::columnsInserted, this,
+            [this](const QModelIndex&, int first, int last) { applyColumnWidths(first, last); });
+    applyGridLayout();
+}
+
+int GridView::defaultRowHeight() const
+{
+    return fontMetrics().height() + 6;
+}
+
+int GridView::defaultColumnWidth() const
+{
+    return Twips(DefaultColumnWidthTwips);
+}
+
+void GridView::applyGridLayout()
+{
+    const CellGrid& grid = model_->grid();
+    const auto pixels = [](int twips, int fallback) { return twips < 0 ? fallback : Twips(twips); };
+
+    horizontalHeader()->setFixedHeight(pixels(grid.rowHeight(0), defaultRowHeight()));
+    verticalHeader()->setFixedWidth(pixels(grid.columnWidth(0), defaultColumnWidth()));
+
+    verticalHeader()->setDefaultSectionSize(defaultRowHeight());
+    for (int row = 1; row < grid.rowCount(); ++row)
+        verticalHeader()->resizeSection(row - 1, pixels(grid.rowHeight(row), defaultRowHeight()));
+
+    horizontalHeader()->setDefaultSectionSize(defaultColumnWidth());
+    applyColumnWidths(0, model_->columnCount() - 1);
+}
+
+void GridView::applyColumnWidths(int firstColumn, int lastColumn)
+{
+    const CellGrid& grid = model_->grid();
+    for (int column = firstColumn; column <= lastColumn; ++column) {
+        const int twips = grid.columnWidth(column + 1);
+        const int width = twips < 0 ? defaultColumnWidth() : Twips(twips);
+        if (horizontalHeader()->sectionSize(column) != width)
+            horizontalHeader()->resizeSection(column, width);
+    }
+}
+
+bool GridView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonDblClick
+        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        Q_EMIT gridDoubleClicked();
+    } else if (event->type() == QEvent::Paint && watched == corner_) {
+        paintCorner(corner_);
+        return true;
+    }
+    return QTableView::eventFilter(watched, event);
+}
+
+void GridView::paintCorner(QWidget* corner)
+{
+    QPainter painter(corner);
+    const QRect rect = corner->rect();
+    painter.fillRect(rect, palette().button());
+    painter.setPen(FixedLineColour);
+    painter.drawLine(rect.topRight(), rect.bottomRight());
+    painter.drawLine(rect.bottomLeft(), rect.bottomRight());
+}
+
+void GridView::paintEvent(QPaintEvent* event)
+{
+    QTableView::paintEvent(event);
+
+    // Past the last column and below the last row the grid shows grey, not white.
+    QPainter painter(viewport());
+    const QRect area = viewport()->rect();
+    const int right = horizontalHeader()->length() - horizontalHeader()->offset();
+    const int bottom = verticalHeader()->length() - verticalHeader()->offset();
+    if (right < area.width())
+        painter.fillRect(QRect(right, 0, area.width() - right, area.height()), BeyondCellsColour);
+    if (bottom < area.height())
+        painter.fillRect(QRect(0, bottom, qMin(right, area.width()), area.height() - bottom),
+                         BeyondCellsColour);
+}
+
+} // namespace vesk::ui

@@ -1,0 +1,188 @@
+#include "main_window.h"
+
+#include "app/session.h"
+#include "cell_grid_model.h"
+#include "grid_view.h"
+#include "pictures.h"
+#include "ui/common/error_box.h"
+#include "ui/common/look.h"
+#include "ui/common/window_registry.h"
+
+#include <QCloseEvent>
+#include <QMenuBar>
+#include <QToolButton>
+
+namespace vesk::ui {
+
+namespace {
+
+QToolButton* PictureButton(QWidget* parent, const char* name, Picture picture,
+                           const QString& toolTip, const QRect& geometry)
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setIcon(PictureIcon(picture));
+    button->setIconSize(PictureSize(picture));
+    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    button->setToolTip(toolTip);
+    button->setFocusPolicy(Qt::TabFocus);
+    button->setGeometry(geometry);
+    UsePointingHand(button);
+    return button;
+}
+
+QAction* MenuItem(QMenu* menu, const char* name, const QString& caption)
+{
+    QAction* item = menu->addAction(caption);
+    item->setObjectName(QString::fromLatin1(name));
+    return item;
+}
+
+} // namespace
+
+MainWindow::MainWindow(WindowRegistry& windows, Session& session, QWidget* parent)
+    : QMainWindow(parent), windows_(windows), session_(session), quitter_(DefaultTerminator())
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(tr("ザ！ネモラ！Vesk！！"));
+    setWindowIcon(ProgramIcon());
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                   | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                   | Qt::WindowCloseButtonHint);
+
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("client"));
+    setCentralWidget(client);
+    buildButtons(client);
+    buildTables(client);
+    buildMenus();
+
+    // The client area is the part below the menu bar, so the bar comes on top of it.
+    PlaceClientArea(this, 2280, 2670, 6780, 4290);
+    resize(width(), height() + menuBar()->sizeHint().height());
+}
+
+void MainWindow::buildButtons(QWidget* client)
+{
+    auto* newSession = PictureButton(client, "Command1", Picture::NewSession, tr("新規開始"),
+                                     TwipsRect(120, 120, 600, 600));
+    auto* settings = PictureButton(client, "Command2", Picture::Settings, tr("初期設定"),
+                                   TwipsRect(840, 120, 600, 600));
+    auto* seatDraw = PictureButton(client, "Command4", Picture::SeatDraw, tr("場所決め"),
+                                   TwipsRect(1560, 120, 600, 585));
+    auto* banner = new PictureBox(Picture::TitleBanner, client);
+    banner->setObjectName(QStringLiteral("Image1"));
+    banner->setGeometry(TwipsRect(2520, 120, 2535, 615));
+    auto* scoreEntry = PictureButton(client, "Command3", Picture::ScoreEntry, tr("点数入力"),
+                                     TwipsRect(5280, 120, 1080, 600));
+
+    connect(newSession, &QToolButton::clicked, this, &MainWindow::startNewSession);
+    connect(settings, &QToolButton::clicked, this, &MainWindow::openSettings);
+    connect(seatDraw, &QToolButton::clicked, this, &MainWindow::openSeatDraw);
+    connect(scoreEntry, &QToolButton::clicked, this, &MainWindow::openScoreEntry);
+}
+
+void MainWindow::buildTables(QWidget* client)
+{
+    const QFont tableFont = UiFont(9);
+
+    moneyModel_ = new CellGridModel(session_.moneyTable(), tableFont, this);
+    moneyView_ = new GridView(moneyModel_, client);
+    moneyView_->setObjectName(QStringLiteral("MSFlexGrid2"));
+    moneyView_->setGeometry(TwipsRect(120, 840, 6405, 780));
+
+    scoreModel_ = new CellGridModel(session_.scoreTable(), tableFont, this);
+    scoreView_ = new GridView(scoreModel_, client);
+    scoreView_->setObjectName(QStringLiteral("MSFlexGrid1"));
+    scoreView_->setGeometry(TwipsRect(120, 1680, 6405, 2430));
+
+    connect(&session_, &Session::scoreboardReset, moneyModel_, &CellGridModel::resetFromGrid);
+    connect(&session_, &Session::scoreboardReset, scoreModel_, &CellGridModel::resetFromGrid);
+    connect(scoreView_, &GridView::gridDoubleClicked, this,
+            &MainWindow::onScoreTableDoubleClicked);
+}
+
+void MainWindow::buildMenus()
+{
+    QMenu* file = menuBar()->addMenu(tr("ファイル"));
+    file->setObjectName(QStringLiteral("file"));
+    connect(MenuItem(file, "new", tr("新規開始")), &QAction::triggered, this,
+            &MainWindow::startNewSession);
+    connect(MenuItem(file, "pref", tr("初期設定...")), &QAction::triggered, this,
+            &MainWindow::openSettings);
+    connect(MenuItem(file, "quit", tr("終了")), &QAction::triggered, this, &MainWindow::quit);
+
+    QMenu* operate = menuBar()->addMenu(tr("操作"));
+    operate->setObjectName(QStringLiteral("opelate"));
+    connect(MenuItem(operate, "enter", tr("点数入力...")), &QAction::triggered, this,
+            &MainWindow::openScoreEntry);
+    connect(MenuItem(operate, "location", tr("場所決め")), &QAction::triggered, this,
+            &MainWindow::openSeatDraw);
+    connect(MenuItem(operate, "edit", tr("点数エディタ")), &QAction::triggered, this,
+            &MainWindow::openEditor);
+
+    QMenu* other = menuBar()->addMenu(tr("その他"));
+    other->setObjectName(QStringLiteral("etc"));
+    connect(MenuItem(other, "version", tr("バージョン情報")), &QAction::triggered, this,
+            &MainWindow::openAbout);
+}
+
+void MainWindow::startNewSession()
+{
+    try {
+        session_.StartNewSession();
+    } catch (const Error& error) {
+        ShowErrorBox(this, tr("ザ！ネモラ！Vesk！！"), error.message());
+    }
+}
+
+void MainWindow::openSettings()
+{
+    windows_.show(WindowId::Settings);
+    hide();
+}
+
+void MainWindow::openScoreEntry()
+{
+    windows_.show(WindowId::ScoreEntry);
+}
+
+void MainWindow::openSeatDraw()
+{
+    windows_.show(WindowId::SeatDraw);
+}
+
+void MainWindow::openEditor()
+{
+    hide();
+    windows_.show(WindowId::Editor);
+}
+
+void MainWindow::openAbout()
+{
+    windows_.show(WindowId::About);
+}
+
+void MainWindow::onScoreTableDoubleClicked()
+{
+    // Only names 1 to 4 decide, and only against the empty text: a blank name counts.
+    if (session_.settings().anyOfFirstFourNamed())
+        openScoreEntry();
+    else
+        openSettings();
+}
+
+void MainWindow::quit()
+{
+    quitter_();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    // Whatever asked for the close (close box, system menu, logging off), the answer is to
+    // end the program; the close is never refused.
+    event->accept();
+    quit();
+}
+
+} // namespace vesk::ui

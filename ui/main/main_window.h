@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QMainWindow>
+#include <functional>
+
+class QToolButton;
+
+namespace vesk {
+class Session;
+}
+
+namespace vesk::ui {
+
+class CellGridModel;
+class GridView;
+class WindowRegistry;
+
+// The main window "Form1": the money table above the score table, four picture buttons, the
+// title banner and the menu bar. It owns no data: the tables are views of the session's
+// grids, and every command either runs one session operation or shows another window
+// through the registry. Controls keep fixed positions; resizing re-lays nothing out.
+//
+// Closing it or choosing "終了" ends the process at once through the quitter (by default
+// the session's terminator), so no dialog gets a chance to write anything.
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    using Quitter = std::function<void()>;
+
+    MainWindow(WindowRegistry& windows, Session& session, QWidget* parent = nullptr);
+
+    void setQuitter(Quitter quitter) { quitter_ = std::move(quitter); }
+
+    GridView* scoreView() const { return scoreView_; }
+    GridView* moneyView() const { return moneyView_; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildButtons(QWidget* client);
+    void buildTables(QWidget* client);
+    void buildMenus();
+
+    void startNewSession();
+    void openSettings();
+    void openScoreEntry();
+    void openSeatDraw();
+    void openEditor();
+    void openAbout();
+    void onScoreTableDoubleClicked();
+    void quit();
+
+    WindowRegistry& windows_;
+    Session& session_;
+    Quitter quitter_;
+    CellGridModel* scoreModel_ = nullptr;
+    CellGridModel* moneyModel_ = nullptr;
+    GridView* scoreView_ = nullptr;
+    GridView* moneyView_ = nullptr;
+};
+
+} // namespace vesk::ui
