@@ -296,9 +296,7 @@ void ScoreEntryDialog::onOkClicked()
         }
         scores[player - 1] = *value;
         sum += *value;
-        // The cell shows what was typed (leading zeros kept), in half-width digits so a
-        // negative score is coloured like any other.
-        typed << NormalizeDigits(text);
+        typed << text;
     }
 
     if (static_cast<double>(sum) != 4.0 * *startingPoints) {

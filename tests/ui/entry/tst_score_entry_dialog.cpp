@@ -335,9 +335,9 @@ void TestScoreEntryDialog::okRecordsAcceptedSum()
         QCOMPARE(session_->scoreTable().text(player, 1), cells[player - 1]);
         QCOMPARE(session_->scoreTable().foreColour(player, 1),
                  cells[player - 1].startsWith(u'-') ? ColourRed : ColourBlack);
+        QCOMPARE(session_->moneyTable().balance(player).has_value(), !cells[player - 1].isEmpty());
         QCOMPARE(field(player)->text(), QString());
     }
-    QVERIFY(session_->moneyTable().balance(1).has_value());
     QVERIFY(!dialog()->isVisible());
     QWidget* main = windows_->existing(WindowId::Main);
     QVERIFY(main && main->isVisible());
@@ -395,6 +395,8 @@ void TestScoreEntryDialog::okRefusesAndChangesNothing()
     QCOMPARE(boxes_[0].title, BoxTitle);
     for (const QString& part : message)
         QVERIFY2(boxes_[0].text.contains(part), qPrintable(boxes_[0].text));
+    if (message.size() == 2 && message[0] == QStringLiteral("入力点数に誤りがあります。"))
+        QCOMPARE(boxes_[0].text, message.join(QStringLiteral("\n\n")));
     QCOMPARE(scoreFile(), before);
     QCOMPARE(session_->scoreTable().text(1, 1), QString());
     QVERIFY(!session_->moneyTable().balance(1).has_value());
