@@ -8,6 +8,7 @@
 #include "ui/common/window_registry.h"
 #include "ui/wiring.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -15,9 +16,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShowEvent>
+#include <algorithm>
 #include <functional>
 #include <utility>
 
@@ -30,11 +33,11 @@ namespace {
 constexpr double BoxPoints = 11.25;
 constexpr double DefaultPoints = 9;
 
-// Limits of the typed numbers. A hanchan whose scores stay within four times the starting
-// points settles with at most five point-money terms of rate × 4031 yen each, plus an uma:
-// 5 × 100000 × 4031 + 1000000 stays below 2^31, so these values can never push the
-// settlement's 32-bit yen over the edge in a real session, and four times the starting
-// points (score entry's total) fits easily.
+// Limits of the typed numbers, so that the settlement's 32-bit yen cannot overflow in a real
+// session: with scores within four times the largest starting points a seat's point money
+// is at most rate × 4031 yen, the first-place remainder sums at most five of those, and an
+// uma comes on top: 5 × 100000 × 4031 + 1000000 < 2^31. Four times the starting points
+// (score entry's total) fits as well.
 constexpr qint64 MaxRate = 100000;
 constexpr qint64 MaxStartingPoints = 1000000;
 constexpr qint64 MaxUma = 1000000;
@@ -70,11 +73,11 @@ void PlaceFitting(QWidget* widget, int left, int top, int width, int height)
 }
 
 // A label "fitted to the text" at a twips position.
-QLabel* MakeLabel(QWidget* parent, const char* objectName, const QString& text, int left,
+QLabel* MakeLabel(QWidget* parent, const QString& objectName, const QString& text, int left,
                   int top)
 {
     auto* label = new QLabel(text, parent);
-    label->setObjectName(QLatin1String(objectName));
+    label->setObjectName(objectName);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->move(TwipsPoint(left, top));
     label->resize(label->sizeHint());
@@ -90,21 +93,52 @@ QGroupBox* MakeFrame(QWidget* parent, const char* objectName, const QString& tit
     return frame;
 }
 
-QComboBox* MakeCombo(QWidget* parent, const QString& objectName, int left, int top)
+// The combo boxes keep their original width, but the Linux fonts' digits are wider than the
+// originals: with the usual drop-down button "25000" would not fit. A narrower button and
+// no inner text margin leave room for five digits.
+class CompactComboStyle : public QProxyStyle {
+public:
+    explicit CompactComboStyle(QObject* parent) : QProxyStyle(QApplication::style()->name())
+    {
+        setParent(parent);
+    }
+
+    QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl part,
+                         const QWidget* widget) const override
+    {
+        QRect rect = QProxyStyle::subControlRect(control, option, part, widget);
+        if (control != CC_ComboBox)
+            return rect;
+        const QRect arrow = QProxyStyle::subControlRect(control, option, SC_ComboBoxArrow, widget);
+        const int saved = std::max(0, arrow.width() - ArrowWidth);
+        if (part == SC_ComboBoxArrow)
+            rect.setLeft(rect.left() + saved);
+        else if (part == SC_ComboBoxEditField)
+            rect.setRight(rect.right() + saved);
+        return rect;
+    }
+
+private:
+    static constexpr int ArrowWidth = 12;
+};
+
+QComboBox* MakeCombo(QWidget* parent, QStyle* style, const QString& objectName, int left, int top)
 {
     auto* combo = new QComboBox(parent);
     combo->setObjectName(objectName);
+    combo->setStyle(style);
     combo->setEditable(true);
     combo->setInsertPolicy(QComboBox::NoInsert); // typing never adds to the list
     combo->setFont(UiFont(BoxPoints));
     combo->setGeometry(TwipsRect(left, top, 975, 345));
+    combo->lineEdit()->setTextMargins(-1, 0, -1, 0);
     UsePointingHand(combo);
     UsePointingHand(combo->lineEdit());
     return combo;
 }
 
-QRadioButton* MakeOption(QWidget* parent, const QString& objectName, const QString& text,
-                         int left, int top, int width)
+QRadioButton* MakeOption(QWidget* parent, const QString& objectName, const QString& text, int left,
+                         int top, int width)
 {
     auto* option = new QRadioButton(text, parent);
     option->setObjectName(objectName);
@@ -117,6 +151,7 @@ void ShowInCombo(QComboBox* combo, const QString& text)
 {
     combo->setCurrentIndex(combo->findText(text));
     combo->setEditText(text);
+    combo->lineEdit()->setCursorPosition(0); // a long text shows its start, as a name does
 }
 
 // Characters the settings file cannot carry inside a quoted field: the quote itself and
@@ -138,13 +173,16 @@ bool IsStorableName(const QString& name)
     return true;
 }
 
-QString FullWidthDigit(int digit) { return QString(QChar(u'０' + digit)); }
+QString FullWidthDigit(int digit)
+{
+    return QString(QChar(u'０' + digit));
+}
 
 } // namespace
 
 SettingsDialog::SettingsDialog(Session& session, WindowRegistry& windows)
-    : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                           Qt::WindowCloseButtonHint),
+    : QWidget(nullptr,
+              Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       session_(session), windows_(windows)
 {
     setObjectName(QStringLiteral("Form2"));
@@ -166,11 +204,12 @@ SettingsDialog::SettingsDialog(Session& session, WindowRegistry& windows)
 
 void SettingsDialog::buildControls()
 {
+    auto* comboStyle = new CompactComboStyle(this);
+
     auto* players = MakeFrame(this, "Frame1", tr("プレーヤー名"), 120, 120, 6135, 975);
-    static constexpr const char* DigitLabels[] = {"Label1(0)", "Label1(1)", "Label1(2)",
-                                                  "Label1(3)", "Label1(4)", "Label1(5)"};
     for (int i = 0; i < 6; ++i) {
-        MakeLabel(players, DigitLabels[i], FullWidthDigit(i + 1), 600 + 960 * i, 240);
+        MakeLabel(players, QStringLiteral("Label1(%1)").arg(i), FullWidthDigit(i + 1),
+                  600 + 960 * i, 240);
         auto* edit = new QLineEdit(players);
         edit->setObjectName(QStringLiteral("Text1(%1)").arg(i + 1));
         edit->setFont(UiFont(BoxPoints));
@@ -179,30 +218,29 @@ void SettingsDialog::buildControls()
     }
 
     auto* rateFrame = MakeFrame(this, "Frame2", tr("レート"), 120, 1200, 3015, 855);
-    rate_ = MakeCombo(rateFrame, QStringLiteral("Combo1"), 360, 360);
+    rate_ = MakeCombo(rateFrame, comboStyle, QStringLiteral("Combo1"), 360, 360);
     rate_->addItems({QStringLiteral("10"), QStringLiteral("20"), QStringLiteral("30"),
                      QStringLiteral("50"), QStringLiteral("100"), QStringLiteral("200"),
                      QStringLiteral("500"), QStringLiteral("1000")});
-    auto* perThousand = MakeLabel(rateFrame, "Label2", tr("円／1000点"), 1440, 420);
+    auto* perThousand = MakeLabel(rateFrame, QStringLiteral("Label2"), tr("円／1000点"), 1440, 420);
     perThousand->setFont(UiFont(BoxPoints));
     PlaceFitting(perThousand, 1440, 420, 1455, 255);
 
     auto* startFrame = MakeFrame(this, "Frame4", tr("持点"), 3240, 1200, 3015, 855);
-    startingPoints_ = MakeCombo(startFrame, QStringLiteral("Combo2"), 360, 360);
-    auto* pointsUnit = MakeLabel(startFrame, "Label3", tr("点"), 1440, 420);
+    startingPoints_ = MakeCombo(startFrame, comboStyle, QStringLiteral("Combo2"), 360, 360);
+    auto* pointsUnit = MakeLabel(startFrame, QStringLiteral("Label3"), tr("点"), 1440, 420);
     pointsUnit->setFont(UiFont(BoxPoints));
     pointsUnit->resize(pointsUnit->sizeHint());
 
     auto* umaFrame = MakeFrame(this, "Frame3", tr("ウマ"), 120, 2160, 6135, 2775);
     umaOn_ = MakeOption(umaFrame, QStringLiteral("Option1(0)"), tr("設定する"), 360, 360, 1215);
-    umaOff_ = MakeOption(umaFrame, QStringLiteral("Option1(1)"), tr("設定しない"), 1680, 360,
-                         1215);
-    MakeLabel(umaFrame, "Label4(0)", tr("１位"), 360, 930);
-    umaFirst_ = MakeCombo(umaFrame, QStringLiteral("Combo3(0)"), 840, 840);
-    MakeLabel(umaFrame, "Label5(0)", tr("円"), 1920, 930);
-    MakeLabel(umaFrame, "Label4(1)", tr("２位"), 2520, 930);
-    umaSecond_ = MakeCombo(umaFrame, QStringLiteral("Combo3(1)"), 3000, 840);
-    MakeLabel(umaFrame, "Label5(1)", tr("円"), 4080, 930);
+    umaOff_ = MakeOption(umaFrame, QStringLiteral("Option1(1)"), tr("設定しない"), 1680, 360, 1215);
+    MakeLabel(umaFrame, QStringLiteral("Label4(0)"), tr("１位"), 360, 930);
+    umaFirst_ = MakeCombo(umaFrame, comboStyle, QStringLiteral("Combo3(0)"), 840, 840);
+    MakeLabel(umaFrame, QStringLiteral("Label5(0)"), tr("円"), 1920, 930);
+    MakeLabel(umaFrame, QStringLiteral("Label4(1)"), tr("２位"), 2520, 930);
+    umaSecond_ = MakeCombo(umaFrame, comboStyle, QStringLiteral("Combo3(1)"), 3000, 840);
+    MakeLabel(umaFrame, QStringLiteral("Label5(1)"), tr("円"), 4080, 930);
 
     auto* tieFrame =
         MakeFrame(umaFrame, "Frame5", tr("同点者がいる場合のウマ設定"), 240, 1440, 5655, 1215);
@@ -241,8 +279,10 @@ void SettingsDialog::buildControls()
 void SettingsDialog::fillFromModel()
 {
     const InMemorySettings& settings = session_.settings();
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < 6; ++i) {
         names_[i]->setText(settings.name(i + 1));
+        names_[i]->setCursorPosition(0);
+    }
     ShowInCombo(rate_, settings.rate());
     ShowInCombo(startingPoints_, settings.startingPoints());
     ShowInCombo(umaFirst_, settings.umaFirst());
@@ -280,7 +320,8 @@ std::optional<SessionSettings> SettingsDialog::collectSettings()
 {
     for (int i = 0; i < 4; ++i) {
         if (names_[i]->text().isEmpty()) {
-            refuse(names_[i], tr("プレーヤー名は５番目と６番目以外、"), tr("空白を入力できません。"));
+            refuse(names_[i], tr("プレーヤー名は５番目と６番目以外、"),
+                   tr("空白を入力できません。"));
             return std::nullopt;
         }
     }
@@ -288,9 +329,11 @@ std::optional<SessionSettings> SettingsDialog::collectSettings()
     for (int i = 0; i < 6; ++i) {
         const QString name = names_[i]->text();
         if (!IsStorableName(name)) {
-            refuse(names_[i],
-                   tr("%1番目のプレーヤー名に使えない文字が含まれています。").arg(FullWidthDigit(i + 1)),
-                   tr("ダブルクォーテーション（\"）や改行・タブなどの制御文字は名前に使えません。"));
+            refuse(
+                names_[i],
+                tr("%1番目のプレーヤー名に使えない文字が含まれています。")
+                    .arg(FullWidthDigit(i + 1)),
+                tr("ダブルクォーテーション（\"）や改行・タブなどの制御文字は名前に使えません。"));
             return std::nullopt;
         }
         record.names[i] = name;
@@ -304,8 +347,9 @@ std::optional<SessionSettings> SettingsDialog::collectSettings()
         const std::optional<qint64> value = ParseWholeNumber(typed);
         if (value && *value >= min && *value <= max)
             return QString::number(*value);
-        refuse(box, tr("%1は %2 から %3 までの整数で入力してください。").arg(field).arg(min).arg(max),
-               typed.isEmpty() ? tr("入力された値：（空欄）") : tr("入力された値：「%1」").arg(typed));
+        refuse(
+            box, tr("%1は %2 から %3 までの整数で入力してください。").arg(field).arg(min).arg(max),
+            typed.isEmpty() ? tr("入力された値：（空欄）") : tr("入力された値：「%1」").arg(typed));
         return std::nullopt;
     };
     const auto rate = number(rate_, tr("レート"), 0, MaxRate);

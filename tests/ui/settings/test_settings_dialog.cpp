@@ -55,7 +55,8 @@ struct Harness {
             return main;
         });
         RegisterSettingsDialog(windows, session);
-        previousInterceptor = SetBoxInterceptorForTesting([this](const ShownBox& box) { boxes << box; });
+        previousInterceptor =
+            SetBoxInterceptorForTesting([this](const ShownBox& box) { boxes << box; });
     }
     ~Harness()
     {
@@ -103,9 +104,15 @@ struct Harness {
             }
         }
     }
-    void confirm() const { QTest::mouseClick(find<QPushButton>(QStringLiteral("Command1")), Qt::LeftButton); }
+    void confirm() const
+    {
+        QTest::mouseClick(find<QPushButton>(QStringLiteral("Command1")), Qt::LeftButton);
+    }
     QByteArray settingsFile() { return ReadBytes(session.store().settingsFilePath()); }
-    bool mainVisible() { return windows.existing(WindowId::Main) && windows.existing(WindowId::Main)->isVisible(); }
+    bool mainVisible()
+    {
+        return windows.existing(WindowId::Main) && windows.existing(WindowId::Main)->isVisible();
+    }
 
     QTemporaryDir dir;
     Session session{dir.path()};
@@ -141,20 +148,33 @@ private Q_SLOTS:
         h.open();
 
         for (int i = 1; i <= 6; ++i)
-            QCOMPARE(h.find<QLineEdit>(QStringLiteral("Text1(%1)").arg(i))->text(), initial.names[i - 1]);
+            QCOMPARE(h.find<QLineEdit>(QStringLiteral("Text1(%1)").arg(i))->text(),
+                     initial.names[i - 1]);
         auto* rate = h.find<QComboBox>(QStringLiteral("Combo1"));
         QCOMPARE(rate->currentText(), QStringLiteral("100"));
         QStringList rateList;
         for (int i = 0; i < rate->count(); ++i)
             rateList << rate->itemText(i);
         QCOMPARE(rateList, QStringList({"10", "20", "30", "50", "100", "200", "500", "1000"}));
-        QCOMPARE(h.find<QComboBox>(QStringLiteral("Combo2"))->currentText(), QStringLiteral("30000"));
+        QCOMPARE(h.find<QComboBox>(QStringLiteral("Combo2"))->currentText(),
+                 QStringLiteral("30000"));
         QCOMPARE(h.find<QComboBox>(QStringLiteral("Combo2"))->count(), 0);
         QVERIFY(h.find<QRadioButton>(QStringLiteral("Option1(1)"))->isChecked());
         QVERIFY(!h.find<QRadioButton>(QStringLiteral("Option1(0)"))->isChecked());
         QVERIFY(h.find<QRadioButton>(QStringLiteral("Option2(1)"))->isChecked());
         QVERIFY(!h.find<QRadioButton>(QStringLiteral("Option2(0)"))->isChecked());
         QVERIFY(!h.mainVisible());
+    }
+
+    void hiddenDialogFollowsTheModel()
+    {
+        Harness h;
+        QWidget* dialog = h.windows.window(WindowId::Settings); // created, not shown
+        h.session.settings().setName(2, QStringLiteral("X"));
+        h.session.settings().setUmaOn(false);
+        QCOMPARE(dialog->findChild<QLineEdit*>(QStringLiteral("Text1(2)"))->text(),
+                 QStringLiteral("X"));
+        QVERIFY(dialog->findChild<QRadioButton*>(QStringLiteral("Option1(1)"))->isChecked());
     }
 
     void confirmSavesAndRestarts_data()
@@ -170,29 +190,41 @@ private Q_SLOTS:
 
         const QStringList four = {"A", "B", "C", "D", "", ""};
         QTest::newRow("names 5 and 6 empty")
-            << QStringList{"山田", "鈴木", "佐藤", "田中", "", ""} << "50" << "25000" << true << "500"
+            << QStringList{"山田", "鈴木", "佐藤", "田中", "", ""} << "50"
+            << "25000" << true << "500"
             << "250" << false
             << QByteArray(R"("山田","鈴木","佐藤","田中","","","50","25000","500","250","0")");
         QTest::newRow("a blank name counts as a name")
-            << QStringList{"A", " ", "C", "D", "E", "F"} << "50" << "25000" << true << "500" << "250"
-            << false << QByteArray(R"("A"," ","C","D","E","F","50","25000","500","250","0")");
+            << QStringList{"A", " ", "C", "D", "E", "F"} << "50"
+            << "25000" << true << "500"
+            << "250" << false
+            << QByteArray(R"("A"," ","C","D","E","F","50","25000","500","250","0")");
         QTest::newRow("name 5 empty, name 6 given")
-            << QStringList{"A", "B", "C", "D", "", "F"} << "50" << "25000" << true << "500" << "250"
-            << false << QByteArray(R"("A","B","C","D","","F","50","25000","500","250","0")");
+            << QStringList{"A", "B", "C", "D", "", "F"} << "50"
+            << "25000" << true << "500"
+            << "250" << false
+            << QByteArray(R"("A","B","C","D","","F","50","25000","500","250","0")");
         QTest::newRow("uma off saves zeros whatever the boxes hold")
-            << four << "50" << "25000" << false << "500" << "250" << false
-            << QByteArray(R"("A","B","C","D","","","50","25000","0","0","0")");
+            << four << "50"
+            << "25000" << false << "500"
+            << "250" << false << QByteArray(R"("A","B","C","D","","","50","25000","0","0","0")");
         QTest::newRow("uma off with tie rule one leaves unusable boxes unchecked")
-            << four << "50" << "25000" << false << "abc" << "" << true
-            << QByteArray(R"("A","B","C","D","","","50","25000","0","0","1")");
+            << four << "50"
+            << "25000" << false << "abc"
+            << "" << true << QByteArray(R"("A","B","C","D","","","50","25000","0","0","1")");
         QTest::newRow("uma on with both boxes zero")
-            << four << "50" << "25000" << true << "0" << "0" << false
-            << QByteArray(R"("A","B","C","D","","","50","25000","0","0","0")");
+            << four << "50"
+            << "25000" << true << "0"
+            << "0" << false << QByteArray(R"("A","B","C","D","","","50","25000","0","0","0")");
         QTest::newRow("rate typed outside the list")
-            << four << "75" << "25000" << true << "500" << "250" << false
+            << four << "75"
+            << "25000" << true << "500"
+            << "250" << false
             << QByteArray(R"("A","B","C","D","","","75","25000","500","250","0")");
         QTest::newRow("full-width and signed numbers stored as plain digits")
-            << four << "１００" << "３００００" << true << "+1000" << "０５００" << true
+            << four << "１００"
+            << "３００００" << true << "+1000"
+            << "０５００" << true
             << QByteArray(R"("A","B","C","D","","","100","30000","1000","500","1")");
     }
 
@@ -215,8 +247,10 @@ private Q_SLOTS:
         h.type(QStringLiteral("Combo2"), startingPoints);
         h.type(QStringLiteral("Combo3(0)"), umaFirst);
         h.type(QStringLiteral("Combo3(1)"), umaSecond);
-        QTest::mouseClick(h.find<QRadioButton>(umaOn ? "Option1(0)" : "Option1(1)"), Qt::LeftButton);
-        QTest::mouseClick(h.find<QRadioButton>(tieRuleOne ? "Option2(1)" : "Option2(0)"), Qt::LeftButton);
+        QTest::mouseClick(h.find<QRadioButton>(umaOn ? "Option1(0)" : "Option1(1)"),
+                          Qt::LeftButton);
+        QTest::mouseClick(h.find<QRadioButton>(tieRuleOne ? "Option2(1)" : "Option2(0)"),
+                          Qt::LeftButton);
         h.confirm();
 
         QVERIFY2(h.boxes.isEmpty(), qPrintable(h.boxes.value(0).text));
@@ -243,32 +277,53 @@ private Q_SLOTS:
 
         const QString emptyFirst = QStringLiteral("プレーヤー名は５番目と６番目以外、");
         const QString emptySecond = QStringLiteral("空白を入力できません。");
-        const QString badCharacters =
-            QStringLiteral("ダブルクォーテーション（\"）や改行・タブなどの制御文字は名前に使えません。");
-        const QString rateRange = QStringLiteral("レートは 0 から 100000 までの整数で入力してください。");
-        const QString pointsRange = QStringLiteral("持点は 1 から 1000000 までの整数で入力してください。");
+        const QString badCharacters = QStringLiteral(
+            "ダブルクォーテーション（\"）や改行・タブなどの制御文字は名前に使えません。");
+        const QString rateRange =
+            QStringLiteral("レートは 0 から 100000 までの整数で入力してください。");
+        const QString pointsRange =
+            QStringLiteral("持点は 1 から 1000000 までの整数で入力してください。");
 
-        QTest::newRow("name 4 empty") << "Text1(4)" << "" << emptyFirst << emptySecond;
+        QTest::newRow("name 4 empty") << "Text1(4)"
+                                      << "" << emptyFirst << emptySecond;
         QTest::newRow("double quote in name 2")
-            << "Text1(2)" << "a\"b" << "２番目のプレーヤー名に使えない文字が含まれています。" << badCharacters;
+            << "Text1(2)"
+            << "a\"b"
+            << "２番目のプレーヤー名に使えない文字が含まれています。" << badCharacters;
         QTest::newRow("line break in name 6")
-            << "Text1(6)" << "a\nb" << "６番目のプレーヤー名に使えない文字が含まれています。" << badCharacters;
+            << "Text1(6)"
+            << "a\nb"
+            << "６番目のプレーヤー名に使えない文字が含まれています。" << badCharacters;
         QTest::newRow("tab in name 5")
-            << "Text1(5)" << "a\tb" << "５番目のプレーヤー名に使えない文字が含まれています。" << badCharacters;
-        QTest::newRow("rate with letters") << "Combo1" << "abc" << rateRange << "入力された値：「abc」";
-        QTest::newRow("rate with a decimal point") << "Combo1" << "12.5" << rateRange << "入力された値：「12.5」";
-        QTest::newRow("rate empty") << "Combo1" << "" << rateRange << "入力された値：（空欄）";
+            << "Text1(5)"
+            << "a\tb"
+            << "５番目のプレーヤー名に使えない文字が含まれています。" << badCharacters;
+        QTest::newRow("rate with letters") << "Combo1"
+                                           << "abc" << rateRange << "入力された値：「abc」";
+        QTest::newRow("rate with a decimal point")
+            << "Combo1"
+            << "12.5" << rateRange << "入力された値：「12.5」";
+        QTest::newRow("rate empty") << "Combo1"
+                                    << "" << rateRange << "入力された値：（空欄）";
         QTest::newRow("rate beyond 32 bits")
-            << "Combo1" << "99999999999" << rateRange << "入力された値：「99999999999」";
-        QTest::newRow("negative rate") << "Combo1" << "-50" << rateRange << "入力された値：「-50」";
-        QTest::newRow("starting points zero") << "Combo2" << "0" << pointsRange << "入力された値：「0」";
+            << "Combo1"
+            << "99999999999" << rateRange << "入力された値：「99999999999」";
+        QTest::newRow("negative rate") << "Combo1"
+                                       << "-50" << rateRange << "入力された値：「-50」";
+        QTest::newRow("starting points zero") << "Combo2"
+                                              << "0" << pointsRange << "入力された値：「0」";
         QTest::newRow("starting points too large")
-            << "Combo2" << "1000001" << pointsRange << "入力された値：「1000001」";
+            << "Combo2"
+            << "1000001" << pointsRange << "入力された値：「1000001」";
         QTest::newRow("uma for first not a number")
-            << "Combo3(0)" << "五百" << "１位のウマは 0 から 1000000 までの整数で入力してください。"
+            << "Combo3(0)"
+            << "五百"
+            << "１位のウマは 0 から 1000000 までの整数で入力してください。"
             << "入力された値：「五百」";
         QTest::newRow("uma for second a lone minus")
-            << "Combo3(1)" << "-" << "２位のウマは 0 から 1000000 までの整数で入力してください。"
+            << "Combo3(1)"
+            << "-"
+            << "２位のウマは 0 から 1000000 までの整数で入力してください。"
             << "入力された値：「-」";
     }
 
