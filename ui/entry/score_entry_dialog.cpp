@@ -164,6 +164,7 @@ void ScoreEntryDialog::buildControls()
     display_->setGeometry(TwipsRect(KeyLeft[0], 4590, 2160, 480));
     display_->setFont(UiFont(18));
     display_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    display_->setIndent(Twips(90));
     display_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     display_->setAutoFillBackground(true);
     display_->setBackgroundRole(QPalette::Base);
