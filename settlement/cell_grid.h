@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <optional>
@@ -9,7 +10,7 @@ namespace vesk {
 
 // Alignment codes as the grid numbers them.
 enum Alignment : quint8 {
-    AlignDefault = 0,     // the column's default alignment
+    AlignDefault = 0, // the column's default alignment
     AlignLeftBottom = 2,
     AlignCenter = 4,
     AlignRightCenter = 7,
@@ -26,7 +27,8 @@ inline constexpr int ColourRed = 255; // 24-bit value, red in the low byte
 // its number and renders its text only when asked: a replay of thousands of hanchans
 // allocates no strings for them.
 //
-// Signals tell a view what changed; they cost nothing while nothing is connected.
+// Signals tell a view what changed; they cost nothing while nothing is connected. Cells
+// outside the grid read as empty and ignore writes.
 class CellGrid : public QObject {
     Q_OBJECT
 public:
@@ -68,27 +70,97 @@ Q_SIGNALS:
     void layoutChanged(); // a row height, column width or column default alignment
 
 protected:
-    struct Cell {
-        QString text;           // used when kind == Text
-        qint32 value = 0;       // used when kind == Number
-        quint8 kind = 0;        // 0 empty, 1 text, 2 number, 3 yen amount ("¥" + value)
-        quint8 alignment = AlignDefault;
-        float fontSize = 0;
-        int colour = ColourBlack;
+    enum Kind : quint8 {
+        Empty,
+        Text,          // texts_[value]
+        Number,        // `value` in decimal
+        Yen,           // "¥" followed by `value`
+        HanchanHeader, // "半荘 " followed by `value`
     };
-    Cell& cell(int row, int column);
-    const Cell& cell(int row, int column) const;
+    // 8 bytes: a table of 30,000 hanchans is under two megabytes of cells. Texts (names,
+    // headers, scores as typed) and font sizes are few and live apart.
+    struct Cell {
+        qint32 value = 0; // the number shown, or the index of the text
+        quint32 bits = 0; // colour (24 bits), kind (4), alignment code (4)
+
+        int colour() const { return int(bits & 0xFFFFFFu); }
+        Kind kind() const { return Kind((bits >> 24) & 0xFu); }
+        int alignment() const { return int(bits >> 28); }
+        void setColour(int c) { bits = (bits & ~0xFFFFFFu) | (quint32(c) & 0xFFFFFFu); }
+        void setKind(Kind k) { bits = (bits & ~0xF000000u) | (quint32(k) << 24); }
+        void setAlignment(int a) { bits = (bits & 0xFFFFFFFu) | (quint32(a & 0xF) << 28); }
+    };
+    bool contains(int row, int column) const
+    {
+        return row >= 0 && row < rows_ && column >= 0 && column < columns_;
+    }
+    qsizetype index(int row, int column) const { return qsizetype(column) * rows_ + row; }
+    // Only for cells inside the grid.
+    Cell& cell(int row, int column)
+    {
+        Q_ASSERT(contains(row, column));
+        return cells_[std::size_t(index(row, column))];
+    }
+    const Cell& cell(int row, int column) const
+    {
+        Q_ASSERT(contains(row, column));
+        return cells_[std::size_t(index(row, column))];
+    }
+    // Gives a cell inside the grid a content rendered from `value` (any kind but Text)
+    // and emits cellChanged.
+    void setValue(int row, int column, Kind kind, qint32 value);
     // Emits cellChanged; subclasses that write cells directly call it.
-    void notifyCell(int row, int column);
+    void notifyCell(int row, int column)
+    {
+        if (cellWatched_)
+            Q_EMIT cellChanged(row, column);
+    }
+    void connectNotify(const QMetaMethod& signal) override;
 
 private:
+    void releaseText(Cell& cell);
+
     int rows_;
     int columns_;
-    std::vector<Cell> cells_; // column-major
+    bool cellWatched_ = false; // once a view listens; a replay before that emits nothing
+    std::vector<Cell> cells_;  // column-major
+    std::vector<QString> texts_;
+    std::vector<qint32> freeTexts_;     // slots of texts_ no cell uses
+    QHash<qsizetype, float> fontSizes_; // by cell index; column-major indices survive widening
     std::vector<int> rowHeights_;
     std::vector<int> columnWidths_;
     std::vector<quint8> columnAlignments_;
 };
+
+// Inline: recolouring a table of thousands of hanchans visits every score cell.
+inline bool CellGrid::textStartsWithMinus(int row, int column) const
+{
+    if (!contains(row, column))
+        return false;
+    const Cell& c = cell(row, column);
+    switch (c.kind()) {
+    case Text:
+        return texts_[std::size_t(c.value)].startsWith(QLatin1Char('-'));
+    case Number:
+        return c.value < 0;
+    default:
+        return false; // empty, "¥…", "半荘 …"
+    }
+}
+
+inline int CellGrid::foreColour(int row, int column) const
+{
+    return contains(row, column) ? cell(row, column).colour() : ColourBlack;
+}
+
+// A cell that keeps its colour is not reported: nothing to repaint.
+inline void CellGrid::setForeColour(int row, int column, int colour)
+{
+    if (!contains(row, column) || cell(row, column).colour() == (colour & 0xFFFFFF))
+        return;
+    cell(row, column).setColour(colour);
+    notifyCell(row, column);
+}
 
 // The score table: rows 0 (headers) and 1-6 (players), column 0 names, column n hanchan n.
 class ScoreTable : public CellGrid {
@@ -99,6 +171,8 @@ public:
 
     // "半荘 " followed by n, the header text of column n.
     static QString HeaderText(int hanchan);
+    // Writes HeaderText(n) into cell (0, n), centred; the text is rendered when asked for.
+    void setHanchanHeader(int hanchan);
 };
 
 // The money table: row 0 names, row 1 "金額" and the running totals of players 1-6.
@@ -109,6 +183,8 @@ class MoneyTable : public CellGrid {
     Q_OBJECT
 public:
     explicit MoneyTable(QObject* parent = nullptr) : CellGrid(2, 7, parent) {}
+
+    void setText(int row, int column, const QString& text) override;
 
     static constexpr QChar YenSign = QChar(0x00A5);
 

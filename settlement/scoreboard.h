@@ -21,7 +21,8 @@ void MarkNegativeScores(ScoreTable& scores);
 // (header "半荘 n", centred), writes the six score cells, settles and posts. The replay
 // and score entry both go through here. `typed` gives the cell texts exactly as the user
 // typed them (empty for an absent player); without it the cells show the stored numbers.
-// Throws SettlementError when the money does not fit in 32 bits.
+// Throws SettlementError when the money or a running total does not fit in 32 bits, or
+// the number is below 1; the tables are then left as they were.
 SettlementResult ShowHanchan(ScoreTable& scores, MoneyTable& money, const HanchanRecord& record,
                              const SettlementRules& rules, const QStringList* typed = nullptr);
 

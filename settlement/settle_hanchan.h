@@ -58,18 +58,22 @@ struct SettlementRules {
     bool umaOff() const { return umaFirst == 0 && umaSecond == 0; }
     bool tieRuleOne() const;
 
-    // Throws SettlementError naming the settings field (料金レート, ウマ…) that is not a number.
+    // Throws SettlementError naming the settings field (レート, ウマ(1位), ウマ(2位)) that is
+    // not a number, or whose uma does not fit in 32 bits. A tie rule that is not a number
+    // is rule "0".
     static SettlementRules FromSettings(const SessionSettings& settings);
 };
 
-// The money of one hanchan. Pure: reads nothing, keeps nothing between calls.
+// The money of one hanchan. Pure: reads nothing, keeps nothing between calls. Throws
+// SettlementError when a seat's money or amount does not fit in 32 bits.
 SettlementResult SettleHanchan(const Scores& scores, const SettlementRules& rules);
 SettlementResult SettleHanchan(const Scores& scores, const SessionSettings& settings);
 
 // The two rounding rules of points to thousands (exposed for tests).
 qint32 RoundPoints(qint32 score);
 
-// Round half to even, as every conversion of a fraction to whole yen does.
+// Round half to even, as every conversion of a fraction to whole yen does. Saturates
+// outside the 64-bit range; NaN gives 0.
 qint64 RoundHalfEven(double value);
 
 } // namespace vesk
