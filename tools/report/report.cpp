@@ -1,48 +1,13 @@
 #include "report.h"
 
-#include "settlement/scoreboard.h"
+#include "app/night_replay.h"
+#include "settlement/settle_hanchan.h"
 
 #include <QStringList>
 
 namespace vesk::report {
 
 namespace {
-
-struct Replay {
-    ScoreTable scores;
-    MoneyTable money;
-    std::array<int, PlayerCount> played{};
-};
-
-void replay(const SessionStore& store, Replay& out)
-{
-    const SessionSettings settings = store.ReadSettings();
-    const QList<HanchanRecord> records = store.ReadHanchanRecords();
-    const SettlementRules rules = SettlementRules::FromSettings(settings);
-    for (int p = 1; p <= PlayerCount; ++p) {
-        out.scores.setText(p, 0, settings.names[p - 1]);
-        out.money.setText(0, p, settings.names[p - 1]);
-    }
-    for (const HanchanRecord& record : records) {
-        if (record.isSentinel())
-            continue;
-        ShowHanchan(out.scores, out.money, record, rules);
-        for (int i = 0; i < PlayerCount; ++i)
-            out.played[i] += HanchanRecord::isPresent(record.scores[i]) ? 1 : 0;
-    }
-    MarkNegativeScores(out.scores);
-}
-
-// RFC 4180: a field with a comma, a quote or a line break is quoted, quotes doubled.
-QString csvField(const QString& text)
-{
-    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) &&
-        !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
-        return text;
-    QString quoted = text;
-    quoted.replace(QLatin1String("\""), QLatin1String("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
-}
 
 QString padRight(const QString& text, int width)
 {
@@ -76,19 +41,18 @@ int DisplayWidth(const QString& text)
 
 QString Standings(const SessionStore& store)
 {
-    Replay r;
-    replay(store, r);
+    const NightReplay night = NightReplay::FromStore(store);
 
     const QStringList heads = {QStringLiteral("#"), QStringLiteral("名前"), QStringLiteral("収支"),
                                QStringLiteral("半荘数")};
     QList<QStringList> rows;
     for (int p = 1; p <= PlayerCount; ++p) {
-        const QString name = r.scores.text(p, 0);
-        if (name.isEmpty() && r.played[p - 1] == 0)
+        const QString& name = night.name(p);
+        if (name.isEmpty() && night.hanchansPlayed(p) == 0)
             continue;
-        const auto balance = r.money.balance(p);
+        const auto balance = night.balance(p);
         rows.append({QString::number(p), name, balance ? MoneyTable::BalanceText(*balance) : QString(),
-                     QString::number(r.played[p - 1])});
+                     QString::number(night.hanchansPlayed(p))});
     }
     QList<int> widths;
     for (int c = 0; c < heads.size(); ++c) {
@@ -111,23 +75,7 @@ QString Standings(const SessionStore& store)
 
 QString ScoreboardCsv(const SessionStore& store)
 {
-    Replay r;
-    replay(store, r);
-    const int last = r.scores.columnCount() - 1;
-
-    QString out = QStringLiteral("player,name,balance");
-    for (int c = 1; c <= last; ++c)
-        out += QLatin1Char(',') + QString::number(c);
-    out += CrLf;
-    for (int p = 1; p <= PlayerCount; ++p) {
-        const auto balance = r.money.balance(p);
-        out += QString::number(p) + QLatin1Char(',') + csvField(r.scores.text(p, 0)) +
-               QLatin1Char(',') + (balance ? QString::number(*balance) : QString());
-        for (int c = 1; c <= last; ++c)
-            out += QLatin1Char(',') + r.scores.text(p, c);
-        out += CrLf;
-    }
-    return out;
+    return NightReplay::FromStore(store).scoreboardCsv();
 }
 
 QString AmountsCsv(const SessionStore& store)

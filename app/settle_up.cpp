@@ -1,0 +1,166 @@
+#include "settle_up.h"
+
+#include "night_replay.h"
+
+#include <QCoreApplication>
+#include <algorithm>
+#include <bit>
+#include <vector>
+
+namespace vesk {
+
+namespace {
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("vesk", text);
+}
+
+struct Party {
+    int player; // 0: the outsider who takes or gives what does not cancel
+    qint64 amount;
+};
+
+// Within a group whose amounts cancel: the largest debtor pays the largest creditor the
+// smaller of the two, so every payment squares at least one of them and the last squares
+// both. Ties go to the lower player number, so the plan is the same on every run.
+void settleGroup(std::vector<Party> group, PaymentPlan& plan)
+{
+    auto largest = [&group](int sign) {
+        std::size_t best = group.size();
+        for (std::size_t i = 0; i < group.size(); ++i) {
+            const qint64 a = group[i].amount * sign;
+            if (a > 0 && (best == group.size() || a > group[best].amount * sign))
+                best = i;
+        }
+        return best;
+    };
+    for (;;) {
+        const std::size_t debtor = largest(-1);
+        const std::size_t creditor = largest(+1);
+        if (debtor == group.size() || creditor == group.size())
+            return;
+        const qint64 yen = std::min(-group[debtor].amount, group[creditor].amount);
+        group[debtor].amount += yen;
+        group[creditor].amount -= yen;
+        const int from = group[debtor].player;
+        const int to = group[creditor].player;
+        if (from != 0 && to != 0)
+            plan.payments.append({from, to, yen});
+        else if (from == 0)
+            plan.unmatched.append({to, yen});
+        else
+            plan.unmatched.append({from, -yen});
+    }
+}
+
+} // namespace
+
+PaymentPlan PlanPayments(const std::array<qint64, PlayerCount>& balances)
+{
+    PaymentPlan plan;
+    std::vector<Party> parties;
+    for (int p = 1; p <= PlayerCount; ++p) {
+        plan.imbalance += balances[std::size_t(p - 1)];
+        if (balances[std::size_t(p - 1)] != 0)
+            parties.push_back({p, balances[std::size_t(p - 1)]});
+    }
+    if (plan.imbalance != 0)
+        parties.push_back({0, -plan.imbalance});
+
+    // At most seven parties, so every subset can be looked at. groups[mask] is the largest
+    // number of cancelling groups the parties in `mask` split into: taking the parties one
+    // by one, it counts the subsets on the way that cancel.
+    const std::size_t n = parties.size();
+    const std::size_t full = (std::size_t(1) << n) - 1;
+    std::vector<qint64> sum(full + 1, 0);
+    std::vector<int> groups(full + 1, 0);
+    for (std::size_t mask = 1; mask <= full; ++mask) {
+        const auto low = std::size_t(std::countr_zero(mask));
+        sum[mask] = sum[mask & (mask - 1)] + parties[low].amount;
+        int best = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (mask & (std::size_t(1) << i))
+                best = std::max(best, groups[mask ^ (std::size_t(1) << i)]);
+        }
+        groups[mask] = best + (sum[mask] == 0 ? 1 : 0);
+    }
+
+    // Take the parties off in an order that keeps the best count; read backwards, every
+    // prefix that cancels closes a group.
+    std::vector<std::size_t> order;
+    for (std::size_t mask = full; mask != 0;) {
+        const int here = sum[mask] == 0 ? 1 : 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::size_t bit = std::size_t(1) << i;
+            if ((mask & bit) && groups[mask ^ bit] + here == groups[mask]) {
+                order.push_back(i);
+                mask ^= bit;
+                break;
+            }
+        }
+    }
+    std::reverse(order.begin(), order.end());
+    std::size_t prefix = 0;
+    std::vector<Party> group;
+    for (const std::size_t i : order) {
+        prefix |= std::size_t(1) << i;
+        group.push_back(parties[i]);
+        if (sum[prefix] == 0) {
+            settleGroup(group, plan);
+            group.clear();
+        }
+    }
+    std::stable_sort(plan.payments.begin(), plan.payments.end(),
+                     [](const Payment& a, const Payment& b) {
+                         return a.from != b.from ? a.from < b.from : a.to < b.to;
+                     });
+    return plan;
+}
+
+std::array<qint64, PlayerCount> NightBalances(const NightReplay& night)
+{
+    std::array<qint64, PlayerCount> balances{};
+    for (int p = 1; p <= PlayerCount; ++p)
+        balances[std::size_t(p - 1)] = night.balance(p).value_or(0);
+    return balances;
+}
+
+QString YenText(qint64 yen)
+{
+    return QChar(0x00A5) + QString::number(yen);
+}
+
+QString PaymentText(const NightReplay& night, const Payment& payment)
+{
+    return tr("%1さん → %2さん %3")
+        .arg(night.displayName(payment.from), night.displayName(payment.to), YenText(payment.yen));
+}
+
+QString UnmatchedText(const NightReplay& night, const Unmatched& unmatched, qint64 imbalance)
+{
+    const QString text = unmatched.yen < 0
+                             ? tr("※ %1さんの %2 は受け取る人がいません（収支の合計が %3 のため）")
+                             : tr("※ %1さんの %2 は払う人がいません（収支の合計が %3 のため）");
+    return text.arg(night.displayName(unmatched.player), YenText(std::abs(unmatched.yen)),
+                    YenText(imbalance));
+}
+
+QString PaymentPlanText(const NightReplay& night, const PaymentPlan& plan)
+{
+    QString out = tr("【収支】") + QLatin1Char('\n');
+    for (int p = 1; p <= PlayerCount; ++p) {
+        if (const auto total = night.balance(p))
+            out += tr("%1さん %2").arg(night.displayName(p), YenText(*total)) + QLatin1Char('\n');
+    }
+    out += tr("【精算】") + QLatin1Char('\n');
+    if (plan.payments.isEmpty())
+        out += tr("支払いはありません") + QLatin1Char('\n');
+    for (const Payment& payment : plan.payments)
+        out += PaymentText(night, payment) + QLatin1Char('\n');
+    for (const Unmatched& unmatched : plan.unmatched)
+        out += UnmatchedText(night, unmatched, plan.imbalance) + QLatin1Char('\n');
+    return out;
+}
+
+} // namespace vesk
