@@ -5,9 +5,11 @@
 #include "ui/common/look.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QProxyStyle>
 
 namespace vesk::ui {
@@ -31,6 +33,17 @@ public:
     }
 };
 
+// One for all grids: a style is not cheap to make.
+QStyle* SharedGridLineStyle()
+{
+    static QPointer<QStyle> style;
+    if (!style) {
+        style = new GridLineStyle;
+        style->setParent(qApp);
+    }
+    return style;
+}
+
 // A fixed row or column of the grid: flat button-face cells with the grid's lines, the
 // text drawn with the cell's own alignment, colour and font from the model.
 class FixedCellHeader : public QHeaderView {
@@ -42,6 +55,15 @@ public:
         setHighlightSections(false);
         setMinimumSectionSize(1);
         setSectionResizeMode(QHeaderView::Fixed);
+    }
+
+    // The view fixes the header row's height and the header column's width from the grid;
+    // QHeaderView's own hint would lay out the text of every section to find them, which
+    // with thousands of hanchan columns is most of the cost of opening the window.
+    QSize sizeHint() const override
+    {
+        return orientation() == Qt::Horizontal ? QSize(length(), minimumHeight())
+                                               : QSize(minimumWidth(), length());
     }
 
 protected:
@@ -79,17 +101,19 @@ protected:
 
 } // namespace
 
-GridView::GridView(CellGridModel* model, QWidget* parent) : QTableView(parent), model_(model)
+GridView::GridView(CellGridModel* model, QWidget* parent)
+    : QTableView(parent), model_(model), defaultColumnWidth_(Twips(DefaultColumnWidthTwips))
 {
-    auto* style = new GridLineStyle;
-    style->setParent(this);
-    setStyle(style);
+    setStyle(SharedGridLineStyle());
 
     setHorizontalHeader(new FixedCellHeader(Qt::Horizontal, this));
     setVerticalHeader(new FixedCellHeader(Qt::Vertical, this));
     setFont(model->tableFont());
     horizontalHeader()->setFont(model->tableFont());
     verticalHeader()->setFont(model->tableFont());
+    // Before the model comes, so that its sections are made at their size at once.
+    horizontalHeader()->setDefaultSectionSize(defaultColumnWidth());
+    verticalHeader()->setDefaultSectionSize(defaultRowHeight());
     setModel(model);
 
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -117,6 +141,11 @@ GridView::GridView(CellGridModel* model, QWidget* parent) : QTableView(parent), 
     connect(model, &QAbstractItemModel::modelReset, this, &GridView::applyGridLayout);
     connect(model, &QAbstractItemModel::columnsInserted, this,
             [this](const QModelIndex&, int first, int last) { applyColumnWidths(first, last); });
+    connect(model, &QAbstractItemModel::headerDataChanged, this,
+            [this](Qt::Orientation orientation, int first, int last) {
+                if (orientation == Qt::Horizontal)
+                    fitDefaultWidthToHeaders(first, last);
+            });
     applyGridLayout();
 }
 
@@ -127,7 +156,28 @@ int GridView::defaultRowHeight() const
 
 int GridView::defaultColumnWidth() const
 {
-    return Twips(DefaultColumnWidthTwips);
+    return defaultColumnWidth_;
+}
+
+void GridView::fitDefaultWidthToHeaders(int firstColumn, int lastColumn)
+{
+    // Header numbers only grow to the right, so the ends of a range tell its widest text;
+    // measuring every one of ten thousand headers would cost more than the whole window.
+    int widest = 0;
+    const auto measure = [&](int column) {
+        const QString text = model_->headerData(column, Qt::Horizontal).toString();
+        if (!text.isEmpty())
+            widest = qMax(widest, fontMetrics().horizontalAdvance(text) + 12);
+    };
+    for (int column = firstColumn; column <= qMin(firstColumn + 2, lastColumn); ++column)
+        measure(column);
+    for (int column = qMax(lastColumn - 2, firstColumn + 3); column <= lastColumn; ++column)
+        measure(column);
+    if (widest <= defaultColumnWidth_)
+        return;
+    defaultColumnWidth_ = widest;
+    horizontalHeader()->setDefaultSectionSize(widest);
+    applyColumnWidths(0, model_->columnCount() - 1);
 }
 
 void GridView::applyGridLayout()
@@ -136,7 +186,7 @@ void GridView::applyGridLayout()
     const auto pixels = [](int twips, int fallback) { return twips < 0 ? fallback : Twips(twips); };
 
     horizontalHeader()->setFixedHeight(pixels(grid.rowHeight(0), defaultRowHeight()));
-    verticalHeader()->setFixedWidth(pixels(grid.columnWidth(0), defaultColumnWidth()));
+    verticalHeader()->setFixedWidth(pixels(grid.columnWidth(0), Twips(DefaultColumnWidthTwips)));
 
     verticalHeader()->setDefaultSectionSize(defaultRowHeight());
     for (int row = 1; row < grid.rowCount(); ++row)
@@ -144,6 +194,7 @@ void GridView::applyGridLayout()
 
     horizontalHeader()->setDefaultSectionSize(defaultColumnWidth());
     applyColumnWidths(0, model_->columnCount() - 1);
+    fitDefaultWidthToHeaders(0, model_->columnCount() - 1);
 }
 
 void GridView::applyColumnWidths(int firstColumn, int lastColumn)

@@ -10,7 +10,8 @@ class CellGridModel;
 // button-face headers that stay in place while the body scrolls, thin silver lines
 // between cells, a grey area beyond the last row and column, row heights and column widths
 // taken from the grid (twips; -1 keeps a default), nothing the user can edit or resize.
-// Columns left at their default width stay uniform, so ten thousand of them cost nothing.
+// Columns left at their default width stay uniform, so ten thousand of them cost nothing;
+// the default widens (never narrows) when a header text would not fit ("半荘 10000").
 //
 // A double-click anywhere on it (body, either header, the corner, the empty area) is one
 // signal, since the main window does not care where it lands.
@@ -35,10 +36,12 @@ protected:
 private:
     void applyGridLayout();
     void applyColumnWidths(int firstColumn, int lastColumn);
+    void fitDefaultWidthToHeaders(int firstColumn, int lastColumn);
     void paintCorner(QWidget* corner);
 
     CellGridModel* model_;
     QWidget* corner_ = nullptr;
+    int defaultColumnWidth_;
 };
 
 } // namespace vesk::ui

@@ -1,10 +1,69 @@
 #include "pictures.h"
 
+#include <QApplication>
+#include <QIconEngine>
 #include <QPainter>
 #include <QPixmap>
+#include <QStyle>
+#include <QStyleOption>
 #include <QSvgRenderer>
+#include <memory>
 
 namespace vesk::ui {
+
+namespace {
+
+// Renders the SVG itself, at the size asked for, so an icon is as sharp at 200 % as at
+// 100 % and costs nothing until it is painted. (Not through the SVG icon plugin, which a
+// deployment may lack.)
+class SvgIconEngine : public QIconEngine {
+public:
+    explicit SvgIconEngine(QString path) : path_(std::move(path)) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
+               QIcon::State state) override
+    {
+        if (mode == QIcon::Disabled) {
+            const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1;
+            QPixmap image = pixmap(rect.size() * ratio, mode, state);
+            image.setDevicePixelRatio(ratio);
+            painter->drawPixmap(rect, image);
+            return;
+        }
+        renderer().render(painter, QRectF(rect));
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override
+    {
+        QPixmap image(size);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        renderer().render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
+        painter.end();
+        if (mode == QIcon::Disabled && qApp) {
+            QStyleOption option;
+            option.palette = QApplication::palette();
+            image = QApplication::style()->generatedIconPixmap(QIcon::Disabled, image, &option);
+        }
+        return image;
+    }
+
+    QIconEngine* clone() const override { return new SvgIconEngine(*this); }
+    QString key() const override { return QStringLiteral("vesk-svg"); }
+
+private:
+    QSvgRenderer& renderer()
+    {
+        if (!renderer_)
+            renderer_ = std::make_shared<QSvgRenderer>(path_);
+        return *renderer_;
+    }
+
+    QString path_;
+    std::shared_ptr<QSvgRenderer> renderer_;
+};
+
+} // namespace
 
 QString PicturePath(Picture picture)
 {
@@ -30,18 +89,7 @@ QSize PictureSize(Picture picture)
 
 QIcon PictureIcon(Picture picture)
 {
-    // Rendered by hand rather than through the SVG icon plugin, which a deployment may lack.
-    QSvgRenderer renderer(PicturePath(picture));
-    QIcon icon;
-    for (int scale = 1; scale <= 3; ++scale) {
-        QPixmap pixmap(PictureSize(picture) * scale);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        renderer.render(&painter);
-        painter.end();
-        icon.addPixmap(pixmap);
-    }
-    return icon;
+    return QIcon(new SvgIconEngine(PicturePath(picture)));
 }
 
 QIcon ProgramIcon()

@@ -21,7 +21,8 @@ enum class Picture {
 QString PicturePath(Picture picture);
 // The picture's design size in pixels.
 QSize PictureSize(Picture picture);
-// An icon rendered from the SVG at 1×, 2× and 3× its design size.
+// An icon drawn from the SVG at whatever size and pixel ratio it is asked for, when it is
+// first asked for.
 QIcon PictureIcon(Picture picture);
 QIcon ProgramIcon();
 

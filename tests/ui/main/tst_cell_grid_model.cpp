@@ -34,6 +34,7 @@ private Q_SLOTS:
     void cellLooks();
     void gridChangesReachTheModel();
     void viewTakesSizesFromGrid();
+    void columnsWidenForLongHeaders();
 
 private:
     std::unique_ptr<QTemporaryDir> dir_;
@@ -195,6 +196,19 @@ void TestCellGridModel::viewTakesSizesFromGrid()
     QCOMPARE(scores.horizontalHeader()->sectionSize(9), scores.defaultColumnWidth());
     session_->scoreTable().setColumnWidth(3, 1500);
     QCOMPARE(scores.horizontalHeader()->sectionSize(2), Twips(1500));
+}
+
+void TestCellGridModel::columnsWidenForLongHeaders()
+{
+    ScoreTable& table = session_->scoreTable();
+    GridView view(scores_.get());
+    table.setColumnCount(10001);
+    table.setHanchanHeader(10000);
+
+    const QString widest = ScoreTable::HeaderText(10000);
+    QVERIFY(view.defaultColumnWidth() >= view.fontMetrics().horizontalAdvance(widest) + 6);
+    QCOMPARE(view.horizontalHeader()->sectionSize(0), view.defaultColumnWidth());
+    QCOMPARE(view.horizontalHeader()->sectionSize(9999), view.defaultColumnWidth());
 }
 
 QTEST_MAIN(TestCellGridModel)
