@@ -269,8 +269,7 @@ void TestScoreboard::replayConvertsSettingsOnlyWhenNeeded()
 void TestScoreboard::replayOfTheSixPlayerSample()
 {
     const QDir sample(QStringLiteral(VESK_SAMPLES_DIR "/six-players"));
-    if (!sample.exists())
-        QSKIP("the shared sample sessions are not beside this checkout");
+    QVERIFY(sample.exists());
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     for (const QString& name : {SessionStore::settingsFileName(), SessionStore::scoreFileName()})
