@@ -46,6 +46,7 @@ MainWindow::MainWindow(WindowRegistry& windows, Session& session, QWidget* paren
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(tr("ザ！ネモラ！Vesk！！"));
     setWindowIcon(ProgramIcon());
+    setFont(UiFont(9));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                    | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                    | Qt::WindowCloseButtonHint);
