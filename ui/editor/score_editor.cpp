@@ -2,8 +2,8 @@
 
 #include "app/session.h"
 #include "store/errors.h"
-#include "store/number_text.h"
 #include "ui/common/error_box.h"
+#include "ui/common/score_fields.h"
 #include "ui/common/look.h"
 #include "ui/common/window_registry.h"
 #include "ui/wiring.h"
@@ -207,9 +207,8 @@ void ScoreEditor::onChangeClicked()
 {
     if (displayed_ < 1)
         return;
-    qint64 sum = 0;
-    const std::optional<Scores> scores = readFields(sum);
-    if (!scores || !sumMatchesTarget(sum))
+    const std::optional<Scores> scores = readFields();
+    if (!scores)
         return;
 
     try {
@@ -240,56 +239,27 @@ void ScoreEditor::closeEvent(QCloseEvent* event)
     windows_.show(WindowId::Main);
 }
 
-std::optional<Scores> ScoreEditor::readFields(qint64& sum)
+std::optional<Scores> ScoreEditor::readFields()
 {
-    Scores scores{};
-    sum = 0;
-    for (int p = 1; p <= PlayerCount; ++p) {
-        const QString text = fields_[p - 1]->text();
-        if (text.isEmpty()) {
-            scores[p - 1] = AbsentScore;
-            continue;
-        }
-        const QString& name = names_[p - 1];
-        const QString row =
-            name.isEmpty() ? tr("%1人目").arg(p) : tr("%1人目（%2）").arg(QString::number(p), name);
-        const std::optional<qint32> value = ParseInt32(text);
-        if (!value) {
-            showError(tr("%1の点数「%2」は整数ではありません。").arg(row, text),
-                      tr("点数は数字だけで入力してください（例：16800、-5000）。"));
+    std::array<QString, PlayerCount> texts;
+    for (int i = 0; i < PlayerCount; ++i)
+        texts[i] = fields_[i]->text();
+    const ScoreFields read = ReadScoreFields(texts, names_);
+    FieldProblem problem = read.problem;
+    if (!problem) {
+        // The target comes from the file, like the names the rows show.
+        try {
+            problem = CheckTotal(read.sum, session_.store().ReadSettings().startingPoints);
+        } catch (const Error& e) {
+            showError(e.message());
             return std::nullopt;
         }
-        if (*value == AbsentScore) {
-            showError(tr("%1の点数 999 は記録できません。").arg(row),
-                      tr("999 は不参加の印と区別できないため、点数として使えません。"));
-            return std::nullopt;
-        }
-        scores[p - 1] = *value;
-        sum += *value;
     }
-    return scores;
-}
-
-bool ScoreEditor::sumMatchesTarget(qint64 sum)
-{
-    QString startingPoints;
-    try {
-        startingPoints = session_.store().ReadSettings().startingPoints;
-    } catch (const Error& e) {
-        showError(e.message());
-        return false;
+    if (problem) {
+        showError(problem.first, problem.second);
+        return std::nullopt;
     }
-    const std::optional<double> start = ParseDecimal(startingPoints);
-    if (!start) {
-        showError(tr("持ち点の設定「%1」が数値ではありません。").arg(startingPoints),
-                  tr("初期設定で持ち点を確認してください。"));
-        return false;
-    }
-    if (static_cast<double>(sum) != 4 * *start) {
-        showError(tr("入力点数に誤りがあります。"), tr("もう一度確認してください。"));
-        return false;
-    }
-    return true;
+    return read.scores;
 }
 
 void ScoreEditor::restart()

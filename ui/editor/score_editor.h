@@ -53,8 +53,7 @@ private:
 
     // The six fields as scores (AbsentScore for an empty one), or nothing after an error
     // box naming the first field that cannot be stored.
-    std::optional<Scores> readFields(qint64& sum);
-    bool sumMatchesTarget(qint64 sum);
+    std::optional<Scores> readFields();
     void restart();
     void showError(const QString& first, const QString& second = {});
 

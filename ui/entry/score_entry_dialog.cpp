@@ -1,8 +1,8 @@
 #include "score_entry_dialog.h"
 
 #include "app/session.h"
-#include "store/number_text.h"
 #include "ui/common/error_box.h"
+#include "ui/common/score_fields.h"
 #include "ui/common/look.h"
 #include "ui/common/window_registry.h"
 #include "ui/wiring.h"
@@ -251,12 +251,6 @@ int ScoreEntryDialog::selectedRow() const
     return row >= 1 ? row : 1;
 }
 
-QString ScoreEntryDialog::rowName(int player) const
-{
-    const QString name = nameLabels_[player - 1]->text();
-    return name.isEmpty() ? tr("%1人目").arg(player) : tr("%1人目（%2）").arg(player).arg(name);
-}
-
 void ScoreEntryDialog::showError(const QString& first, const QString& second)
 {
     ShowErrorBox(this, tr("ネモラＶｅｓｋ！"), first, second);
@@ -264,46 +258,24 @@ void ScoreEntryDialog::showError(const QString& first, const QString& second)
 
 void ScoreEntryDialog::onOkClicked()
 {
-    const QString startingText = session_.settings().startingPoints();
-    const std::optional<double> startingPoints = ParseDecimal(startingText);
-    if (!startingPoints) {
-        showError(tr("持ち点の設定「%1」が数値ではありません。").arg(startingText),
-                  tr("初期設定で持ち点を確認してください。"));
+    // Every field is read before the sum is judged, so a bad field is named even when the
+    // sum would fail as well.
+    std::array<QString, PlayerCount> texts;
+    std::array<QString, PlayerCount> names;
+    for (int i = 0; i < PlayerCount; ++i) {
+        texts[i] = fields_[i]->text();
+        names[i] = nameLabels_[i]->text();
+    }
+    const ScoreFields read = ReadScoreFields(texts, names);
+    FieldProblem problem = read.problem;
+    if (!problem)
+        problem = CheckTotal(read.sum, session_.settings().startingPoints());
+    if (problem) {
+        showError(problem.first, problem.second);
         return;
     }
-
-    // Every field is read before anything is judged, so a bad field is named even when
-    // the sum would fail as well.
-    Scores scores{};
-    QStringList typed;
-    qint64 sum = 0;
-    for (int player = 1; player <= PlayerCount; ++player) {
-        const QString text = fields_[player - 1]->text();
-        if (text.isEmpty()) {
-            scores[player - 1] = AbsentScore;
-            typed << QString();
-            continue;
-        }
-        const std::optional<qint32> value = ParseInt32(text);
-        if (!value) {
-            showError(tr("%1の点数「%2」は整数ではありません。").arg(rowName(player), text),
-                      tr("点数は数字だけで入力してください（例：16800、-5000）。"));
-            return;
-        }
-        if (*value == AbsentScore) {
-            showError(tr("%1の点数 999 は記録できません。").arg(rowName(player)),
-                      tr("999 は不参加の印と区別できないため、点数として使えません。"));
-            return;
-        }
-        scores[player - 1] = *value;
-        sum += *value;
-        typed << text;
-    }
-
-    if (static_cast<double>(sum) != 4.0 * *startingPoints) {
-        showError(tr("入力点数に誤りがあります。"), tr("もう一度確認してください。"));
-        return;
-    }
+    const Scores& scores = read.scores;
+    const QStringList typed(texts.begin(), texts.end());
 
     try {
         session_.RecordHanchan(scores, typed);

@@ -42,7 +42,6 @@ private:
     void onConfirmClicked();
     void onOkClicked();
     int selectedRow() const; // 1 … 6
-    QString rowName(int player) const;
     void showError(const QString& first, const QString& second = {});
 
     Session& session_;
