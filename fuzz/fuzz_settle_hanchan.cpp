@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 
 using namespace vesk;
 
@@ -34,10 +35,16 @@ qint32 consumeScore(FuzzedDataProvider& in)
 // A settings value as the dialog may have saved it.
 QString consumeValue(FuzzedDataProvider& in, bool* plausible)
 {
-    switch (in.ConsumeIntegralInRange(0, 3)) {
+    switch (in.ConsumeIntegralInRange(0, 4)) {
     case 0: {
         const int v = in.ConsumeIntegralInRange(-10000, 10000);
         return QString::number(v);
+    }
+    case 4: { // at the edges of the 32-bit range, where a sign change overflows
+        *plausible = false;
+        const qint64 edge = in.ConsumeBool() ? std::numeric_limits<qint32>::min()
+                                             : std::numeric_limits<qint32>::max();
+        return QString::number(edge + in.ConsumeIntegralInRange(-2, 2));
     }
     case 1:
         *plausible = false;

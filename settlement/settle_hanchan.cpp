@@ -72,8 +72,10 @@ qint32 umaValue(const QString& text, const QString& field)
     const std::optional<double> value = ParseDecimal(text);
     if (!value)
         throw SettlementError(QStringLiteral("%1の設定「%2」は数ではありません").arg(field, text));
+    // The fourth and third places pay the uma negated, so the most negative 32-bit
+    // value, whose negation does not fit, is out of range as well.
     const qint64 whole = roundHalfEven(*value);
-    if (whole < Int32Min || whole > Int32Max)
+    if (whole < -Int32Max || whole > Int32Max)
         throw SettlementError(QStringLiteral("%1の設定「%2」は大きすぎます").arg(field, text));
     return qint32(whole);
 }

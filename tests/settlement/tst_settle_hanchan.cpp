@@ -310,6 +310,9 @@ void TestSettleHanchan::settingsThatAreNotNumbers_data()
     QTest::newRow("uma beyond 32 bits")
         << settings("50", "3000000000", "250", "0")
         << QStringLiteral("ウマ(1位)の設定「3000000000」は大きすぎます");
+    QTest::newRow("uma whose negation does not fit in 32 bits")
+        << settings("50", "-2147483648", "250", "0")
+        << QStringLiteral("ウマ(1位)の設定「-2147483648」は大きすぎます");
 }
 
 void TestSettleHanchan::settingsThatAreNotNumbers()
