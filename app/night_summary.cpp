@@ -58,12 +58,16 @@ QList<BalanceSeries> BalanceChartSeries(const NightReplay& night)
     for (int p = 1; p <= PlayerCount; ++p) {
         if (night.hanchansPlayed(p) == 0)
             continue;
-        BalanceSeries s{p, night.displayName(p), {}};
+        BalanceSeries s{p, night.displayName(p), {}, {}};
         s.points.reserve(std::size_t(count) + 1);
+        s.played.reserve(std::size_t(count) + 1);
         s.points.push_back(0);
+        s.played.push_back(false);
         // The money table keeps a sitting-out player's total as it was, and so does this.
-        for (int h = 0; h < count; ++h)
+        for (int h = 0; h < count; ++h) {
             s.points.push_back(night.balanceAfter(h, p));
+            s.played.push_back(night.settlement(h).seats[std::size_t(p - 1)].present);
+        }
         series.append(std::move(s));
     }
     return series;

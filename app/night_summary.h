@@ -40,11 +40,12 @@ QList<PlayerStatistics> NightStatistics(const NightReplay& night);
 
 // A player's running balance for the chart: points[k] is the total after the k-th hanchan
 // of the night (points[0] = 0, before the first), so a hanchan the player sat out repeats
-// the previous value.
+// the previous value; played[k] tells whether the player was at the table in it.
 struct BalanceSeries {
     int player = 0;
     QString name;
     std::vector<qint32> points;
+    std::vector<bool> played;
 };
 
 // One series per player who played at least once, in player order.

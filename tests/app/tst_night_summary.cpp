@@ -102,6 +102,7 @@ private Q_SLOTS:
             for (int h = 0; h < night.hanchanCount(); ++h) {
                 const SeatSettlement& seat = night.settlement(h).seats[s.player - 1];
                 QCOMPARE(s.points[h + 1] - s.points[h], seat.present ? seat.amount : 0);
+                QCOMPARE(bool(s.played[h + 1]), seat.present);
             }
             QCOMPARE(s.points.back(), night.balance(s.player).value());
         }

@@ -7,7 +7,20 @@
 
 namespace vesk::ui {
 
-enum class WindowId { Main, Settings, ScoreEntry, SeatDraw, About, Editor };
+enum class WindowId {
+    Main,
+    Settings,
+    ScoreEntry,
+    SeatDraw,
+    About,
+    Editor,
+    // The end-of-night windows of the "集計" menu.
+    Settlement,
+    Statistics,
+    Chart,
+    Archive,
+    ArchiveViewer,
+};
 
 // At most one instance of each window. A window is created the first time it is shown or
 // asked for; hiding keeps it with all its fields; its close box destroys it (windows set

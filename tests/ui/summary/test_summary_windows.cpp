@@ -1,0 +1,327 @@
+// The windows of "集計" on the offscreen platform, over the six-player sample (ties and
+// sit-outs) in a temporary folder: where the menu sits, that each item opens one window
+// that follows the session, sorting, the exports against vesk-report's CSV, and the archive
+// of earlier sessions opened read-only.
+#include "app/night_summary.h"
+#include "app/session.h"
+#include "tools/report/report.h"
+#include "ui/common/error_box.h"
+#include "ui/common/window_registry.h"
+#include "ui/main/grid_view.h"
+#include "ui/main/main_window.h"
+#include "ui/summary/archive_windows.h"
+#include "ui/summary/balance_chart.h"
+#include "ui/summary/export_actions.h"
+#include "ui/summary/statistics_view.h"
+#include "ui/summary/summary_hub.h"
+#include "ui/summary/summary_menu.h"
+#include "ui/summary/summary_windows.h"
+#include "ui/wiring.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+#include <memory>
+
+using namespace vesk;
+using namespace vesk::ui;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+template <typename T> QList<T*> openWindows()
+{
+    QList<T*> found;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* t = qobject_cast<T*>(w); t && t->isVisible())
+            found.append(t);
+    }
+    return found;
+}
+
+} // namespace
+
+class TestSummaryWindows : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init()
+    {
+        dir_ = std::make_unique<QTemporaryDir>();
+        const QString sample = QStringLiteral(VESK_SAMPLES_DIR "/six-players/");
+        for (const QString& name : {SessionStore::settingsFileName(), SessionStore::scoreFileName()}) {
+            QVERIFY(QFile::copy(sample + name, dir_->filePath(name)));
+            QFile::setPermissions(dir_->filePath(name), QFile::ReadOwner | QFile::WriteOwner);
+        }
+        session_ = std::make_unique<Session>(dir_->path());
+        session_->LoadSession();
+        windows_ = std::make_unique<WindowRegistry>();
+        RegisterMainWindow(*windows_, *session_);
+        RegisterSummaryWindows(*windows_, *session_);
+        boxes_.clear();
+        SetBoxInterceptorForTesting([this](const ShownBox& box) { boxes_.append(box); });
+    }
+    void cleanup()
+    {
+        SetBoxInterceptorForTesting({});
+        QList<QPointer<QWidget>> left;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (!w->parent())
+                left.append(w);
+        }
+        qDeleteAll(left);
+        windows_.reset();
+        session_.reset();
+        dir_.reset();
+    }
+
+    void menuFollowsOperate()
+    {
+        auto* main = qobject_cast<QMainWindow*>(windows_->window(WindowId::Main));
+        QMenu* menu = AddSummaryMenu(main->menuBar(), *windows_, *session_);
+        QStringList bar;
+        for (QAction* a : main->menuBar()->actions())
+            bar << a->text();
+        QCOMPARE(bar, (QStringList{u"ファイル"_s, u"操作"_s, u"集計"_s, u"その他"_s}));
+        QStringList items;
+        for (QAction* a : menu->actions()) {
+            if (!a->isSeparator())
+                items << a->text();
+        }
+        QCOMPARE(items, (QStringList{u"精算"_s, u"成績"_s, u"グラフ"_s, u"書き出し"_s,
+                                     u"過去のセッション"_s}));
+    }
+
+    void eachItemOpensOneWindow_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("settlement") << u"settle"_s << u"SettlementWindow"_s << u"精算"_s;
+        QTest::newRow("statistics") << u"stats"_s << u"StatisticsWindow"_s << u"成績"_s;
+        QTest::newRow("chart") << u"graph"_s << u"ChartWindow"_s << u"グラフ"_s;
+        QTest::newRow("archive") << u"archive"_s << u"ArchiveWindow"_s << u"過去のセッション"_s;
+    }
+    void eachItemOpensOneWindow()
+    {
+        QFETCH(QString, item);
+        QFETCH(QString, window);
+        QFETCH(QString, title);
+        auto* main = qobject_cast<QMainWindow*>(windows_->window(WindowId::Main));
+        QMenu* menu = AddSummaryMenu(main->menuBar(), *windows_, *session_);
+        auto* action = menu->findChild<QAction*>(item);
+        QVERIFY(action);
+
+        auto shown = [&] {
+            QList<QWidget*> found;
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (w->objectName() == window && w->isVisible())
+                    found.append(w);
+            }
+            return found;
+        };
+        action->trigger();
+        action->trigger();
+        QCOMPARE(shown().size(), 1);
+        QPointer<QWidget> first = shown().constFirst();
+        QCOMPARE(first->windowTitle(), title);
+        QVERIFY(!first->isModal());
+        QVERIFY(!first->parentWidget());
+        QVERIFY(first->grab().width() > 0); // paints offscreen
+
+        first->close(); // the close box discards
+        QTRY_VERIFY(first.isNull());
+        action->trigger();
+        QCOMPARE(shown().size(), 1);
+    }
+
+    void settlementCopiesThePaymentsAsText()
+    {
+        auto* window = qobject_cast<SettlementWindow*>(windows_->show(WindowId::Settlement));
+        QVERIFY(window);
+        QVERIFY(window->problem().isEmpty());
+        const auto* list = window->findChild<QListWidget*>(u"payments"_s);
+        QCOMPARE(list->count(), window->plan().payments.size());
+        QVERIFY(list->count() >= 1 && list->count() <= 5); // six players: at most five
+        for (int i = 0; i < list->count(); ++i)
+            QVERIFY(QRegularExpression(u"^\\S+さん → \\S+さん ¥\\d+$"_s).match(list->item(i)->text()).hasMatch());
+
+        QTest::mouseClick(window->findChild<QPushButton*>(u"copy"_s), Qt::LeftButton);
+        QCOMPARE(QGuiApplication::clipboard()->text(), window->chatText());
+        QVERIFY(window->chatText().contains(list->item(0)->text()));
+    }
+
+    // A hanchan recorded while the windows are open shows in them.
+    void windowsFollowTheSession()
+    {
+        auto* stats = qobject_cast<StatisticsWindow*>(windows_->show(WindowId::Statistics));
+        auto* chart = qobject_cast<ChartWindow*>(windows_->show(WindowId::Chart));
+        auto played = [stats](int player) {
+            for (const PlayerStatistics& s : stats->view()->statisticsModel()->statistics()) {
+                if (s.player == player)
+                    return s.played;
+            }
+            return -1;
+        };
+        const int before = played(1);
+        QCOMPARE(chart->chart()->series().constFirst().points.size(), std::size_t(15));
+
+        session_->RecordHanchan({40000, 30000, 20000, 10000, 999, 999}, {});
+        QTRY_COMPARE(played(1), before + 1);
+        QCOMPARE(chart->chart()->series().constFirst().points.size(), std::size_t(16));
+    }
+
+    void statisticsSortByTheNumbers_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<Qt::SortOrder>("order");
+        QTest::newRow("total yen, high first") << int(StatisticsModel::Balance) << Qt::DescendingOrder;
+        QTest::newRow("average place, best first") << int(StatisticsModel::AveragePlace) << Qt::AscendingOrder;
+        QTest::newRow("top rate, low first") << int(StatisticsModel::TopRate) << Qt::AscendingOrder;
+        QTest::newRow("average points, high first") << int(StatisticsModel::AveragePoints) << Qt::DescendingOrder;
+    }
+    void statisticsSortByTheNumbers()
+    {
+        QFETCH(int, column);
+        QFETCH(Qt::SortOrder, order);
+        // A named player who never plays must stay at the bottom either way.
+        constexpr qint32 X = AbsentScore;
+        SessionSettings settings;
+        settings.names = {u"Ａ"_s, u"Ｂ"_s, u"Ｃ"_s, u"Ｄ"_s, u"Ｅ"_s, u"見学"_s};
+        const QList<HanchanRecord> records = {
+            HanchanRecord{},
+            {1, {40000, 30000, 20000, 10000, X, X}},
+            {2, {X, 35000, 35000, 20000, 10000, X}},
+            {3, {30000, X, 25000, 25000, 20000, X}},
+            {4, {9000, 45000, X, 21000, 25000, X}},
+            {5, {10000, X, 30000, 32000, 28000, X}},
+        };
+
+        StatisticsView view;
+        view.setStatistics(NightStatistics(NightReplay(settings, records)));
+        view.sortByColumn(column, order);
+        QList<double> keys;
+        for (int row = 0; row < view.model()->rowCount(); ++row)
+            keys << view.model()->index(row, column).data(StatisticsModel::SortRole).toDouble();
+        QCOMPARE(view.model()->index(view.model()->rowCount() - 1, 0).data().toString(), u"見学"_s);
+        keys.removeLast();
+        QVERIFY(keys.size() >= 4);
+        for (int i = 1; i < keys.size(); ++i)
+            QVERIFY2(order == Qt::AscendingOrder ? keys[i - 1] <= keys[i] : keys[i - 1] >= keys[i],
+                     qPrintable(QStringLiteral("row %1").arg(i)));
+    }
+
+    void exportsWriteWhatWasChosen()
+    {
+        SummaryHub& hub = SummaryHub::of(*session_);
+        QString chosen;
+        hub.setSaveChooser([&chosen](QWidget*, const QString&, const QString&, const QString&) {
+            return chosen;
+        });
+
+        QVERIFY(CopyScoreboardText(hub, nullptr));
+        const QString tsv = QGuiApplication::clipboard()->text();
+        QCOMPARE(tsv, hub.night()->scoreboardTsv());
+        QCOMPARE(tsv.count(u'\n'), 7);
+
+        chosen = dir_->filePath(u"board"_s); // the suffix is added
+        QVERIFY(SaveScoreboardCsv(hub, nullptr));
+        QCOMPARE(readFile(chosen + u".csv"_s), report::ScoreboardCsv(session_->store()).toUtf8());
+
+        for (auto save : {SaveScoreboardImage, SaveChartImage}) {
+            chosen = dir_->filePath(u"picture.png"_s);
+            QFile::remove(chosen);
+            QVERIFY(save(hub, nullptr));
+            const QImage image(chosen);
+            QVERIFY(image.width() >= 600 && image.height() >= 300);
+        }
+
+        chosen.clear(); // cancelled
+        QVERIFY(!SaveScoreboardCsv(hub, nullptr));
+        QVERIFY(boxes_.isEmpty());
+
+        chosen = dir_->filePath(u"no/such/folder/board.csv"_s);
+        QVERIFY(!SaveScoreboardCsv(hub, nullptr));
+        QCOMPARE(boxes_.size(), 1);
+        QCOMPARE(boxes_[0].icon, BoxIcon::Error);
+        QVERIFY(boxes_[0].text.contains(u"board.csv"_s));
+    }
+
+    void brokenFilesAreExplainedInPlace()
+    {
+        auto* stats = qobject_cast<StatisticsWindow*>(windows_->show(WindowId::Statistics));
+        QVERIFY(stats->problem().isEmpty());
+        QFile file(session_->store().scoreFilePath());
+        QVERIFY(file.open(QIODevice::Append));
+        file.write("15,1,2\r\n");
+        file.close();
+        Q_EMIT session_->scoreboardReset();
+        QTRY_VERIFY(stats->problem().contains(u"veskten.qrl"_s));
+        QVERIFY(!stats->view()->isVisible());
+    }
+
+    void archiveOpensEarlierSessionsReadOnly()
+    {
+        session_->StartNewSession();
+        const QString archived = QDir(session_->archiveFolder())
+                                     .entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)
+                                     .constFirst()
+                                     .filePath();
+        const QByteArray scoresBefore = readFile(archived + u"/veskten.qrl"_s);
+
+        auto* list = qobject_cast<ArchiveWindow*>(windows_->show(WindowId::Archive));
+        QCOMPARE(list->sessions().size(), 1);
+        const auto* tree = list->findChild<QTreeWidget*>(u"sessions"_s);
+        QCOMPARE(tree->topLevelItem(0)->text(2), u"14"_s);
+        QVERIFY(tree->topLevelItem(0)->text(1).startsWith(u"佐藤、鈴木"_s));
+
+        list->open(0);
+        auto* viewer = qobject_cast<ArchiveViewer*>(windows_->existing(WindowId::ArchiveViewer));
+        QVERIFY(viewer && viewer->isVisible());
+        QVERIFY(viewer->problem().isEmpty());
+        QCOMPARE(viewer->tabs()->count(), 3);
+        const auto* scores = viewer->findChild<GridView*>(u"scores"_s);
+        QCOMPARE(scores->model()->columnCount(), 14);
+        QCOMPARE(scores->model()->headerData(0, Qt::Vertical).toString(), u"佐藤"_s);
+        QCOMPARE(viewer->findChild<StatisticsView*>()->model()->rowCount(), 6);
+        QCOMPARE(viewer->findChild<BalanceChart*>()->series().size(), 6);
+
+        // A second session started meanwhile joins the list; the one viewer shows it instead.
+        session_->StartNewSession();
+        QTRY_COMPARE(list->sessions().size(), 2);
+        list->open(0);
+        QCOMPARE(openWindows<ArchiveViewer>().size(), 1);
+        QCOMPARE(viewer->findChild<BalanceChart*>()->series().size(), 0);
+
+        QFile::remove(archived + u"/veskini.qrl"_s);
+        list->open(1);
+        QVERIFY(viewer->problem().contains(u"veskini.qrl"_s));
+        QVERIFY(!QFile::exists(archived + u"/veskini.qrl"_s)); // nothing written back
+        QCOMPARE(readFile(archived + u"/veskten.qrl"_s), scoresBefore);
+    }
+
+private:
+    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<Session> session_;
+    std::unique_ptr<WindowRegistry> windows_;
+    QList<ShownBox> boxes_;
+};
+
+QTEST_MAIN(TestSummaryWindows)
+#include "test_summary_windows.moc"

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "app/night_summary.h"
+
+#include <QImage>
+#include <QWidget>
+
+namespace vesk::ui {
+
+// Everyone's running balance as lines over the hanchans of the night, painted directly:
+// one colour and one marker shape per player (the same player keeps them in every
+// window), a legend of names with their final balance, the zero line stressed.
+//
+// A night of ten thousand hanchans draws as fast as a short one: where more hanchans than
+// pixels share a column, the line keeps only each column's first, lowest, highest and last
+// value, which looks the same. Markers show only when there is room for them, and only at
+// the hanchans the player was at the table.
+class BalanceChart : public QWidget {
+    Q_OBJECT
+public:
+    explicit BalanceChart(QWidget* parent = nullptr);
+
+    void setSeries(QList<BalanceSeries> series);
+    const QList<BalanceSeries>& series() const { return series_; }
+
+    // Player 1 … 6's colour: told apart also by those who see red and green alike.
+    static QColor PlayerColour(int player);
+
+    // The chart drawn into an image of the given size (for saving).
+    QImage render(const QSize& size) const;
+
+    QSize sizeHint() const override { return {760, 460}; }
+    QSize minimumSizeHint() const override { return {360, 240}; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    struct Frame; // the plot's rectangle and scales for one size
+    Frame frameFor(const QRect& area) const;
+    void paint(QPainter& painter, const QRect& area) const;
+
+    QList<BalanceSeries> series_;
+    qint32 low_ = 0;
+    qint32 high_ = 0;
+    int hanchans_ = 0;
+};
+
+} // namespace vesk::ui

@@ -1,0 +1,125 @@
+#include "export_actions.h"
+
+#include "app/night_summary.h"
+#include "balance_chart.h"
+#include "scoreboard_image.h"
+#include "summary_hub.h"
+#include "ui/common/error_box.h"
+
+#include <QBuffer>
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QSaveFile>
+
+namespace vesk::ui {
+
+namespace {
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("vesk", text);
+}
+
+QString title()
+{
+    return tr("ザ！ネモラ！Vesk！！");
+}
+
+std::shared_ptr<const NightReplay> nightOrBox(SummaryHub& hub, QWidget* parent)
+{
+    try {
+        return hub.night();
+    } catch (const Error& error) {
+        ShowErrorBox(parent, title(), error.message(), tr("書き出しを中止しました。"));
+        return nullptr;
+    }
+}
+
+// The chosen path, with the suffix added when the user left it out; empty on cancel.
+QString choosePath(SummaryHub& hub, QWidget* parent, const QString& caption,
+                   const QString& what, const QString& suffix, const QString& filter)
+{
+    const QString suggested = QStringLiteral("vesk-%1%2.%3")
+                                  .arg(QDate::currentDate().toString(QStringLiteral("yyyyMMdd")),
+                                       what, suffix);
+    QString path = hub.saveChooser()(parent, caption, suggested, filter);
+    if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty())
+        path += QLatin1Char('.') + suffix;
+    return path;
+}
+
+bool writeFile(QWidget* parent, const QString& path, const QByteArray& bytes)
+{
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+        return true;
+    ShowErrorBox(parent, title(),
+                 tr("「%1」に書き出せませんでした。").arg(QDir::toNativeSeparators(path)),
+                 file.errorString());
+    return false;
+}
+
+bool saveImage(QWidget* parent, const QString& path, const QImage& image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG")) {
+        ShowErrorBox(parent, title(),
+                     tr("「%1」に書き出せませんでした。").arg(QDir::toNativeSeparators(path)),
+                     tr("画像を作れませんでした。"));
+        return false;
+    }
+    return writeFile(parent, path, bytes);
+}
+
+} // namespace
+
+bool CopyScoreboardText(SummaryHub& hub, QWidget* parent)
+{
+    const auto night = nightOrBox(hub, parent);
+    if (!night)
+        return false;
+    QGuiApplication::clipboard()->setText(night->scoreboardTsv());
+    return true;
+}
+
+bool SaveScoreboardCsv(SummaryHub& hub, QWidget* parent)
+{
+    const auto night = nightOrBox(hub, parent);
+    if (!night)
+        return false;
+    const QString path = choosePath(hub, parent, tr("CSV で保存"), QString(), QStringLiteral("csv"),
+                                    tr("CSV ファイル (*.csv)"));
+    return !path.isEmpty() && writeFile(parent, path, night->scoreboardCsv().toUtf8());
+}
+
+bool SaveScoreboardImage(SummaryHub& hub, QWidget* parent)
+{
+    const auto night = nightOrBox(hub, parent);
+    if (!night)
+        return false;
+    const QString path = choosePath(hub, parent, tr("得点表を画像で保存"), QStringLiteral("-table"),
+                                    QStringLiteral("png"), tr("PNG 画像 (*.png)"));
+    return !path.isEmpty() && saveImage(parent, path, RenderScoreboard(*night));
+}
+
+bool SaveChartImage(SummaryHub& hub, QWidget* parent)
+{
+    const auto night = nightOrBox(hub, parent);
+    if (!night)
+        return false;
+    const QString path = choosePath(hub, parent, tr("グラフを画像で保存"), QStringLiteral("-chart"),
+                                    QStringLiteral("png"), tr("PNG 画像 (*.png)"));
+    if (path.isEmpty())
+        return false;
+    BalanceChart chart;
+    chart.setSeries(BalanceChartSeries(*night));
+    return saveImage(parent, path, chart.render(QSize(1200, 700)));
+}
+
+} // namespace vesk::ui

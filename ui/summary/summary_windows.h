@@ -1,0 +1,99 @@
+#pragma once
+
+#include "app/settle_up.h"
+
+#include <QWidget>
+#include <memory>
+
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QTableWidget;
+
+namespace vesk::ui {
+
+class BalanceChart;
+class StatisticsView;
+class SummaryHub;
+
+// The three windows of the running night: 精算, 成績 and グラフ. Each shows what the hub
+// replays from the session's files and follows the session while it is open, so a hanchan
+// recorded beside it shows at once. Like every window of the program: one instance through
+// the registry, shown without blocking and without an owner, discarded by its close box.
+// When the files cannot be read the window says why in place of its contents.
+class NightWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit NightWindow(SummaryHub& hub, QWidget* parent = nullptr);
+
+    // The text shown instead of the contents ("" when the contents show).
+    QString problem() const;
+
+protected:
+    // Fills the contents from a night just replayed.
+    virtual void showNight(const NightReplay& night) = 0;
+    // Builds the frame: `contents` is shown, or the problem in its place.
+    void setContents(QWidget* contents);
+    void refresh();
+
+    SummaryHub& hub_;
+
+private:
+    QWidget* contents_ = nullptr;
+    QLabel* problem_ = nullptr;
+};
+
+// "精算": every player's balance and the fewest payments that settle them, with a button
+// that copies both as plain text for a chat.
+class SettlementWindow : public NightWindow {
+    Q_OBJECT
+public:
+    explicit SettlementWindow(SummaryHub& hub, QWidget* parent = nullptr);
+
+    const PaymentPlan& plan() const { return plan_; }
+    QString chatText() const { return chatText_; }
+
+protected:
+    void showNight(const NightReplay& night) override;
+
+private:
+    void copy();
+
+    QTableWidget* balances_;
+    QListWidget* payments_;
+    QLabel* notes_;
+    QPushButton* copy_;
+    QLabel* copied_;
+    PaymentPlan plan_;
+    QString chatText_;
+};
+
+// "成績": the sortable table of statistics.
+class StatisticsWindow : public NightWindow {
+    Q_OBJECT
+public:
+    explicit StatisticsWindow(SummaryHub& hub, QWidget* parent = nullptr);
+    StatisticsView* view() const { return view_; }
+
+protected:
+    void showNight(const NightReplay& night) override;
+
+private:
+    StatisticsView* view_;
+};
+
+// "グラフ": everyone's running balance.
+class ChartWindow : public NightWindow {
+    Q_OBJECT
+public:
+    explicit ChartWindow(SummaryHub& hub, QWidget* parent = nullptr);
+    BalanceChart* chart() const { return chart_; }
+
+protected:
+    void showNight(const NightReplay& night) override;
+
+private:
+    BalanceChart* chart_;
+};
+
+} // namespace vesk::ui
