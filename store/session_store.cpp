@@ -6,8 +6,10 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 
+#include <cerrno>
 #include <iconv.h>
 #include <limits>
+#include <unistd.h>
 
 namespace vesk {
 
@@ -34,15 +36,29 @@ QByteArray readWholeFile(const QString& path)
 }
 
 // All or nothing: the old file stays until the new content is complete on disk.
+//
+// Unbuffered, and synced by hand before the commit: QSaveFile's commit does not notice a
+// write that fails when its buffer is flushed (a full disk, the file-size limit), nor a
+// failed sync, and would put a short or empty file in place of the old one.
 void writeWholeFile(const QString& path, const QByteArray& bytes)
 {
     if (QFileInfo(path).isDir())
         throw StoreError(StoreError::Kind::WriteFailed, path, 0,
                          QStringLiteral("同じ名前のフォルダがあります。"));
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         throw StoreError(StoreError::Kind::WriteFailed, path, 0, file.errorString());
-    if (file.write(bytes) != bytes.size() || !file.commit())
+    if (file.write(bytes) != bytes.size()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        throw StoreError(StoreError::Kind::WriteFailed, path, 0, reason);
+    }
+    if (::fsync(file.handle()) != 0) {
+        const QString reason = qt_error_string(errno);
+        file.cancelWriting();
+        throw StoreError(StoreError::Kind::WriteFailed, path, 0, reason);
+    }
+    if (!file.commit())
         throw StoreError(StoreError::Kind::WriteFailed, path, 0, file.errorString());
 }
 

@@ -6,7 +6,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
 #include <limits>
+#include <optional>
+#include <sys/resource.h>
 
 using namespace vesk;
 
@@ -181,6 +184,53 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(StoreError, store.ResetScoreFile());
         QVERIFY(QFileInfo(store.scoreFilePath()).isDir());
         QVERIFY_THROWS_EXCEPTION(StoreError, store.ReadHanchanRecords());
+    }
+
+    // A write the system refuses part-way (the file-size limit here, as a full disk would)
+    // throws and leaves the old content and no temporary file, whatever the operation.
+    void refusedWriteKeepsOldContent_data()
+    {
+        QTest::addColumn<QString>("operation");
+        for (const char* operation : {"WriteSettings", "ResetScoreFile", "AppendHanchanRecord",
+                                      "RewriteScoreFile"})
+            QTest::newRow(operation) << QString::fromLatin1(operation);
+    }
+    void refusedWriteKeepsOldContent()
+    {
+        QFETCH(QString, operation);
+        QTemporaryDir dir;
+        copySample(QStringLiteral("six-players"), dir.path());
+        const SessionStore store(dir.path());
+        const QByteArray settingsBefore = readBytes(store.settingsFilePath());
+        const QByteArray scoresBefore = readBytes(store.scoreFilePath());
+        const QList<HanchanRecord> records = store.ReadHanchanRecords();
+
+        rlimit previous{};
+        QCOMPARE(::getrlimit(RLIMIT_FSIZE, &previous), 0);
+        const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit none = previous;
+        none.rlim_cur = 0;
+        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &none), 0);
+        std::optional<StoreError::Kind> failure;
+        try {
+            if (operation == u"WriteSettings")
+                store.WriteSettings(SessionSettings::NewSession());
+            else if (operation == u"ResetScoreFile")
+                store.ResetScoreFile();
+            else if (operation == u"AppendHanchanRecord")
+                store.AppendHanchanRecord(HanchanRecord{15, {25000, 25000, 25000, 25000, 999, 999}});
+            else
+                store.RewriteScoreFile(records.first(2));
+        } catch (const StoreError& e) {
+            failure = e.kind();
+        }
+        ::setrlimit(RLIMIT_FSIZE, &previous);
+        std::signal(SIGXFSZ, previousHandler);
+
+        QCOMPARE(failure, std::optional(StoreError::Kind::WriteFailed));
+        QCOMPARE(readBytes(store.settingsFilePath()), settingsBefore);
+        QCOMPARE(readBytes(store.scoreFilePath()), scoresBefore);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
     }
 
     void wholeNumbers_data()
