@@ -52,7 +52,8 @@ NightReplay::NightReplay(const SessionSettings& settings, const QList<HanchanRec
         hanchans_.push_back(record);
         for (int p = 1; p <= PlayerCount; ++p) {
             balances_.push_back(money_->balance(p).value_or(0));
-            played_[std::size_t(p - 1)] += HanchanRecord::isPresent(record.scores[std::size_t(p - 1)]);
+            played_[std::size_t(p - 1)] +=
+                HanchanRecord::isPresent(record.scores[std::size_t(p - 1)]);
         }
     }
     MarkNegativeScores(*scores_);

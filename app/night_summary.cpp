@@ -27,7 +27,8 @@ QList<PlayerStatistics> NightStatistics(const NightReplay& night)
     }
     for (int h = 0; h < night.hanchanCount(); ++h) {
         const Scores& scores = night.hanchan(h).scores;
-        const auto present = int(std::count_if(scores.begin(), scores.end(), HanchanRecord::isPresent));
+        const auto present =
+            int(std::count_if(scores.begin(), scores.end(), HanchanRecord::isPresent));
         for (int seat = 0; seat < PlayerCount; ++seat) {
             const int place = PlaceOf(scores, seat);
             if (place == 0)

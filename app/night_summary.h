@@ -19,7 +19,7 @@ struct PlayerStatistics {
     QString name;   // as shown
     int played = 0;
     std::array<int, 4> places{}; // how often 1st … 4th
-    int lasts = 0;                // alone in the last place of the players present
+    int lasts = 0;               // alone in the last place of the players present
     qint64 placeSum = 0;
     qint64 pointsSum = 0;
     std::optional<qint32> balance; // total yen; nothing before the first hanchan

@@ -51,8 +51,9 @@ QList<ArchivedSession> ListArchivedSessions(const QString& archiveFolder)
                     session.names.append(n);
             }
             const QList<HanchanRecord> records = store.ReadHanchanRecords();
-            session.hanchans = int(std::count_if(records.begin(), records.end(),
-                                                 [](const HanchanRecord& r) { return !r.isSentinel(); }));
+            session.hanchans =
+                int(std::count_if(records.begin(), records.end(),
+                                  [](const HanchanRecord& r) { return !r.isSentinel(); }));
         } catch (const Error& error) {
             session.problem = error.message();
         }

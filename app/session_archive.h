@@ -12,10 +12,10 @@ namespace vesk {
 // `problem` saying why, so that the user sees it exists.
 struct ArchivedSession {
     QString folder;
-    QDateTime savedAt;  // from the folder's name
-    QStringList names;  // the non-empty names of its settings file
-    int hanchans = 0;   // recorded hanchans, the sentinel not counted
-    QString problem;    // empty when both files were read
+    QDateTime savedAt; // from the folder's name
+    QStringList names; // the non-empty names of its settings file
+    int hanchans = 0;  // recorded hanchans, the sentinel not counted
+    QString problem;   // empty when both files were read
 };
 
 // The archived sessions under `archiveFolder`, newest first. Folders whose name is not a

@@ -86,7 +86,8 @@ int main(int argc, char* argv[])
     }
 
     std::printf("%d hanchans, %d runs, milliseconds (median / slowest)\n", hanchans, runs);
-    std::printf("  open 成績 (statistics)   %7.1f / %7.1f\n", statistics.median(), statistics.slowest());
+    std::printf("  open 成績 (statistics)   %7.1f / %7.1f\n", statistics.median(),
+                statistics.slowest());
     std::printf("  open グラフ (chart)      %7.1f / %7.1f\n", chart.median(), chart.slowest());
     std::printf("    replay of the files    %7.1f / %7.1f\n", replay.median(), replay.slowest());
     std::printf("    statistics from it     %7.1f / %7.1f\n", numbers.median(), numbers.slowest());

@@ -118,13 +118,12 @@ private Q_SLOTS:
         const NightReplay night(settings, {HanchanRecord{},
                                            {1, {35600, 28300, 21000, 15100, X, X}},
                                            {2, {X, 50000, 66800, -16800, X, 0}}});
-        QCOMPARE(night.scoreboardTsv(),
-                 u"名前\t収支\t半荘 1\t半荘 2\n"
-                 "佐藤\t1700\t35600\t\n"
-                 "鈴 木\t1450\t28300\t50000\n"
-                 "高橋\t2600\t21000\t66800\n"
-                 "田中\t-4000\t15100\t-16800\n"
-                 "プレーヤー6\t-1750\t\t0\n"_s);
+        QCOMPARE(night.scoreboardTsv(), u"名前\t収支\t半荘 1\t半荘 2\n"
+                                        "佐藤\t1700\t35600\t\n"
+                                        "鈴 木\t1450\t28300\t50000\n"
+                                        "高橋\t2600\t21000\t66800\n"
+                                        "田中\t-4000\t15100\t-16800\n"
+                                        "プレーヤー6\t-1750\t\t0\n"_s);
     }
 
     void archiveListsNewestFirst()

@@ -24,8 +24,8 @@ private Q_SLOTS:
         QTest::addColumn<QList<Unmatched>>("unmatched");
 
         QTest::newRow("nothing to settle") << Balances{} << 0 << QList<Unmatched>{};
-        QTest::newRow("one pays one") << Balances{1200, -1200, 0, 0, 0, 0} << 1
-                                      << QList<Unmatched>{};
+        QTest::newRow("one pays one")
+            << Balances{1200, -1200, 0, 0, 0, 0} << 1 << QList<Unmatched>{};
         QTest::newRow("one winner, three pay")
             << Balances{1700, 200, -700, -1200, 0, 0} << 3 << QList<Unmatched>{};
         QTest::newRow("equal amounts pair up")

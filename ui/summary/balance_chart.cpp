@@ -157,14 +157,15 @@ BalanceChart::Frame BalanceChart::frameFor(const QRect& area) const
     const int right = area.right() - Margin - (legendWidth > 0 ? legendWidth + 2 * Margin : 0);
     const int top = area.top() + Margin + lineHeight + lineHeight / 2 + 4;
     const int bottom = area.bottom() - Margin - 2 * lineHeight - 8;
-    f.plot = QRect(QPoint(left, top), QPoint(std::max(left + 10, right), std::max(top + 10, bottom)));
+    f.plot =
+        QRect(QPoint(left, top), QPoint(std::max(left + 10, right), std::max(top + 10, bottom)));
     f.legend = QRect(f.plot.right() + 2 * Margin, top, legendWidth,
                      int(series_.size()) * (lineHeight + 6));
 
     const int labelRoom = fm.horizontalAdvance(QString::number(f.hanchans)) + 16;
     // Whole hanchans only, however much room there is.
-    f.xStep = std::max(1, int(std::lround(
-                              niceStep(double(f.hanchans) * labelRoom / std::max(1, f.plot.width())))));
+    f.xStep = std::max(1, int(std::lround(niceStep(double(f.hanchans) * labelRoom /
+                                                   std::max(1, f.plot.width())))));
     return f;
 }
 
@@ -190,9 +191,10 @@ void BalanceChart::paint(QPainter& painter, const QRect& area) const
         painter.setPen(QColor(0xE4, 0xE4, 0xE4));
         painter.drawLine(f.plot.left(), y, f.plot.right(), y);
         painter.setPen(ink);
-        const QRect label(area.left() + Margin, y - fm.height() / 2, f.plot.left() - 8 - area.left() - Margin,
-                          fm.height());
-        painter.drawText(label, Qt::AlignRight | Qt::AlignVCenter, YenText(qint64(std::llround(v))));
+        const QRect label(area.left() + Margin, y - fm.height() / 2,
+                          f.plot.left() - 8 - area.left() - Margin, fm.height());
+        painter.drawText(label, Qt::AlignRight | Qt::AlignVCenter,
+                         YenText(qint64(std::llround(v))));
     }
     painter.drawText(QRect(area.left() + Margin, area.top() + Margin, f.plot.left(), fm.height()),
                      Qt::AlignLeft | Qt::AlignVCenter, tr("収支"));
@@ -206,11 +208,12 @@ void BalanceChart::paint(QPainter& painter, const QRect& area) const
         painter.drawLine(x, f.plot.bottom(), x, f.plot.bottom() + 4);
         const QString text = QString::number(k);
         const int w = fm.horizontalAdvance(text);
-        painter.drawText(QRect(x - w, f.plot.bottom() + 6, 2 * w, fm.height()), Qt::AlignCenter, text);
+        painter.drawText(QRect(x - w, f.plot.bottom() + 6, 2 * w, fm.height()), Qt::AlignCenter,
+                         text);
     }
-    painter.drawText(QRect(f.plot.left(), f.plot.bottom() + 8 + fm.height(), f.plot.width(),
-                           fm.height()),
-                     Qt::AlignCenter, tr("半荘"));
+    painter.drawText(
+        QRect(f.plot.left(), f.plot.bottom() + 8 + fm.height(), f.plot.width(), fm.height()),
+        Qt::AlignCenter, tr("半荘"));
 
     painter.setPen(QPen(QColor(0x90, 0x90, 0x90), 1));
     painter.setBrush(Qt::NoBrush);
@@ -255,14 +258,16 @@ void BalanceChart::paint(QPainter& painter, const QRect& area) const
             }
             flush();
         }
-        painter.setPen(QPen(PlayerColour(s.player), 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.setPen(
+            QPen(PlayerColour(s.player), 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         painter.drawPolyline(line);
     }
     if (markers) {
         for (const BalanceSeries& s : series_) {
             for (std::size_t k = 1; k < s.points.size(); ++k) {
                 if (s.played[k])
-                    drawMarker(painter, s.player, QPointF(f.x(int(k)), f.y(s.points[k])), MarkerSize);
+                    drawMarker(painter, s.player, QPointF(f.x(int(k)), f.y(s.points[k])),
+                               MarkerSize);
             }
         }
     }
@@ -275,7 +280,8 @@ void BalanceChart::paint(QPainter& painter, const QRect& area) const
         const int mid = y + fm.height() / 2;
         painter.setPen(QPen(PlayerColour(s.player), 2.2, Qt::SolidLine, Qt::RoundCap));
         painter.drawLine(f.legend.left(), mid, f.legend.left() + SwatchWidth, mid);
-        drawMarker(painter, s.player, QPointF(f.legend.left() + SwatchWidth / 2.0, mid), MarkerSize);
+        drawMarker(painter, s.player, QPointF(f.legend.left() + SwatchWidth / 2.0, mid),
+                   MarkerSize);
         painter.setPen(ink);
         const QRect text(f.legend.left() + SwatchWidth + 8, y, f.legend.width() - SwatchWidth - 8,
                          fm.height());

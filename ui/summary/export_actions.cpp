@@ -40,12 +40,12 @@ std::shared_ptr<const NightReplay> nightOrBox(SummaryHub& hub, QWidget* parent)
 }
 
 // The chosen path, with the suffix added when the user left it out; empty on cancel.
-QString choosePath(SummaryHub& hub, QWidget* parent, const QString& caption,
-                   const QString& what, const QString& suffix, const QString& filter)
+QString choosePath(SummaryHub& hub, QWidget* parent, const QString& caption, const QString& what,
+                   const QString& suffix, const QString& filter)
 {
-    const QString suggested = QStringLiteral("vesk-%1%2.%3")
-                                  .arg(QDate::currentDate().toString(QStringLiteral("yyyyMMdd")),
-                                       what, suffix);
+    const QString suggested =
+        QStringLiteral("vesk-%1%2.%3")
+            .arg(QDate::currentDate().toString(QStringLiteral("yyyyMMdd")), what, suffix);
     QString path = hub.saveChooser()(parent, caption, suggested, filter);
     if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty())
         path += QLatin1Char('.') + suffix;

@@ -82,11 +82,12 @@ QImage RenderScoreboard(const NightReplay& night)
         columnWidth = std::max(columnWidth, fm.horizontalAdvance(night.displayName(p)));
     }
     for (int h = first; h < count; ++h) {
-        columnWidth = std::max(columnWidth,
-                               fm.horizontalAdvance(ScoreTable::HeaderText(night.hanchan(h).number)));
+        columnWidth = std::max(
+            columnWidth, fm.horizontalAdvance(ScoreTable::HeaderText(night.hanchan(h).number)));
         for (const int p : players)
-            columnWidth = std::max(columnWidth,
-                                   fm.horizontalAdvance(night.scoreTable().text(p, night.hanchan(h).number)));
+            columnWidth =
+                std::max(columnWidth,
+                         fm.horizontalAdvance(night.scoreTable().text(p, night.hanchan(h).number)));
     }
     columnWidth += 2 * Padding;
     const int rowHeight = fm.height() + 10;
@@ -120,7 +121,8 @@ QImage RenderScoreboard(const NightReplay& night)
     }
 
     const QString title = tr("収支");
-    const QString scoresTitle = first > 0 ? tr("点数（最新の %1 半荘）").arg(count - first) : tr("点数");
+    const QString scoresTitle =
+        first > 0 ? tr("点数（最新の %1 半荘）").arg(count - first) : tr("点数");
     const int moneyWidth = nameWidth + int(players.size()) * columnWidth;
     const int blockWidth = nameWidth + std::min(BlockColumns, count - first) * columnWidth;
     const int width = 2 * Margin + std::max({moneyWidth, blockWidth,
@@ -128,7 +130,8 @@ QImage RenderScoreboard(const NightReplay& night)
     const int titleHeight = titleMetrics.height() + 8;
     int height = Margin + titleHeight + 2 * rowHeight + Margin;
     if (!blocks.isEmpty())
-        height += titleHeight + int(blocks.size()) * ((int(players.size()) + 1) * rowHeight + Margin);
+        height +=
+            titleHeight + int(blocks.size()) * ((int(players.size()) + 1) * rowHeight + Margin);
 
     QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);
@@ -138,8 +141,8 @@ QImage RenderScoreboard(const NightReplay& night)
     int y = Margin;
     painter.setFont(titleFont);
     painter.setPen(Qt::black);
-    painter.drawText(QRect(Margin, y, width - 2 * Margin, titleHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                     title);
+    painter.drawText(QRect(Margin, y, width - 2 * Margin, titleHeight),
+                     Qt::AlignLeft | Qt::AlignVCenter, title);
     y += titleHeight;
     painter.setFont(font);
     y += drawTable(painter, y, money, nameWidth, columnWidth, rowHeight) + Margin;

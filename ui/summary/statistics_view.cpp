@@ -72,18 +72,27 @@ QVariant StatisticsModel::data(const QModelIndex& index, int role) const
         return QColor(0xD0, 0x00, 0x00);
     if (role == SortRole) {
         switch (column) {
-        case Name: return s.player;
-        case Played: return s.played;
+        case Name:
+            return s.player;
+        case Played:
+            return s.played;
         case First:
         case Second:
         case Third:
-        case Fourth: return s.places[std::size_t(column - First)];
-        case AveragePlace: return s.averagePlace();
-        case TopRate: return s.topRate();
-        case TopTwoRate: return s.topTwoRate();
-        case LastRate: return s.lastRate();
-        case AveragePoints: return s.averagePoints();
-        case Balance: return qint64(s.balance.value_or(0));
+        case Fourth:
+            return s.places[std::size_t(column - First)];
+        case AveragePlace:
+            return s.averagePlace();
+        case TopRate:
+            return s.topRate();
+        case TopTwoRate:
+            return s.topTwoRate();
+        case LastRate:
+            return s.lastRate();
+        case AveragePoints:
+            return s.averagePoints();
+        case Balance:
+            return qint64(s.balance.value_or(0));
         }
         return {};
     }
@@ -91,18 +100,27 @@ QVariant StatisticsModel::data(const QModelIndex& index, int role) const
         return {};
     const QString none = QStringLiteral("-");
     switch (column) {
-    case Name: return s.name;
-    case Played: return QString::number(s.played);
+    case Name:
+        return s.name;
+    case Played:
+        return QString::number(s.played);
     case First:
     case Second:
     case Third:
-    case Fourth: return QString::number(s.places[std::size_t(column - First)]);
-    case AveragePlace: return idle ? none : QString::number(s.averagePlace(), 'f', 2);
-    case TopRate: return idle ? none : percent(s.topRate());
-    case TopTwoRate: return idle ? none : percent(s.topTwoRate());
-    case LastRate: return idle ? none : percent(s.lastRate());
-    case AveragePoints: return idle ? none : QString::number(qint64(std::llround(s.averagePoints())));
-    case Balance: return s.balance ? YenText(*s.balance) : none;
+    case Fourth:
+        return QString::number(s.places[std::size_t(column - First)]);
+    case AveragePlace:
+        return idle ? none : QString::number(s.averagePlace(), 'f', 2);
+    case TopRate:
+        return idle ? none : percent(s.topRate());
+    case TopTwoRate:
+        return idle ? none : percent(s.topTwoRate());
+    case LastRate:
+        return idle ? none : percent(s.lastRate());
+    case AveragePoints:
+        return idle ? none : QString::number(qint64(std::llround(s.averagePoints())));
+    case Balance:
+        return s.balance ? YenText(*s.balance) : none;
     }
     return {};
 }
@@ -112,18 +130,30 @@ QVariant StatisticsModel::headerData(int section, Qt::Orientation orientation, i
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return {};
     switch (section) {
-    case Name: return tr("名前");
-    case Played: return tr("半荘数");
-    case First: return tr("1位");
-    case Second: return tr("2位");
-    case Third: return tr("3位");
-    case Fourth: return tr("4位");
-    case AveragePlace: return tr("平均順位");
-    case TopRate: return tr("トップ率");
-    case TopTwoRate: return tr("連対率");
-    case LastRate: return tr("ラス率");
-    case AveragePoints: return tr("平均点");
-    case Balance: return tr("収支");
+    case Name:
+        return tr("名前");
+    case Played:
+        return tr("半荘数");
+    case First:
+        return tr("1位");
+    case Second:
+        return tr("2位");
+    case Third:
+        return tr("3位");
+    case Fourth:
+        return tr("4位");
+    case AveragePlace:
+        return tr("平均順位");
+    case TopRate:
+        return tr("トップ率");
+    case TopTwoRate:
+        return tr("連対率");
+    case LastRate:
+        return tr("ラス率");
+    case AveragePoints:
+        return tr("平均点");
+    case Balance:
+        return tr("収支");
     }
     return {};
 }

@@ -23,8 +23,7 @@ class SummaryHub : public QObject {
 public:
     // Asks the user where to save: returns the chosen path, or an empty text to cancel.
     using SaveChooser = std::function<QString(QWidget* parent, const QString& caption,
-                                              const QString& suggestedName,
-                                              const QString& filter)>;
+                                              const QString& suggestedName, const QString& filter)>;
 
     static SummaryHub& of(Session& session);
 

@@ -60,10 +60,10 @@ QMenu* AddSummaryMenu(QMenuBar* bar, WindowRegistry& windows, Session& session)
                      [&hub, owner] { CopyScoreboardText(hub, owner); });
     QObject::connect(MenuItem(exports, "savecsv", tr("CSV で保存...")), &QAction::triggered, menu,
                      [&hub, owner] { SaveScoreboardCsv(hub, owner); });
-    QObject::connect(MenuItem(exports, "savetable", tr("得点表を画像で保存...")), &QAction::triggered,
-                     menu, [&hub, owner] { SaveScoreboardImage(hub, owner); });
-    QObject::connect(MenuItem(exports, "savegraph", tr("グラフを画像で保存...")), &QAction::triggered,
-                     menu, [&hub, owner] { SaveChartImage(hub, owner); });
+    QObject::connect(MenuItem(exports, "savetable", tr("得点表を画像で保存...")),
+                     &QAction::triggered, menu, [&hub, owner] { SaveScoreboardImage(hub, owner); });
+    QObject::connect(MenuItem(exports, "savegraph", tr("グラフを画像で保存...")),
+                     &QAction::triggered, menu, [&hub, owner] { SaveChartImage(hub, owner); });
 
     menu->addSeparator();
     QObject::connect(MenuItem(menu, "archive", tr("過去のセッション")), &QAction::triggered, menu,

@@ -175,8 +175,8 @@ StatisticsWindow::StatisticsWindow(SummaryHub& hub, QWidget* parent) : NightWind
 
     auto* contents = new QWidget(this);
     view_ = new StatisticsView(contents);
-    auto* note = new QLabel(tr("出場した半荘だけで数えます。同点は上の順位を分け合います。"),
-                            contents);
+    auto* note =
+        new QLabel(tr("出場した半荘だけで数えます。同点は上の順位を分け合います。"), contents);
     note->setObjectName(QStringLiteral("note"));
     note->setWordWrap(true);
     auto* layout = new QVBoxLayout(contents);

@@ -65,7 +65,8 @@ private Q_SLOTS:
     {
         dir_ = std::make_unique<QTemporaryDir>();
         const QString sample = QStringLiteral(VESK_SAMPLES_DIR "/six-players/");
-        for (const QString& name : {SessionStore::settingsFileName(), SessionStore::scoreFileName()}) {
+        for (const QString& name :
+             {SessionStore::settingsFileName(), SessionStore::scoreFileName()}) {
             QVERIFY(QFile::copy(sample + name, dir_->filePath(name)));
             QFile::setPermissions(dir_->filePath(name), QFile::ReadOwner | QFile::WriteOwner);
         }
@@ -160,7 +161,9 @@ private Q_SLOTS:
         QCOMPARE(list->count(), window->plan().payments.size());
         QVERIFY(list->count() >= 1 && list->count() <= 5); // six players: at most five
         for (int i = 0; i < list->count(); ++i)
-            QVERIFY(QRegularExpression(u"^\\S+さん → \\S+さん ¥\\d+$"_s).match(list->item(i)->text()).hasMatch());
+            QVERIFY(QRegularExpression(u"^\\S+さん → \\S+さん ¥\\d+$"_s)
+                        .match(list->item(i)->text())
+                        .hasMatch());
 
         QTest::mouseClick(window->findChild<QPushButton*>(u"copy"_s), Qt::LeftButton);
         QCOMPARE(QGuiApplication::clipboard()->text(), window->chatText());
@@ -191,10 +194,13 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("column");
         QTest::addColumn<Qt::SortOrder>("order");
-        QTest::newRow("total yen, high first") << int(StatisticsModel::Balance) << Qt::DescendingOrder;
-        QTest::newRow("average place, best first") << int(StatisticsModel::AveragePlace) << Qt::AscendingOrder;
+        QTest::newRow("total yen, high first")
+            << int(StatisticsModel::Balance) << Qt::DescendingOrder;
+        QTest::newRow("average place, best first")
+            << int(StatisticsModel::AveragePlace) << Qt::AscendingOrder;
         QTest::newRow("top rate, low first") << int(StatisticsModel::TopRate) << Qt::AscendingOrder;
-        QTest::newRow("average points, high first") << int(StatisticsModel::AveragePoints) << Qt::DescendingOrder;
+        QTest::newRow("average points, high first")
+            << int(StatisticsModel::AveragePoints) << Qt::DescendingOrder;
     }
     void statisticsSortByTheNumbers()
     {
@@ -231,9 +237,8 @@ private Q_SLOTS:
     {
         SummaryHub& hub = SummaryHub::of(*session_);
         QString chosen;
-        hub.setSaveChooser([&chosen](QWidget*, const QString&, const QString&, const QString&) {
-            return chosen;
-        });
+        hub.setSaveChooser(
+            [&chosen](QWidget*, const QString&, const QString&, const QString&) { return chosen; });
 
         QVERIFY(CopyScoreboardText(hub, nullptr));
         const QString tsv = QGuiApplication::clipboard()->text();
