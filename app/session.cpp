@@ -130,7 +130,14 @@ QString Session::archivePreviousSession()
     for (int k = 2; root.exists(name); ++k)
         name = stamp + u'-' + QString::number(k);
     const QString target = root.filePath(name);
+    // A failed archive leaves no trace: neither its folder nor an archive folder made for it
+    // (rmdir removes only an empty one).
+    const auto removeTarget = [&] {
+        QDir(target).removeRecursively();
+        QDir().rmdir(archiveFolder());
+    };
     if (!QDir().mkpath(target) || !QFileInfo(target).isDir()) {
+        removeTarget();
         throw Error(tr("今のセッションを「%1」に保存できないため、新規開始を中止しました。")
                         .arg(QDir::toNativeSeparators(target)));
     }
@@ -139,7 +146,7 @@ QString Session::archivePreviousSession()
             continue;
         const QString copy = QDir(target).filePath(QFileInfo(source).fileName());
         if (!QFile::copy(source, copy)) {
-            QDir(target).removeRecursively();
+            removeTarget();
             throw Error(tr("「%1」を「%2」に保存できないため、新規開始を中止しました。")
                             .arg(QDir::toNativeSeparators(source),
                                  QDir::toNativeSeparators(target)));
@@ -240,8 +247,11 @@ void Session::CorrectHanchan(int index, const Scores& scores)
 
 void Session::SaveSettings(const SessionSettings& settings)
 {
-    // A settings file the replay cannot use would stop every later start.
+    // A settings file the replay cannot use would stop every later start. The score file
+    // is read before the write too, so that a score file that cannot be read stops the
+    // save with the settings file as it was.
     SettlementRules::FromSettings(settings);
+    const QList<HanchanRecord> records = store_.ReadHanchanRecords();
     store_.WriteSettings(settings);
 
     settings_.fillFrom(settings);
@@ -249,7 +259,7 @@ void Session::SaveSettings(const SessionSettings& settings)
     // From scratch: replaying onto the balances already shown would double them.
     clearScoresAndBalances(scoreTable_, moneyTable_);
     try {
-        RebuildScoreboard(store_, scoreTable_, moneyTable_);
+        RebuildScoreboard(records, settings, scoreTable_, moneyTable_);
     } catch (...) {
         Q_EMIT scoreboardReset();
         throw;

@@ -91,16 +91,17 @@ inline QStringList TablesFromFiles(const QString& folder)
 
 class Harness {
 public:
-    explicit Harness(const SessionSettings& settings = SixPlayers(),
-                     const QList<HanchanRecord>& records = TwoHanchans())
+    // The session lives in `folder`, or in a temporary folder of its own.
+    explicit Harness(const QString& folder = QString())
+        : folder_(folder.isEmpty() ? dir.path() : folder)
     {
         QVERIFY(dir.isValid());
-        SessionStore store(folder());
-        store.WriteSettings(settings);
-        store.RewriteScoreFile(records);
-        session = std::make_unique<Session>(folder());
+        SessionStore store(folder_);
+        store.WriteSettings(SixPlayers());
+        store.RewriteScoreFile(TwoHanchans());
+        session = std::make_unique<Session>(folder_);
         session->LoadSession();
-        session->setProgramFile(dir.filePath(QStringLiteral("vesk")));
+        session->setProgramFile(QDir(folder_).filePath(QStringLiteral("vesk")));
         session->setLauncher([this](const QString& program, const QStringList&, const QString&) {
             launched << program;
             return true;
@@ -123,7 +124,7 @@ public:
             delete windows.existing(id);
     }
 
-    QString folder() const { return dir.path(); }
+    const QString& folder() const { return folder_; }
 
     QWidget* open(WindowId id)
     {
@@ -175,6 +176,7 @@ public:
     }
 
     QTemporaryDir dir;
+    QString folder_;
     std::unique_ptr<Session> session;
     WindowRegistry windows;
     QList<ShownBox> boxes;
