@@ -1,14 +1,39 @@
 #include "look.h"
 
+#include <QFontDatabase>
 #include <QWidget>
 
 namespace vesk::ui {
 
+namespace {
+
+// The wanted family first, then its stand-ins on Linux. Families this machine lacks are
+// dropped once: asking the font system for each missing family again on every font lookup
+// (and its fallbacks for it) is most of the cost of the first paint.
+const QStringList& uiFamilies()
+{
+    static const QStringList families = [] {
+        const QStringList wanted = {QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"),
+                                    QStringLiteral("IPAPGothic"), QStringLiteral("Noto Sans CJK JP")};
+        // The plain list of installed families: hasFamily() would also resolve each
+        // missing name as an alias through fontconfig, which costs more than it saves.
+        const QStringList installed = QFontDatabase::families();
+        QStringList present;
+        for (const QString& family : wanted) {
+            if (installed.contains(family, Qt::CaseInsensitive))
+                present.append(family);
+        }
+        return present.isEmpty() ? wanted : present;
+    }();
+    return families;
+}
+
+} // namespace
+
 QFont UiFont(double points, bool bold, bool italic)
 {
     QFont font;
-    font.setFamilies({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"),
-                      QStringLiteral("IPAPGothic"), QStringLiteral("Noto Sans CJK JP")});
+    font.setFamilies(uiFamilies());
     font.setPointSizeF(points);
     font.setBold(bold);
     font.setItalic(italic);
