@@ -225,9 +225,11 @@ void BalanceChart::paint(QPainter& painter, const QRect& area) const
     // The lines.
     painter.save();
     painter.setClipRect(f.plot.adjusted(-MarkerSize, -MarkerSize, MarkerSize, MarkerSize));
-    painter.setRenderHint(QPainter::Antialiasing, true);
     const bool markers = f.plot.width() / double(f.hanchans) >= MinMarkerSpacing;
     const bool everyPoint = hanchans_ + 1 <= 2 * f.plot.width();
+    // Smoothing a line that moves every pixel column shows nothing and costs most of the
+    // paint of a long night.
+    painter.setRenderHint(QPainter::Antialiasing, everyPoint);
     for (const BalanceSeries& s : series_) {
         QPolygonF line;
         if (everyPoint) {
