@@ -235,14 +235,7 @@ void Session::CorrectHanchan(int index, const Scores& scores)
     store_.RewriteScoreFile(records);
 
     // Normally a restart follows; should it fail, the board still matches the file.
-    clearScoresAndBalances(scoreTable_, moneyTable_);
-    try {
-        RebuildScoreboard(records, settings, scoreTable_, moneyTable_);
-    } catch (...) {
-        Q_EMIT scoreboardReset();
-        throw;
-    }
-    Q_EMIT scoreboardReset();
+    rebuildFromScratch(records, settings);
 }
 
 void Session::SaveSettings(const SessionSettings& settings)
@@ -256,7 +249,14 @@ void Session::SaveSettings(const SessionSettings& settings)
 
     settings_.fillFrom(settings);
     showNames(settings);
-    // From scratch: replaying onto the balances already shown would double them.
+    rebuildFromScratch(records, settings);
+}
+
+void Session::rebuildFromScratch(const QList<HanchanRecord>& records,
+                                 const SessionSettings& settings)
+{
+    // From scratch: replaying onto the balances already shown would double them. Views
+    // are told even when the replay stops part-way, so they show what the tables hold.
     clearScoresAndBalances(scoreTable_, moneyTable_);
     try {
         RebuildScoreboard(records, settings, scoreTable_, moneyTable_);

@@ -85,6 +85,7 @@ Q_SIGNALS:
 private:
     void formatTables();
     void showNames(const SessionSettings& settings);
+    void rebuildFromScratch(const QList<HanchanRecord>& records, const SessionSettings& settings);
     // Copies both files into a new folder under archiveFolder(); returns that folder.
     QString archivePreviousSession();
 
