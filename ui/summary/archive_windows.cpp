@@ -5,6 +5,7 @@
 #include "balance_chart.h"
 #include "statistics_view.h"
 #include "summary_hub.h"
+#include "summary_windows.h"
 #include "ui/common/look.h"
 #include "ui/common/window_registry.h"
 #include "ui/main/cell_grid_model.h"
@@ -124,12 +125,7 @@ ArchiveViewer::ArchiveViewer(QWidget* parent) : QWidget(parent, Qt::Window)
     chart_ = new BalanceChart;
     tabs_->addTab(chart_, tr("グラフ"));
 
-    problem_ = new QLabel(this);
-    problem_->setObjectName(QStringLiteral("problem"));
-    problem_->setWordWrap(true);
-    problem_->setAlignment(Qt::AlignCenter);
-    problem_->setMargin(24);
-    problem_->hide();
+    problem_ = NewProblemLabel(this);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tabs_, 1);

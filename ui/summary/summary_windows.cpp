@@ -39,12 +39,7 @@ NightWindow::NightWindow(SummaryHub& hub, QWidget* parent) : QWidget(parent, Qt:
 void NightWindow::setContents(QWidget* contents)
 {
     contents_ = contents;
-    problem_ = new QLabel(this);
-    problem_->setObjectName(QStringLiteral("problem"));
-    problem_->setWordWrap(true);
-    problem_->setAlignment(Qt::AlignCenter);
-    problem_->setMargin(24);
-    problem_->hide();
+    problem_ = NewProblemLabel(this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(contents_);
@@ -207,6 +202,17 @@ ChartWindow::ChartWindow(SummaryHub& hub, QWidget* parent) : NightWindow(hub, pa
 void ChartWindow::showNight(const NightReplay& night)
 {
     chart_->setSeries(BalanceChartSeries(night));
+}
+
+QLabel* NewProblemLabel(QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(QStringLiteral("problem"));
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignCenter);
+    label->setMargin(24);
+    label->hide();
+    return label;
 }
 
 } // namespace vesk::ui

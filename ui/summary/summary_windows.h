@@ -96,4 +96,8 @@ private:
     BalanceChart* chart_;
 };
 
+// The centred, wrapped text a window shows in place of its contents when the session's
+// files cannot be read; hidden until needed.
+QLabel* NewProblemLabel(QWidget* parent);
+
 } // namespace vesk::ui
