@@ -12,8 +12,6 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPointer>
-#include <exception>
-#include <thread>
 
 namespace vesk::program {
 
@@ -22,32 +20,16 @@ void SetUpApplication(QApplication& app)
     app.setApplicationName(QStringLiteral("vesk"));
     // Matches the installed vesk.desktop, so a desktop shows its icon for the windows.
     app.setDesktopFileName(QStringLiteral("vesk"));
+    app.setWindowIcon(ui::ProgramIcon());
     app.setQuitOnLastWindowClosed(false);
+    app.setFont(ui::UiFont(9));
 }
 
 int RunProgram(QApplication& app, const QString& folder)
 {
     Session session(folder);
-
-    // Reading and replaying a long session and finding the Japanese fonts are the two big
-    // costs of a start, and they share nothing: the session is loaded on a second thread
-    // while this one loads the fonts. Nothing else reaches the session until the join, and
-    // nothing is connected to its signals yet.
-    std::exception_ptr loadFailure;
-    std::thread loader([&session, &loadFailure] {
-        try {
-            session.LoadSession();
-        } catch (...) {
-            loadFailure = std::current_exception();
-        }
-    });
-    app.setWindowIcon(ui::ProgramIcon());
-    app.setFont(ui::UiFont(9));
-    loader.join();
-
     try {
-        if (loadFailure)
-            std::rethrow_exception(loadFailure);
+        session.LoadSession();
     } catch (const Error& error) {
         ui::ShowErrorBox(nullptr, QCoreApplication::translate("vesk", "ザ！ネモラ！Vesk！！"),
                          error.message(),
