@@ -28,49 +28,6 @@ const QString& InMemorySettings::name(int player) const
     return names_.at(player - 1);
 }
 
-void InMemorySettings::setName(int player, const QString& name)
-{
-    Q_ASSERT(player >= 1 && player <= 6);
-    if (assign(names_.at(player - 1), name))
-        Q_EMIT changed();
-}
-
-void InMemorySettings::setRate(const QString& v)
-{
-    if (assign(rate_, v))
-        Q_EMIT changed();
-}
-
-void InMemorySettings::setStartingPoints(const QString& v)
-{
-    if (assign(startingPoints_, v))
-        Q_EMIT changed();
-}
-
-void InMemorySettings::setUmaFirst(const QString& v)
-{
-    if (assign(umaFirst_, v))
-        Q_EMIT changed();
-}
-
-void InMemorySettings::setUmaSecond(const QString& v)
-{
-    if (assign(umaSecond_, v))
-        Q_EMIT changed();
-}
-
-void InMemorySettings::setUmaOn(bool on)
-{
-    if (assign(umaOn_, on))
-        Q_EMIT changed();
-}
-
-void InMemorySettings::setTieRuleOne(bool one)
-{
-    if (assign(tieRuleOne_, one))
-        Q_EMIT changed();
-}
-
 bool InMemorySettings::anyOfFirstFourNamed() const
 {
     for (int i = 0; i < 4; ++i) {
@@ -97,18 +54,6 @@ void InMemorySettings::fillFrom(const SessionSettings& settings)
         any |= assign(tieRuleOne_, true);
     if (any)
         Q_EMIT changed();
-}
-
-SessionSettings InMemorySettings::toSessionSettings() const
-{
-    SessionSettings s;
-    s.names = names_;
-    s.rate = rate_;
-    s.startingPoints = startingPoints_;
-    s.umaFirst = umaOn_ ? umaFirst_ : Zero;
-    s.umaSecond = umaOn_ ? umaSecond_ : Zero;
-    s.tieRule = tieRuleOne_ ? One : Zero;
-    return s;
 }
 
 } // namespace vesk

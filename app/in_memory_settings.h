@@ -17,7 +17,6 @@ public:
     explicit InMemorySettings(QObject* parent = nullptr);
 
     const QString& name(int player) const; // player 1 … 6
-    void setName(int player, const QString& name);
     const std::array<QString, 6>& names() const { return names_; }
 
     const QString& rate() const { return rate_; }
@@ -27,13 +26,6 @@ public:
     bool umaOn() const { return umaOn_; }        // "設定する" selected
     bool tieRuleOne() const { return tieRuleOne_; } // "２位が同点の時…" selected
 
-    void setRate(const QString& v);
-    void setStartingPoints(const QString& v);
-    void setUmaFirst(const QString& v);
-    void setUmaSecond(const QString& v);
-    void setUmaOn(bool on);
-    void setTieRuleOne(bool one);
-
     // True when any of names 1 to 4 is not the empty text (blanks count as a name).
     bool anyOfFirstFourNamed() const;
 
@@ -41,9 +33,6 @@ public:
     // unless both uma texts are exactly "0"; tie rule "1" selects rule one, "0" rule zero,
     // any other text leaves the choice as it was.
     void fillFrom(const SessionSettings& settings);
-
-    // The record "設定" saves: uma off writes "0","0" whatever the uma texts hold.
-    SessionSettings toSessionSettings() const;
 
 Q_SIGNALS:
     void changed();

@@ -17,7 +17,7 @@ int PlaceOf(const Scores& scores, int seat)
     return place;
 }
 
-QList<PlayerStatistics> NightStatistics(const NightReplay& night)
+QList<PlayerStatistics> NightStatistics(const Night& night)
 {
     std::array<PlayerStatistics, PlayerCount> all;
     for (int p = 1; p <= PlayerCount; ++p) {
@@ -52,7 +52,7 @@ QList<PlayerStatistics> NightStatistics(const NightReplay& night)
     return rows;
 }
 
-QList<BalanceSeries> BalanceChartSeries(const NightReplay& night)
+QList<BalanceSeries> BalanceChartSeries(const Night& night)
 {
     QList<BalanceSeries> series;
     const int count = night.hanchanCount();

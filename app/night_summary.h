@@ -1,6 +1,6 @@
 #pragma once
 
-#include "night_replay.h"
+#include "night.h"
 
 #include <QList>
 #include <array>
@@ -36,7 +36,7 @@ private:
 };
 
 // One row per player who takes part (named or played), in player order.
-QList<PlayerStatistics> NightStatistics(const NightReplay& night);
+QList<PlayerStatistics> NightStatistics(const Night& night);
 
 // A player's running balance for the chart: points[k] is the total after the k-th hanchan
 // of the night (points[0] = 0, before the first), so a hanchan the player sat out repeats
@@ -49,6 +49,6 @@ struct BalanceSeries {
 };
 
 // One series per player who played at least once, in player order.
-QList<BalanceSeries> BalanceChartSeries(const NightReplay& night);
+QList<BalanceSeries> BalanceChartSeries(const Night& night);
 
 } // namespace vesk

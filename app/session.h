@@ -1,8 +1,8 @@
 #pragma once
 
 #include "in_memory_settings.h"
-#include "settlement/cell_grid.h"
-#include "settlement/scoreboard.h"
+#include "night.h"
+#include "scoreboard.h"
 #include "store/session_store.h"
 
 #include <QDateTime>
@@ -21,18 +21,22 @@ using Clock = std::function<QDateTime()>;
 Launcher DefaultLauncher();     // QProcess::startDetached
 Terminator DefaultTerminator(); // std::_Exit(0)
 
-// One session of the running program: its folder's store, the two tables of the main
-// window and the in-memory settings, with every operation a window triggers. Windows
-// collect and check what the user typed and call one of these; none does file I/O.
+// One session of the running program: its folder's store, the current night, the two
+// tables of the main window (views over the night) and the in-memory settings, with every
+// operation a window triggers. Windows collect and check what the user typed and call one
+// of these; none does file I/O.
 //
-// Operations throw vesk::Error (StoreError, SettlementError or a plain Error with a
-// Japanese message) and then leave files and tables consistent with each other.
+// Every write is checked by building the night it produces before any file is touched:
+// an operation that throws vesk::Error (StoreError, SettlementError or a plain Error with
+// a Japanese message) has written nothing, or, where a second write failed after a first
+// one succeeded (a new session), leaves the night telling exactly what the files hold.
 class Session : public QObject {
     Q_OBJECT
 public:
     explicit Session(const QString& folder, QObject* parent = nullptr);
 
     SessionStore& store() { return store_; }
+    const Night& night() const { return night_; }
     ScoreTable& scoreTable() { return scoreTable_; }
     MoneyTable& moneyTable() { return moneyTable_; }
     InMemorySettings& settings() { return settings_; }
@@ -43,32 +47,35 @@ public:
     // The program file RestartProgram launches (default: this process's own file).
     void setProgramFile(const QString& path) { programFile_ = path; }
 
-    // Start-up: formats both tables, creates a missing session file in its new-session
-    // state (an existing one is never replaced), fills the in-memory settings and the name
-    // cells from the settings file, and replays the score file.
+    // Start-up: formats both tables, reads both files and builds the night from them,
+    // creates a missing session file in its new-session state (an existing one is never
+    // replaced) and fills the in-memory settings from the settings file.
     void LoadSession();
 
-    // "新規開始": copies both files into archive/<yyyyMMdd-HHmmss>/ beside them, empties the
-    // player cells of both tables, resets the score file and writes the new-session
-    // settings. The in-memory settings keep their values.
+    // "新規開始": copies both files into archive/<yyyyMMdd-HHmmss>/ beside them, resets the
+    // score file and writes the new-session settings; the night becomes empty. The
+    // in-memory settings keep their values.
     void StartNewSession();
 
     // Score entry's "OK": scores already checked by the dialog (AbsentScore for an empty
-    // field), `typed` the six field texts as the user typed them. Reads the file for the
-    // next number, appends the record, shows it with ShowHanchan and colours the scores.
-    // Throws before anything changes when the number would pass 32767, a file fails, or
-    // the hanchan's money or a running total would not fit in 32 bits.
+    // field), `typed` the six field texts as the user typed them, which the score cells
+    // show. Reads the files for the next number, settles the hanchan onto a trial of the
+    // night, appends the record and then commits the trial. Throws before anything is
+    // written when the number would pass 32767, a file fails, or the hanchan's money or a
+    // running total would not fit in 32 bits.
     HanchanRecord RecordHanchan(const Scores& scores, const QStringList& typed);
 
-    // The editor's "変　更": rereads the file, replaces record `index` (1-based hanchan
-    // position, never the sentinel), rewrites the file and rebuilds the board from it.
-    // Throws, writing nothing, when the file holds fewer records than `index` or the
-    // corrected hanchan cannot be settled.
-    void CorrectHanchan(int index, const Scores& scores);
+    // The editor's "変　更": rereads the files, replaces record `index` (1-based position,
+    // never the sentinel) by `scores`, builds the whole night the corrected file would hold,
+    // and only then rewrites the file. Throws, writing nothing, when the file holds no such
+    // record, the record on disk is not `shown` (the one the editor showed), or the
+    // corrected night cannot be settled.
+    void CorrectHanchan(int index, const HanchanRecord& shown, const Scores& scores);
 
-    // The settings dialog's "設定": name cells, in-memory settings, the settings file, and
-    // the scoreboard rebuilt from scratch. Throws (and changes nothing) when the file
-    // cannot be written or a value the settlement needs is not a number.
+    // The settings dialog's "設定": builds the whole night the new settings give, then
+    // writes the settings file and takes the settings into memory. Throws, writing
+    // nothing, when a value the settlement needs is not a number, the night would not
+    // settle, or a file fails.
     void SaveSettings(const SessionSettings& settings);
 
     // Launches the program file again from its folder and ends this process. When the
@@ -79,19 +86,19 @@ public:
     QString archiveFolder() const;
 
 Q_SIGNALS:
-    // The tables were rebuilt or cleared wholesale (views may reset).
-    void scoreboardReset();
+    // The night changed: a hanchan was added, or it was replaced wholesale.
+    void nightChanged();
 
 private:
-    void formatTables();
-    void showNames(const SessionSettings& settings);
-    void rebuildFromScratch(const QList<HanchanRecord>& records, const SessionSettings& settings);
+    // Swaps a night that has been built and whose files are written into place.
+    void replaceNight(Night night);
     // Copies both files into a new folder under archiveFolder(); returns that folder.
     QString archivePreviousSession();
 
     SessionStore store_;
-    ScoreTable scoreTable_;
-    MoneyTable moneyTable_;
+    Night night_;
+    ScoreTable scoreTable_{night_};
+    MoneyTable moneyTable_{night_};
     InMemorySettings settings_;
     Launcher launcher_;
     Terminator terminator_;

@@ -1,6 +1,7 @@
 #include "settle_up.h"
 
-#include "night_replay.h"
+#include "night.h"
+#include "scoreboard.h"
 
 #include <QCoreApplication>
 #include <algorithm>
@@ -10,11 +11,6 @@
 namespace vesk {
 
 namespace {
-
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("vesk", text);
-}
 
 struct Party {
     int player; // 0: the outsider who takes or gives what does not cancel
@@ -118,7 +114,7 @@ PaymentPlan PlanPayments(const std::array<qint64, PlayerCount>& balances)
     return plan;
 }
 
-std::array<qint64, PlayerCount> NightBalances(const NightReplay& night)
+std::array<qint64, PlayerCount> NightBalances(const Night& night)
 {
     std::array<qint64, PlayerCount> balances{};
     for (int p = 1; p <= PlayerCount; ++p)
@@ -126,36 +122,31 @@ std::array<qint64, PlayerCount> NightBalances(const NightReplay& night)
     return balances;
 }
 
-QString YenText(qint64 yen)
+QString PaymentText(const Night& night, const Payment& payment)
 {
-    return QChar(0x00A5) + QString::number(yen);
-}
-
-QString PaymentText(const NightReplay& night, const Payment& payment)
-{
-    return tr("%1さん → %2さん %3")
+    return QCoreApplication::translate("vesk::SettleUp", "%1さん → %2さん %3")
         .arg(night.displayName(payment.from), night.displayName(payment.to), YenText(payment.yen));
 }
 
-QString UnmatchedText(const NightReplay& night, const Unmatched& unmatched, qint64 imbalance)
+QString UnmatchedText(const Night& night, const Unmatched& unmatched, qint64 imbalance)
 {
     const QString text = unmatched.yen < 0
-                             ? tr("※ %1さんの %2 は受け取る人がいません（収支の合計が %3 のため）")
-                             : tr("※ %1さんの %2 は払う人がいません（収支の合計が %3 のため）");
+                             ? QCoreApplication::translate("vesk::SettleUp", "※ %1さんの %2 は受け取る人がいません（収支の合計が %3 のため）")
+                             : QCoreApplication::translate("vesk::SettleUp", "※ %1さんの %2 は払う人がいません（収支の合計が %3 のため）");
     return text.arg(night.displayName(unmatched.player), YenText(std::abs(unmatched.yen)),
                     YenText(imbalance));
 }
 
-QString PaymentPlanText(const NightReplay& night, const PaymentPlan& plan)
+QString PaymentPlanText(const Night& night, const PaymentPlan& plan)
 {
-    QString out = tr("【収支】") + QLatin1Char('\n');
+    QString out = QCoreApplication::translate("vesk::SettleUp", "【収支】") + QLatin1Char('\n');
     for (int p = 1; p <= PlayerCount; ++p) {
         if (const auto total = night.balance(p))
-            out += tr("%1さん %2").arg(night.displayName(p), YenText(*total)) + QLatin1Char('\n');
+            out += QCoreApplication::translate("vesk::SettleUp", "%1さん %2").arg(night.displayName(p), YenText(*total)) + QLatin1Char('\n');
     }
-    out += tr("【精算】") + QLatin1Char('\n');
+    out += QCoreApplication::translate("vesk::SettleUp", "【精算】") + QLatin1Char('\n');
     if (plan.payments.isEmpty())
-        out += tr("支払いはありません") + QLatin1Char('\n');
+        out += QCoreApplication::translate("vesk::SettleUp", "支払いはありません") + QLatin1Char('\n');
     for (const Payment& payment : plan.payments)
         out += PaymentText(night, payment) + QLatin1Char('\n');
     for (const Unmatched& unmatched : plan.unmatched)

@@ -8,7 +8,7 @@
 
 namespace vesk {
 
-class NightReplay;
+class Night;
 
 // One payment at the end of the night: player `from` hands `yen` to player `to` (1 … 6).
 struct Payment {
@@ -44,18 +44,15 @@ struct PaymentPlan {
 PaymentPlan PlanPayments(const std::array<qint64, PlayerCount>& balances);
 
 // The balances of a night (0 for a player who has not played).
-std::array<qint64, PlayerCount> NightBalances(const NightReplay& night);
+std::array<qint64, PlayerCount> NightBalances(const Night& night);
 
 // The plan as plain text for a group chat: the balances, then one line per payment
 // ("Aさん → Bさん ¥1200"), then a note for every unmatched part.
-QString PaymentPlanText(const NightReplay& night, const PaymentPlan& plan);
+QString PaymentPlanText(const Night& night, const PaymentPlan& plan);
 
 // "Aさん → Bさん ¥1200"
-QString PaymentText(const NightReplay& night, const Payment& payment);
+QString PaymentText(const Night& night, const Payment& payment);
 // The note for money that has no one to go to, or no one to come from.
-QString UnmatchedText(const NightReplay& night, const Unmatched& unmatched, qint64 imbalance);
-
-// "¥1200", "¥-300": the balance cells' form.
-QString YenText(qint64 yen);
+QString UnmatchedText(const Night& night, const Unmatched& unmatched, qint64 imbalance);
 
 } // namespace vesk

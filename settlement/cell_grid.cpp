@@ -1,48 +1,11 @@
-// The cells of the main window's two tables. A session of thousands of hanchans lives in
-// these grids, so a cell is a small value: numbers, balances and hanchan headers keep
-// their number and become text only when a view asks for it.
 #include "cell_grid.h"
-
-#include "store/hanchan_record.h"
-#include "store/number_text.h"
-
-#include <QMetaMethod>
-#include <QStringBuilder>
 
 namespace vesk {
 
 CellGrid::CellGrid(int rows, int columns, QObject* parent)
-    : QObject(parent), rows_(qMax(rows, 1)), columns_(qMax(columns, 1)),
-      cells_(std::size_t(rows_) * std::size_t(columns_)), rowHeights_(std::size_t(rows_), -1),
-      columnWidths_(std::size_t(columns_), -1),
-      columnAlignments_(std::size_t(columns_), AlignDefault)
+    : QObject(parent), rows_(qBound(1, rows, 255)), columns_(qMax(columns, 1)),
+      rowHeights_(std::size_t(rows_), -1)
 {
-}
-
-void CellGrid::connectNotify(const QMetaMethod& signal)
-{
-    if (signal == QMetaMethod::fromSignal(&CellGrid::cellChanged))
-        cellWatched_ = true;
-}
-
-void CellGrid::releaseText(Cell& c)
-{
-    if (c.kind() != Text)
-        return;
-    texts_[std::size_t(c.value)].clear();
-    freeTexts_.push_back(c.value);
-    c.setKind(Empty);
-    c.value = 0;
-}
-
-void CellGrid::setValue(int row, int column, Kind kind, qint32 value)
-{
-    Q_ASSERT(kind != Text);
-    Cell& c = cell(row, column);
-    releaseText(c);
-    c.setKind(kind);
-    c.value = value;
-    notifyCell(row, column);
 }
 
 void CellGrid::setColumnCount(int columns)
@@ -52,119 +15,106 @@ void CellGrid::setColumnCount(int columns)
         return;
     const int old = columns_;
     Q_EMIT columnCountAboutToChange(old, columns);
-    for (std::size_t i = std::size_t(rows_) * std::size_t(columns); i < cells_.size(); ++i)
-        releaseText(cells_[i]);
-    if (columns < columns_)
-        fontSizes_.removeIf(
-            [end = qsizetype(rows_) * columns](const auto& entry) { return entry.key() >= end; });
+    if (columns < columns_) {
+        cells_.removeIf([columns](const auto& entry) { return int(entry.key() >> 8) >= columns; });
+        columnWidths_.erase(columnWidths_.lower_bound(columns), columnWidths_.end());
+        columnAlignments_.erase(columnAlignments_.lower_bound(columns), columnAlignments_.end());
+    }
     columns_ = columns;
-    cells_.resize(std::size_t(rows_) * std::size_t(columns_));
-    columnWidths_.resize(std::size_t(columns_), -1);
-    columnAlignments_.resize(std::size_t(columns_), AlignDefault);
     Q_EMIT columnCountChanged(old, columns);
+}
+
+const CellGrid::Stored* CellGrid::stored(int row, int column) const
+{
+    if (!contains(row, column))
+        return nullptr;
+    const auto it = cells_.constFind(key(row, column));
+    return it == cells_.cend() ? nullptr : &*it;
+}
+
+CellGrid::Stored* CellGrid::storedForWrite(int row, int column)
+{
+    return contains(row, column) ? &cells_[key(row, column)] : nullptr;
 }
 
 QString CellGrid::text(int row, int column) const
 {
-    if (!contains(row, column))
-        return {};
-    const Cell& c = cell(row, column);
-    switch (c.kind()) {
-    case Empty:
-        return {};
-    case Text:
-        return texts_[std::size_t(c.value)];
-    case Number:
-        return QString::number(c.value);
-    case Yen:
-        return MoneyTable::BalanceText(c.value);
-    case HanchanHeader:
-        return ScoreTable::HeaderText(c.value);
-    }
-    return {};
+    const Stored* cell = stored(row, column);
+    return cell ? cell->text : QString();
 }
 
 void CellGrid::setText(int row, int column, const QString& text)
 {
     if (!contains(row, column))
         return;
-    Cell& c = cell(row, column);
-    if (text.isEmpty()) {
-        releaseText(c);
-        c.setKind(Empty);
-        c.value = 0;
-    } else if (c.kind() == Text) {
-        texts_[std::size_t(c.value)] = text;
-    } else {
-        if (freeTexts_.empty()) {
-            c.value = qint32(texts_.size());
-            texts_.push_back(text);
-        } else {
-            c.value = freeTexts_.back();
-            freeTexts_.pop_back();
-            texts_[std::size_t(c.value)] = text;
-        }
-        c.setKind(Text);
-    }
-    notifyCell(row, column);
-}
-
-void CellGrid::setNumber(int row, int column, qint32 value)
-{
-    if (contains(row, column))
-        setValue(row, column, Number, value);
-}
-
-std::optional<qint32> CellGrid::number(int row, int column) const
-{
-    if (!contains(row, column) || cell(row, column).kind() != Number)
-        return std::nullopt;
-    return cell(row, column).value;
-}
-
-bool CellGrid::isEmpty(int row, int column) const
-{
-    return !contains(row, column) || cell(row, column).kind() == Empty;
+    if (text.isEmpty() && !stored(row, column))
+        return;
+    Stored* cell = storedForWrite(row, column);
+    if (cell->text == text)
+        return;
+    cell->text = text;
+    Q_EMIT cellChanged(row, column);
 }
 
 int CellGrid::alignment(int row, int column) const
 {
     if (!contains(row, column))
         return AlignDefault;
-    const int own = cell(row, column).alignment();
-    return own != AlignDefault ? own : columnAlignments_[std::size_t(column)];
+    if (const Stored* cell = stored(row, column); cell && cell->alignment != AlignDefault)
+        return cell->alignment;
+    const auto it = columnAlignments_.find(column);
+    return it == columnAlignments_.end() ? AlignDefault : it->second;
 }
 
 void CellGrid::setAlignment(int row, int column, int code)
 {
-    if (!contains(row, column) || cell(row, column).alignment() == (code & 0xF))
+    if (!contains(row, column))
         return;
-    cell(row, column).setAlignment(code);
-    notifyCell(row, column);
+    const Stored* cell = stored(row, column);
+    if ((cell ? cell->alignment : AlignDefault) == quint8(code & 0xF))
+        return;
+    storedForWrite(row, column)->alignment = quint8(code & 0xF);
+    Q_EMIT cellChanged(row, column);
 }
 
 void CellGrid::setColumnAlignment(int column, int code)
 {
-    if (column < 0 || column >= columns_ || columnAlignments_[std::size_t(column)] == quint8(code))
+    if (column < 0 || column >= columns_)
         return;
-    columnAlignments_[std::size_t(column)] = quint8(code);
+    auto [it, added] = columnAlignments_.try_emplace(column, quint8(code));
+    if (!added && it->second == quint8(code))
+        return;
+    it->second = quint8(code);
     Q_EMIT layoutChanged();
+}
+
+int CellGrid::foreColour(int row, int column) const
+{
+    const Stored* cell = stored(row, column);
+    return cell ? cell->colour : ColourBlack;
+}
+
+void CellGrid::setForeColour(int row, int column, int colour)
+{
+    colour &= 0xFFFFFF;
+    if (!contains(row, column) || foreColour(row, column) == colour)
+        return;
+    storedForWrite(row, column)->colour = colour;
+    Q_EMIT cellChanged(row, column);
 }
 
 double CellGrid::fontSize(int row, int column) const
 {
-    return contains(row, column) ? double(fontSizes_.value(index(row, column))) : 0.0;
+    const Stored* cell = stored(row, column);
+    return cell ? double(cell->fontSize) : 0.0;
 }
 
 void CellGrid::setFontSize(int row, int column, double points)
 {
-    if (!contains(row, column) || fontSizes_.value(index(row, column)) == float(points))
+    if (!contains(row, column) || fontSize(row, column) == double(float(points)))
         return;
-    if (points == 0)
-        fontSizes_.remove(index(row, column));
-    else
-        fontSizes_.insert(index(row, column), float(points));
-    notifyCell(row, column);
+    storedForWrite(row, column)->fontSize = float(points);
+    Q_EMIT cellChanged(row, column);
 }
 
 int CellGrid::rowHeight(int row) const
@@ -182,86 +132,19 @@ void CellGrid::setRowHeight(int row, int twips)
 
 int CellGrid::columnWidth(int column) const
 {
-    return column >= 0 && column < columns_ ? columnWidths_[std::size_t(column)] : -1;
+    const auto it = columnWidths_.find(column);
+    return it == columnWidths_.end() ? -1 : it->second;
 }
 
 void CellGrid::setColumnWidth(int column, int twips)
 {
-    if (column < 0 || column >= columns_ || columnWidths_[std::size_t(column)] == twips)
+    if (column < 0 || column >= columns_ || columnWidth(column) == twips)
         return;
-    columnWidths_[std::size_t(column)] = twips;
+    if (twips < 0)
+        columnWidths_.erase(column);
+    else
+        columnWidths_[column] = twips;
     Q_EMIT layoutChanged();
-}
-
-QString ScoreTable::HeaderText(int hanchan)
-{
-    return QStringLiteral("半荘 ") % QString::number(hanchan);
-}
-
-void ScoreTable::setHanchanHeader(int hanchan)
-{
-    if (!contains(0, hanchan))
-        return;
-    cell(0, hanchan).setAlignment(AlignCenter);
-    setValue(0, hanchan, HanchanHeader, hanchan);
-}
-
-namespace {
-
-bool isTotalCell(int row, int column)
-{
-    return row == 1 && column >= 1 && column <= PlayerCount;
-}
-
-} // namespace
-
-void MoneyTable::setText(int row, int column, const QString& text)
-{
-    if (!isTotalCell(row, column) || text.isEmpty()) {
-        CellGrid::setText(row, column, text);
-        return;
-    }
-    if (const auto total = ParseBalanceText(text)) {
-        setBalance(column, total);
-        return;
-    }
-    CellGrid::setText(row, column, text); // not a balance: shown as it stands, counts 0
-}
-
-std::optional<qint32> MoneyTable::balance(int player) const
-{
-    if (!isTotalCell(1, player))
-        return std::nullopt;
-    const Cell& c = cell(1, player);
-    switch (c.kind()) {
-    case Yen:
-    case Number:
-        return c.value;
-    default:
-        return std::nullopt;
-    }
-}
-
-void MoneyTable::setBalance(int player, std::optional<qint32> total)
-{
-    if (!isTotalCell(1, player))
-        return;
-    setValue(1, player, total ? Yen : Empty, total.value_or(0));
-}
-
-QString MoneyTable::BalanceText(qint32 total)
-{
-    return YenSign % QString::number(total);
-}
-
-std::optional<qint32> MoneyTable::ParseBalanceText(QStringView text)
-{
-    // "\" is how the yen sign was typed where the font draws it as "¥"; "￥" is the
-    // full-width form a Japanese input method gives.
-    if (!text.isEmpty() && (text.front() == YenSign || text.front() == QLatin1Char('\\') ||
-                            text.front() == QChar(0xFFE5)))
-        text = text.mid(1);
-    return ParseInt32(text);
 }
 
 } // namespace vesk

@@ -1,14 +1,17 @@
-// Replay of a whole score file (what start-up does) beside its floor: reading the same file
-// and splitting it into lines and integers, with nothing else.
+// Building a night from a whole score file (what start-up does) beside its floor: reading
+// the same file, splitting it into lines and parsing seven integers a line with
+// std::from_chars, the work of floor.cpp. Wall time here; marginal.sh counts instructions.
+#include "app/night.h"
 #include "session_files.h"
-#include "settlement/scoreboard.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <charconv>
+#include <cstdio>
 #include <map>
 #include <memory>
+#include <string>
 
 using namespace vesk;
 
@@ -27,31 +30,49 @@ const QString& folderFor(int hanchans)
     return path;
 }
 
+// floor.cpp's work, as a function.
+long long FloorChecksum(const char* path)
+{
+    std::FILE* f = std::fopen(path, "rb");
+    if (!f)
+        return -1;
+    std::string data;
+    char buf[1 << 16];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;)
+        data.append(buf, n);
+    std::fclose(f);
+    long long sum = 0;
+    const char* p = data.data();
+    const char* end = p + data.size();
+    while (p < end) {
+        for (int field = 0; field < 7 && p < end; ++field) {
+            long v = 0;
+            auto r = std::from_chars(p, end, v);
+            sum += v;
+            p = r.ptr;
+            if (p < end && *p == ',')
+                ++p;
+        }
+        while (p < end && (*p == '\r' || *p == '\n'))
+            ++p;
+    }
+    return sum;
+}
+
 void Floor(benchmark::State& state)
 {
-    const SessionStore store(folderFor(int(state.range(0))));
-    for (auto _ : state) {
-        QFile file(store.scoreFilePath());
-        file.open(QIODevice::ReadOnly);
-        const QByteArray bytes = file.readAll();
-        qint64 checksum = 0;
-        for (const QByteArray& line : bytes.split('\n')) {
-            for (const QByteArray& field : line.trimmed().split(','))
-                checksum += field.toInt();
-        }
-        benchmark::DoNotOptimize(checksum);
-    }
+    const QByteArray path = SessionStore(folderFor(int(state.range(0)))).scoreFilePath().toLocal8Bit();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(FloorChecksum(path.constData()));
     state.SetComplexityN(state.range(0));
 }
 
-void Replay(benchmark::State& state)
+void BuildNight(benchmark::State& state)
 {
     const SessionStore store(folderFor(int(state.range(0))));
     for (auto _ : state) {
-        ScoreTable scores;
-        MoneyTable money;
-        RebuildScoreboard(store, scores, money);
-        benchmark::DoNotOptimize(money.balance(1));
+        const vesk::Night night = ReadNight(store);
+        benchmark::DoNotOptimize(night.balance(1));
     }
     state.SetComplexityN(state.range(0));
 }
@@ -59,6 +80,6 @@ void Replay(benchmark::State& state)
 } // namespace
 
 BENCHMARK(Floor)->Arg(1000)->Arg(10000)->Arg(30000)->Unit(benchmark::kMillisecond);
-BENCHMARK(Replay)->Arg(1000)->Arg(10000)->Arg(30000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BuildNight)->Arg(1000)->Arg(10000)->Arg(30000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -90,7 +90,7 @@ int main(int argc, char* argv[])
         // The parts: the replay, then what each window works out from it.
         QElapsedTimer timer;
         timer.start();
-        const NightReplay night = NightReplay::FromStore(store);
+        const Night night = ReadNight(store);
         replay.add(timer);
         timer.restart();
         const QList<PlayerStatistics> rows = NightStatistics(night);

@@ -1,6 +1,7 @@
 // The night replayed for its summaries: statistics over the hanchans each player played,
 // with tied places counted as the better place; the chart's running balances, flat where a
 // player sat out; the tab-separated board; and the listing of archived sessions.
+#include "app/night_export.h"
 #include "app/night_summary.h"
 #include "app/session.h"
 #include "app/session_archive.h"
@@ -19,12 +20,12 @@ constexpr qint32 X = AbsentScore;
 
 // Five players of six; the sixth is named but never plays. Ties at every place and in every
 // form: two share first, two share second, all four equal, three share first.
-NightReplay fixture()
+Night fixture()
 {
     SessionSettings settings;
     settings.names = {u"Ａ"_s, u"Ｂ"_s, u"Ｃ"_s, u"Ｄ"_s, u"Ｅ"_s, u"Ｆ"_s};
     settings.tieRule = u"1"_s;
-    return NightReplay(settings, {
+    return RebuildScoreboard(settings, {
                                      HanchanRecord{},
                                      {1, {40000, 30000, 20000, 10000, X, X}},
                                      {2, {X, 35000, 35000, 20000, 10000, X}},
@@ -69,7 +70,7 @@ private Q_SLOTS:
         QFETCH(double, averagePlace);
         QFETCH(double, averagePoints);
 
-        const NightReplay night = fixture();
+        const Night night = fixture();
         const QList<PlayerStatistics> rows = NightStatistics(night);
         QCOMPARE(rows.size(), 6);
         const PlayerStatistics& s = rows[player - 1];
@@ -93,7 +94,7 @@ private Q_SLOTS:
 
     void chartSeriesHoldTheBalanceWhileSittingOut()
     {
-        const NightReplay night = fixture();
+        const Night night = fixture();
         const QList<BalanceSeries> series = BalanceChartSeries(night);
         QCOMPARE(series.size(), 5); // the player who never played has no line
         for (const BalanceSeries& s : series) {
@@ -115,10 +116,10 @@ private Q_SLOTS:
     {
         SessionSettings settings;
         settings.names = {u"佐藤"_s, u"鈴\t木"_s, u"高橋"_s, u"田中"_s, QString(), QString()};
-        const NightReplay night(settings, {HanchanRecord{},
-                                           {1, {35600, 28300, 21000, 15100, X, X}},
-                                           {2, {X, 50000, 66800, -16800, X, 0}}});
-        QCOMPARE(night.scoreboardTsv(), u"名前\t収支\t半荘 1\t半荘 2\n"
+        const Night night = RebuildScoreboard(settings, {HanchanRecord{},
+                                                         {1, {35600, 28300, 21000, 15100, X, X}},
+                                                         {2, {X, 50000, 66800, -16800, X, 0}}});
+        QCOMPARE(ScoreboardTsv(night), u"名前\t収支\t半荘 1\t半荘 2\n"
                                         "佐藤\t1700\t35600\t\n"
                                         "鈴 木\t1450\t28300\t50000\n"
                                         "高橋\t2600\t21000\t66800\n"

@@ -59,6 +59,16 @@ QByteArray scoreFile(int hanchans)
     return bytes;
 }
 
+// Hanchans that player 1 wins by 190 thousand points over the return line: at a rate of
+// 100000 each is worth 19,000,500 yen to the winner.
+QByteArray bigNight(int hanchans)
+{
+    QByteArray bytes = NewScoresBytes;
+    for (int k = 1; k <= hanchans; ++k)
+        bytes += scoreLine(k, {200000, 0, -50000, -50000, 999, 999});
+    return bytes;
+}
+
 QByteArray readBytes(const QString& path)
 {
     QFile f(path);
@@ -139,8 +149,6 @@ private Q_SLOTS:
     void loadSession_firstStart();
     void loadSession_refusesBrokenSession_data();
     void loadSession_refusesBrokenSession();
-    void settingsToSave_data();
-    void settingsToSave();
 
     void startNewSession();
     void startNewSession_failure_data();
@@ -149,10 +157,12 @@ private Q_SLOTS:
     void recordHanchan_typedText_data();
     void recordHanchan_typedText();
     void recordHanchan_matchesFreshStart();
+    void recordHanchan_followsFilesChangedOnDisk();
     void recordHanchan_refused_data();
     void recordHanchan_refused();
 
     void correctHanchan();
+    void correctHanchan_refusesWhenTheFileChanged();
     void correctHanchan_refused_data();
     void correctHanchan_refused();
 
@@ -322,45 +332,6 @@ void TestSession::loadSession_refusesBrokenSession()
     QCOMPARE(folderContents(folder.dir.path()), before);
 }
 
-void TestSession::settingsToSave_data()
-{
-    QTest::addColumn<bool>("umaOn");
-    QTest::addColumn<bool>("tieRuleOne");
-    QTest::addColumn<QStringList>("expected"); // uma 1, uma 2, tie rule
-
-    QTest::newRow("uma on: the texts") << true << false
-                                       << QStringList{u"700"_s, u"300"_s, u"0"_s};
-    QTest::newRow("uma off: 0 and 0 whatever the texts")
-        << false << false << QStringList{u"0"_s, u"0"_s, u"0"_s};
-    QTest::newRow("uma off with rule one") << false << true
-                                           << QStringList{u"0"_s, u"0"_s, u"1"_s};
-}
-
-void TestSession::settingsToSave()
-{
-    QFETCH(bool, umaOn);
-    QFETCH(bool, tieRuleOne);
-    QFETCH(QStringList, expected);
-
-    InMemorySettings s;
-    s.setName(1, u"東"_s);
-    s.setRate(u"75"_s);
-    s.setUmaFirst(u"700"_s);
-    s.setUmaSecond(u"300"_s);
-    s.setUmaOn(umaOn);
-    s.setTieRuleOne(tieRuleOne);
-    const SessionSettings saved = s.toSessionSettings();
-    QCOMPARE((QStringList{saved.umaFirst, saved.umaSecond, saved.tieRule}), expected);
-    QCOMPARE(saved.names[0], u"東"_s);
-    QCOMPARE(saved.rate, u"75"_s);
-
-    // What is saved reads back as the same choices.
-    InMemorySettings back;
-    back.fillFrom(saved);
-    QCOMPARE(back.umaOn(), umaOn);
-    QCOMPARE(back.tieRuleOne(), tieRuleOne);
-}
-
 void TestSession::startNewSession()
 {
     Folder folder;
@@ -371,7 +342,7 @@ void TestSession::startNewSession()
     session.LoadSession();
     QCOMPARE(session.scoreTable().columnCount(), 14);
     session.setClock([] { return QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9)); });
-    QSignalSpy reset(&session, &Session::scoreboardReset);
+    QSignalSpy reset(&session, &Session::nightChanged);
 
     session.StartNewSession();
 
@@ -536,6 +507,26 @@ void TestSession::recordHanchan_matchesFreshStart()
     QCOMPARE(dump(session.scoreTable()), dump(fresh.session.scoreTable()));
 }
 
+// The files are what the next start shows: a score file that grew, or settings that
+// changed, behind the program's back are taken in before the new hanchan is added.
+void TestSession::recordHanchan_followsFilesChangedOnDisk()
+{
+    Folder folder;
+    folder.write(settingsBytes(FourNames), scoreFile(3));
+    Session session(folder.dir.path());
+    session.LoadSession();
+    QSignalSpy changed(&session, &Session::nightChanged);
+    folder.write(settingsBytes(FourNames, u"100"_s), scoreFile(5));
+
+    QCOMPARE(session.RecordHanchan(pattern(6), {}).number, qint16(6));
+    QCOMPARE(readBytes(folder.scores()), scoreFile(6));
+    QCOMPARE(session.night().hanchanCount(), 6);
+    QCOMPARE(changed.count(), 1);
+    Reloaded fresh(folder.dir.path());
+    QCOMPARE(dump(session.moneyTable()), dump(fresh.session.moneyTable()));
+    QCOMPARE(dump(session.scoreTable()), dump(fresh.session.scoreTable()));
+}
+
 void TestSession::recordHanchan_refused_data()
 {
     QTest::addColumn<QByteArray>("settings");
@@ -584,10 +575,10 @@ void TestSession::correctHanchan()
     folder.write(settingsBytes(FourNames), scoreFile(5));
     Session session(folder.dir.path());
     session.LoadSession();
-    QSignalSpy reset(&session, &Session::scoreboardReset);
+    QSignalSpy reset(&session, &Session::nightChanged);
 
     const Scores corrected = {999, 999, 10000, 20000, 30000, 40000};
-    session.CorrectHanchan(2, corrected);
+    session.CorrectHanchan(2, session.night().hanchan(1), corrected);
 
     const QList<QByteArray> lines = readBytes(folder.scores()).split('\n');
     const QList<QByteArray> before = scoreFile(5).split('\n');
@@ -605,19 +596,47 @@ void TestSession::correctHanchan()
     QCOMPARE(dump(session.scoreTable()), dump(fresh.session.scoreTable()));
 }
 
+void TestSession::correctHanchan_refusesWhenTheFileChanged()
+{
+    Folder folder;
+    folder.write(settingsBytes(FourNames), scoreFile(5));
+    Session session(folder.dir.path());
+    session.LoadSession();
+    const HanchanRecord shown = session.night().hanchan(1);
+    // Hanchan 2 is corrected on disk by someone else after the editor showed it.
+    QByteArray changed = scoreFile(5);
+    changed.replace(scoreLine(2, pattern(2)), scoreLine(2, pattern(3)));
+    folder.write(QByteArray(), changed);
+
+    try {
+        session.CorrectHanchan(2, shown, pattern(4));
+        QFAIL("a correction of a hanchan that is no longer on disk was written");
+    } catch (const Error& e) {
+        QVERIFY2(e.message().contains(u"エディタ"_s), qPrintable(e.message()));
+    }
+    QCOMPARE(readBytes(folder.scores()), changed);
+}
+
 void TestSession::correctHanchan_refused_data()
 {
     QTest::addColumn<int>("hanchans");
     QTest::addColumn<int>("index");
     QTest::addColumn<Scores>("scores");
+    QTest::addColumn<QByteArray>("file"); // empty: scoreFile(hanchans)
 
     const Scores fine = pattern(3);
-    QTest::newRow("beyond the last hanchan") << 5 << 6 << fine;
-    QTest::newRow("the sentinel") << 5 << 0 << fine;
-    QTest::newRow("negative index") << 5 << -1 << fine;
-    QTest::newRow("file emptied by a new session") << 0 << 1 << fine;
+    QTest::newRow("beyond the last hanchan") << 5 << 6 << fine << QByteArray();
+    QTest::newRow("the sentinel") << 5 << 0 << fine << QByteArray();
+    QTest::newRow("negative index") << 5 << -1 << fine << QByteArray();
+    QTest::newRow("file emptied by a new session") << 0 << 1 << fine << QByteArray();
     QTest::newRow("money beyond 32 bits")
-        << 5 << 2 << Scores{2000000000, -1999900000, 0, 0, AbsentScore, AbsentScore};
+        << 5 << 2 << Scores{2000000000, -1999900000, 0, 0, AbsentScore, AbsentScore}
+        << QByteArray();
+    // At a rate of 100000, 112 hanchans won by player 1 bring the total to 2,128,056,000;
+    // the corrected hanchan alone settles, but the night would pass 2^31 - 1.
+    QTest::newRow("running total beyond 32 bits")
+        << 112 << 5 << Scores{400000, 0, -150000, -150000, AbsentScore, AbsentScore}
+        << bigNight(112);
 }
 
 void TestSession::correctHanchan_refused()
@@ -625,16 +644,25 @@ void TestSession::correctHanchan_refused()
     QFETCH(int, hanchans);
     QFETCH(int, index);
     QFETCH(Scores, scores);
+    QFETCH(QByteArray, file);
 
     Folder folder;
-    folder.write(settingsBytes(FourNames, u"10000"_s), scoreFile(hanchans));
+    const QByteArray before = file.isEmpty() ? scoreFile(hanchans) : file;
+    folder.write(settingsBytes(FourNames, file.isEmpty() ? u"10000"_s : u"100000"_s), before);
     Session session(folder.dir.path());
     session.LoadSession();
     const QStringList moneyBefore = dump(session.moneyTable());
+    const QByteArray settingsBefore = readBytes(folder.settings());
 
-    QVERIFY_THROWS_EXCEPTION(Error, session.CorrectHanchan(index, scores));
-    QCOMPARE(readBytes(folder.scores()), scoreFile(hanchans));
+    const HanchanRecord shown = index >= 1 && index <= session.night().hanchanCount()
+                                    ? session.night().hanchan(index - 1)
+                                    : HanchanRecord{qint16(index), pattern(qMax(index, 1))};
+    QVERIFY_THROWS_EXCEPTION(Error, session.CorrectHanchan(index, shown, scores));
+    QCOMPARE(readBytes(folder.scores()), before);
+    QCOMPARE(readBytes(folder.settings()), settingsBefore);
     QCOMPARE(dump(session.moneyTable()), moneyBefore);
+    Reloaded fresh(folder.dir.path()); // and the next start succeeds
+    QCOMPARE(dump(fresh.session.moneyTable()), moneyBefore);
 }
 
 void TestSession::saveSettings_data()
@@ -652,7 +680,7 @@ void TestSession::saveSettings()
     folder.write(settingsBytes(FourNames), scoreFile(6));
     Session session(folder.dir.path());
     session.LoadSession();
-    QSignalSpy reset(&session, &Session::scoreboardReset);
+    QSignalSpy reset(&session, &Session::nightChanged);
 
     SessionSettings next;
     next.names = {u"一"_s, u"二"_s, u"三"_s, u"四"_s, u"五"_s, QString()};
@@ -676,17 +704,22 @@ void TestSession::saveSettings_refused_data()
 {
     QTest::addColumn<bool>("settingsIsFolder");
     QTest::addColumn<QString>("rate");
-    QTest::newRow("file cannot be written") << true << u"100"_s;
-    QTest::newRow("rate not a number") << false << u"abc"_s;
+    QTest::addColumn<QByteArray>("scores");
+    QTest::newRow("file cannot be written") << true << u"100"_s << scoreFile(3);
+    QTest::newRow("rate not a number") << false << u"abc"_s << scoreFile(3);
+    // 120 such hanchans at the new rate of 100000 bring player 1 past 2^31 - 1 yen.
+    QTest::newRow("a raised rate takes a total beyond 32 bits")
+        << false << u"100000"_s << bigNight(120);
 }
 
 void TestSession::saveSettings_refused()
 {
     QFETCH(bool, settingsIsFolder);
     QFETCH(QString, rate);
+    QFETCH(QByteArray, scores);
 
     Folder folder;
-    folder.write(settingsBytes(FourNames), scoreFile(3));
+    folder.write(settingsBytes(FourNames), scores);
     Session session(folder.dir.path());
     session.LoadSession();
     if (settingsIsFolder) {
@@ -696,7 +729,7 @@ void TestSession::saveSettings_refused()
     const QStringList filesBefore = folderContents(folder.dir.path());
     const QStringList scoreBefore = dump(session.scoreTable());
     const QStringList moneyBefore = dump(session.moneyTable());
-    const SessionSettings settingsBefore = session.settings().toSessionSettings();
+    const auto memoryBefore = session.settings().names();
 
     SessionSettings next;
     next.names = {u"一"_s, u"二"_s, u"三"_s, u"四"_s, QString(), QString()};
@@ -706,7 +739,12 @@ void TestSession::saveSettings_refused()
     QCOMPARE(folderContents(folder.dir.path()), filesBefore);
     QCOMPARE(dump(session.scoreTable()), scoreBefore);
     QCOMPARE(dump(session.moneyTable()), moneyBefore);
-    QCOMPARE(session.settings().toSessionSettings(), settingsBefore);
+    QCOMPARE(session.settings().names(), memoryBefore);
+    QCOMPARE(session.settings().rate(), u"50"_s);
+    if (!settingsIsFolder) {
+        Reloaded fresh(folder.dir.path()); // and the next start succeeds
+        QCOMPARE(dump(fresh.session.moneyTable()), moneyBefore);
+    }
 }
 
 void TestSession::restartProgram_data()

@@ -1,7 +1,7 @@
 // The end-of-night payments: every balance settled to the yen, nobody paying themselves,
 // and no more payments than the balances need, also where a greedy match alone would
 // need one more; money that a tie made vanish is named, not spread over the players.
-#include "app/night_replay.h"
+#include "app/night.h"
 #include "app/settle_up.h"
 
 #include <QTest>
@@ -10,8 +10,8 @@
 using namespace vesk;
 using namespace Qt::StringLiterals;
 
-using Balances = std::array<qint64, PlayerCount>;
-Q_DECLARE_METATYPE(Balances)
+using YenBalances = std::array<qint64, PlayerCount>;
+Q_DECLARE_METATYPE(YenBalances)
 Q_DECLARE_METATYPE(QList<Unmatched>)
 
 class TestSettleUp : public QObject {
@@ -19,33 +19,33 @@ class TestSettleUp : public QObject {
 private Q_SLOTS:
     void paymentsSettleEveryBalance_data()
     {
-        QTest::addColumn<Balances>("balances");
+        QTest::addColumn<YenBalances>("balances");
         QTest::addColumn<int>("payments");
         QTest::addColumn<QList<Unmatched>>("unmatched");
 
-        QTest::newRow("nothing to settle") << Balances{} << 0 << QList<Unmatched>{};
+        QTest::newRow("nothing to settle") << YenBalances{} << 0 << QList<Unmatched>{};
         QTest::newRow("one pays one")
-            << Balances{1200, -1200, 0, 0, 0, 0} << 1 << QList<Unmatched>{};
+            << YenBalances{1200, -1200, 0, 0, 0, 0} << 1 << QList<Unmatched>{};
         QTest::newRow("one winner, three pay")
-            << Balances{1700, 200, -700, -1200, 0, 0} << 3 << QList<Unmatched>{};
+            << YenBalances{1700, 200, -700, -1200, 0, 0} << 3 << QList<Unmatched>{};
         QTest::newRow("equal amounts pair up")
-            << Balances{500, 300, -500, -300, 0, 0} << 2 << QList<Unmatched>{};
+            << YenBalances{500, 300, -500, -300, 0, 0} << 2 << QList<Unmatched>{};
         QTest::newRow("a pair hidden behind larger amounts")
-            << Balances{600, 400, 300, -700, -600, 0} << 3 << QList<Unmatched>{};
+            << YenBalances{600, 400, 300, -700, -600, 0} << 3 << QList<Unmatched>{};
         QTest::newRow("six players in two cancelling groups")
-            << Balances{2500, -1000, -1500, 800, -300, -500} << 4 << QList<Unmatched>{};
+            << YenBalances{2500, -1000, -1500, 800, -300, -500} << 4 << QList<Unmatched>{};
         QTest::newRow("six players, no group cancels")
-            << Balances{3100, -1700, 900, -1100, 250, -1450} << 5 << QList<Unmatched>{};
+            << YenBalances{3100, -1700, 900, -1100, 250, -1450} << 5 << QList<Unmatched>{};
         QTest::newRow("money a tie made vanish")
-            << Balances{250, 250, -500, -1000, 0, 0} << 2 << QList<Unmatched>{{4, -1000}};
+            << YenBalances{250, 250, -500, -1000, 0, 0} << 2 << QList<Unmatched>{{4, -1000}};
         QTest::newRow("money no one pays")
-            << Balances{1000, -400, 0, 0, 0, 0} << 1 << QList<Unmatched>{{1, 600}};
+            << YenBalances{1000, -400, 0, 0, 0, 0} << 1 << QList<Unmatched>{{1, 600}};
         QTest::newRow("beyond 32 bits")
-            << Balances{4'000'000'000, -4'000'000'000, 0, 0, 0, 0} << 1 << QList<Unmatched>{};
+            << YenBalances{4'000'000'000, -4'000'000'000, 0, 0, 0, 0} << 1 << QList<Unmatched>{};
     }
     void paymentsSettleEveryBalance()
     {
-        QFETCH(Balances, balances);
+        QFETCH(YenBalances, balances);
         QFETCH(int, payments);
         QFETCH(QList<Unmatched>, unmatched);
 
@@ -53,7 +53,7 @@ private Q_SLOTS:
         QCOMPARE(plan.payments.size(), payments);
         QCOMPARE(plan.unmatched, unmatched);
 
-        Balances settled{};
+        YenBalances settled{};
         for (const Payment& p : plan.payments) {
             QVERIFY(p.from != p.to);
             QVERIFY(p.yen > 0);
@@ -72,7 +72,7 @@ private Q_SLOTS:
         SessionSettings settings;
         settings.names = {u"佐藤"_s, u"鈴木"_s, u"高橋"_s, u"田中"_s, QString(), QString()};
         // Rate 50, uma 500/250: 1700, 200, -700, -1200.
-        const NightReplay night(settings,
+        const Night night = RebuildScoreboard(settings,
                                 {HanchanRecord{}, {1, {35600, 28300, 21000, 15100, 999, 999}}});
         const QString text = PaymentPlanText(night, PlanPayments(NightBalances(night)));
         QCOMPARE(text, u"【収支】\n"

@@ -1,10 +1,9 @@
-// The cell grids behind the two tables: texts rendered from numbers, balances read back
-// from their text, growth of the score table and the signals a view relies on.
+// The grid of stored cells behind both tables: what a cell keeps, how alignment falls back
+// to the column, growth, and the signals a view relies on.
 #include "settlement/cell_grid.h"
 
 #include <QSignalSpy>
 #include <QTest>
-#include <limits>
 
 using namespace vesk;
 
@@ -12,233 +11,133 @@ class TestCellGrid : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void scoreCells_data();
-    void scoreCells();
-    void headerText();
-    void widenKeepsCellsAndSignals();
+    void cellsKeepWhatTheyAreGiven();
+    void widenKeepsCellsNarrowDropsThem();
     void alignmentFallsBackToTheColumn();
     void signalsForViews();
     void outsideTheGridIsHarmless();
-    void balanceText_data();
-    void balanceText();
-    void totalCellReadsItsText_data();
-    void totalCellReadsItsText();
-    void nameCellsStayText();
+    void onlyOwnColumnWidthsAreListed();
 };
 
-void TestCellGrid::scoreCells_data()
+void TestCellGrid::cellsKeepWhatTheyAreGiven()
 {
-    QTest::addColumn<bool>("asNumber");
-    QTest::addColumn<qint32>("number");
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("shown");
-    QTest::addColumn<bool>("minus");
+    CellGrid grid(7, 11);
+    QVERIFY(grid.isEmpty(2, 3));
+    grid.setText(2, 3, QStringLiteral("-500"));
+    grid.setForeColour(2, 3, 0x123456);
+    grid.setFontSize(2, 3, 10);
+    QCOMPARE(grid.text(2, 3), QStringLiteral("-500"));
+    QVERIFY(grid.textStartsWithMinus(2, 3));
+    QCOMPARE(grid.foreColour(2, 3), 0x123456);
+    QCOMPARE(grid.fontSize(2, 3), 10.0);
 
-    QTest::newRow("negative number") << true << -16800 << QString() << "-16800" << true;
-    QTest::newRow("zero") << true << 0 << QString() << "0" << false;
-    QTest::newRow("smallest number")
-        << true << std::numeric_limits<qint32>::min() << QString() << "-2147483648" << true;
-    QTest::newRow("typed with a leading zero") << false << 0 << "016800"
-                                               << "016800" << false;
-    QTest::newRow("typed negative") << false << 0 << "-500"
-                                    << "-500" << true;
-    QTest::newRow("full-width minus is not a minus")
-        << false << 0 << QStringLiteral("－500") << QStringLiteral("－500") << false;
-    QTest::newRow("empty") << false << 0 << ""
-                           << "" << false;
+    // Emptying the text keeps the other attributes of the cell.
+    grid.setText(2, 3, QString());
+    QVERIFY(grid.isEmpty(2, 3));
+    QCOMPARE(grid.foreColour(2, 3), 0x123456);
+    QVERIFY(!grid.textStartsWithMinus(2, 3));
+    QCOMPARE(grid.foreColour(3, 2), ColourBlack);
+    QCOMPARE(grid.fontSize(3, 2), 0.0);
 }
 
-void TestCellGrid::scoreCells()
+void TestCellGrid::widenKeepsCellsNarrowDropsThem()
 {
-    QFETCH(bool, asNumber);
-    QFETCH(qint32, number);
-    QFETCH(QString, text);
-    QFETCH(QString, shown);
-    QFETCH(bool, minus);
+    CellGrid grid(7, 11);
+    grid.setText(6, 10, QStringLiteral("x"));
+    grid.setColumnWidth(10, 930);
+    QSignalSpy before(&grid, &CellGrid::columnCountAboutToChange);
+    QSignalSpy after(&grid, &CellGrid::columnCountChanged);
 
-    ScoreTable table;
-    table.setText(2, 3, QStringLiteral("stale"));
-    if (asNumber)
-        table.setNumber(2, 3, number);
-    else
-        table.setText(2, 3, text);
-    QCOMPARE(table.text(2, 3), shown);
-    QCOMPARE(table.textStartsWithMinus(2, 3), minus);
-    QCOMPARE(table.isEmpty(2, 3), shown.isEmpty());
-    QCOMPARE(table.number(2, 3), asNumber ? std::optional<qint32>(number) : std::nullopt);
-}
-
-void TestCellGrid::headerText()
-{
-    QCOMPARE(ScoreTable::HeaderText(1), QStringLiteral("半荘 1"));
-    QCOMPARE(ScoreTable::HeaderText(11), QStringLiteral("半荘 11"));
-
-    ScoreTable table;
-    table.setColumnCount(12);
-    table.setHanchanHeader(11);
-    QCOMPARE(table.text(0, 11), QStringLiteral("半荘 11"));
-    QCOMPARE(table.alignment(0, 11), int(AlignCenter));
-    QVERIFY(!table.textStartsWithMinus(0, 11));
-}
-
-void TestCellGrid::widenKeepsCellsAndSignals()
-{
-    ScoreTable table;
-    QCOMPARE(table.rowCount(), 7);
-    QCOMPARE(table.columnCount(), 11);
-    table.setNumber(6, 10, -300);
-    table.setForeColour(6, 10, ColourRed);
-    table.setColumnWidth(10, 930);
-
-    QSignalSpy before(&table, &CellGrid::columnCountAboutToChange);
-    QSignalSpy after(&table, &CellGrid::columnCountChanged);
-    table.setColumnCount(12);
-    QCOMPARE(table.columnCount(), 12);
+    grid.setColumnCount(12);
+    QCOMPARE(grid.columnCount(), 12);
     QCOMPARE(before.count(), 1);
     QCOMPARE(before.at(0), (QVariantList{11, 12}));
     QCOMPARE(after.at(0), (QVariantList{11, 12}));
+    QCOMPARE(grid.text(6, 10), QStringLiteral("x"));
+    QCOMPARE(grid.columnWidth(10), 930);
+    QVERIFY(grid.isEmpty(6, 11));
+    QCOMPARE(grid.columnWidth(11), -1);
 
-    QCOMPARE(table.text(6, 10), QStringLiteral("-300"));
-    QCOMPARE(table.foreColour(6, 10), ColourRed);
-    QCOMPARE(table.columnWidth(10), 930);
-    for (int row = 0; row < 7; ++row) {
-        QVERIFY(table.isEmpty(row, 11));
-        QCOMPARE(table.foreColour(row, 11), ColourBlack);
-    }
-    QCOMPARE(table.columnWidth(11), -1);
-
-    table.setColumnCount(12); // unchanged: no signal
+    grid.setColumnCount(12); // unchanged: no signal
     QCOMPARE(after.count(), 1);
+
+    grid.setColumnCount(10);
+    QVERIFY(grid.isEmpty(6, 10));
+    QCOMPARE(grid.columnWidth(10), -1);
+    grid.setColumnCount(11);
+    QVERIFY(grid.isEmpty(6, 10)); // gone, not hidden
 }
 
 void TestCellGrid::alignmentFallsBackToTheColumn()
 {
-    ScoreTable table;
-    table.setColumnAlignment(0, AlignLeftBottom);
-    table.setText(1, 0, QStringLiteral("東"));
-    table.setText(2, 0, QStringLiteral("南"));
-    table.setAlignment(1, 0, AlignCenter);
-    QCOMPARE(table.alignment(1, 0), int(AlignCenter));
-    QCOMPARE(table.alignment(2, 0), int(AlignLeftBottom));
-    QCOMPARE(table.alignment(2, 1), int(AlignDefault));
+    CellGrid grid(7, 11);
+    grid.setColumnAlignment(0, AlignLeftBottom);
+    grid.setText(1, 0, QStringLiteral("東"));
+    grid.setText(2, 0, QStringLiteral("南"));
+    grid.setAlignment(1, 0, AlignCenter);
+    QCOMPARE(grid.alignment(1, 0), int(AlignCenter));
+    QCOMPARE(grid.alignment(2, 0), int(AlignLeftBottom));
+    QCOMPARE(grid.alignment(2, 1), int(AlignDefault));
 }
 
 void TestCellGrid::signalsForViews()
 {
-    MoneyTable table;
-    QSignalSpy cells(&table, &CellGrid::cellChanged);
-    QSignalSpy layout(&table, &CellGrid::layoutChanged);
+    CellGrid grid(2, 7);
+    QSignalSpy cells(&grid, &CellGrid::cellChanged);
+    QSignalSpy layout(&grid, &CellGrid::layoutChanged);
 
-    table.setText(0, 3, QStringLiteral("西"));
-    table.setBalance(3, 1500);
-    table.setFontSize(1, 3, 10);
-    table.setAlignment(1, 3, AlignRightCenter);
-    table.setForeColour(1, 3, ColourRed);
-    QCOMPARE(cells.count(), 5);
+    grid.setText(0, 3, QStringLiteral("西"));
+    grid.setFontSize(1, 3, 10);
+    grid.setAlignment(1, 3, AlignRightCenter);
+    grid.setForeColour(1, 3, ColourRed);
+    QCOMPARE(cells.count(), 4);
     QCOMPARE(cells.at(1), (QVariantList{1, 3}));
 
-    // Writing the attributes a cell already has repaints nothing.
-    table.setForeColour(1, 3, ColourRed);
-    table.setAlignment(1, 3, AlignRightCenter);
-    table.setFontSize(1, 3, 10);
-    QCOMPARE(cells.count(), 5);
-    QCOMPARE(table.fontSize(1, 3), 10.0);
+    // Writing what a cell already has repaints nothing.
+    grid.setText(0, 3, QStringLiteral("西"));
+    grid.setForeColour(1, 3, ColourRed);
+    grid.setAlignment(1, 3, AlignRightCenter);
+    grid.setFontSize(1, 3, 10);
+    grid.setText(1, 5, QString());
+    QCOMPARE(cells.count(), 4);
 
-    table.setRowHeight(0, 350);
-    table.setColumnWidth(0, 720);
-    table.setColumnAlignment(0, AlignLeftBottom);
+    grid.setRowHeight(0, 350);
+    grid.setColumnWidth(0, 720);
+    grid.setColumnAlignment(0, AlignLeftBottom);
+    grid.setColumnAlignment(0, AlignLeftBottom);
     QCOMPARE(layout.count(), 3);
-    QCOMPARE(table.rowHeight(0), 350);
-    QCOMPARE(table.rowHeight(1), -1);
-    QCOMPARE(table.columnWidth(0), 720);
+    QCOMPARE(grid.rowHeight(0), 350);
+    QCOMPARE(grid.rowHeight(1), -1);
+    QCOMPARE(grid.columnWidth(0), 720);
 }
 
 void TestCellGrid::outsideTheGridIsHarmless()
 {
-    MoneyTable table;
-    QSignalSpy cells(&table, &CellGrid::cellChanged);
-    table.setText(2, 0, QStringLiteral("x"));
-    table.setNumber(0, 7, 1);
-    table.setForeColour(-1, 0, ColourRed);
-    table.setBalance(7, 100);
-    table.setBalance(0, 100);
+    CellGrid grid(2, 7);
+    QSignalSpy cells(&grid, &CellGrid::cellChanged);
+    QSignalSpy layout(&grid, &CellGrid::layoutChanged);
+    grid.setText(2, 0, QStringLiteral("x"));
+    grid.setText(0, 7, QStringLiteral("x"));
+    grid.setForeColour(-1, 0, ColourRed);
+    grid.setAlignment(0, -1, AlignCenter);
+    grid.setColumnWidth(7, 100);
+    grid.setRowHeight(2, 100);
     QCOMPARE(cells.count(), 0);
-    QVERIFY(table.isEmpty(5, 5));
-    QCOMPARE(table.text(0, 99), QString());
-    QCOMPARE(table.balance(7), std::nullopt);
+    QCOMPARE(layout.count(), 0);
+    QCOMPARE(grid.text(0, 99), QString());
+    QCOMPARE(grid.alignment(5, 5), int(AlignDefault));
 }
 
-void TestCellGrid::balanceText_data()
+void TestCellGrid::onlyOwnColumnWidthsAreListed()
 {
-    QTest::addColumn<qint32>("total");
-    QTest::addColumn<QString>("text");
-
-    QTest::newRow("positive") << 1500 << QStringLiteral("¥1500");
-    QTest::newRow("negative: minus after the sign") << -1500 << QStringLiteral("¥-1500");
-    QTest::newRow("zero") << 0 << QStringLiteral("¥0");
-    QTest::newRow("smallest") << std::numeric_limits<qint32>::min()
-                              << QStringLiteral("¥-2147483648");
-}
-
-void TestCellGrid::balanceText()
-{
-    QFETCH(qint32, total);
-    QFETCH(QString, text);
-    QCOMPARE(text.front(), QChar(0x00A5));
-    QCOMPARE(MoneyTable::BalanceText(total), text);
-    QCOMPARE(MoneyTable::ParseBalanceText(text), std::optional<qint32>(total));
-
-    MoneyTable table;
-    table.setBalance(4, total);
-    QCOMPARE(table.text(1, 4), text);
-    QCOMPARE(table.balance(4), std::optional<qint32>(total));
-}
-
-void TestCellGrid::totalCellReadsItsText_data()
-{
-    QTest::addColumn<QString>("written");
-    QTest::addColumn<std::optional<qint32>>("balance");
-    QTest::addColumn<QString>("shown");
-
-    QTest::newRow("yen sign") << QStringLiteral("¥1500") << std::optional<qint32>(1500)
-                              << QStringLiteral("¥1500");
-    QTest::newRow("backslash for the yen sign")
-        << QStringLiteral("\\-1500") << std::optional<qint32>(-1500) << QStringLiteral("¥-1500");
-    QTest::newRow("full-width yen sign")
-        << QStringLiteral("￥0") << std::optional<qint32>(0) << QStringLiteral("¥0");
-    QTest::newRow("no sign") << QStringLiteral("250") << std::optional<qint32>(250)
-                             << QStringLiteral("¥250");
-    QTest::newRow("empty: not played yet") << QString() << std::optional<qint32>() << QString();
-    QTest::newRow("a sign alone") << QStringLiteral("¥") << std::optional<qint32>()
-                                  << QStringLiteral("¥");
-    QTest::newRow("two signs") << QStringLiteral("¥¥5") << std::optional<qint32>()
-                               << QStringLiteral("¥¥5");
-    QTest::newRow("beyond 32 bits") << QStringLiteral("¥2147483648") << std::optional<qint32>()
-                                    << QStringLiteral("¥2147483648");
-}
-
-void TestCellGrid::totalCellReadsItsText()
-{
-    QFETCH(QString, written);
-    QFETCH(std::optional<qint32>, balance);
-    QFETCH(QString, shown);
-
-    MoneyTable table;
-    table.setBalance(2, 700);
-    table.setText(1, 2, written);
-    QCOMPARE(table.balance(2), balance);
-    QCOMPARE(table.text(1, 2), shown);
-    QCOMPARE(table.isEmpty(1, 2), shown.isEmpty());
-}
-
-void TestCellGrid::nameCellsStayText()
-{
-    MoneyTable table;
-    table.setText(0, 1, QStringLiteral("¥100"));
-    table.setText(1, 0, QStringLiteral("金額"));
-    QCOMPARE(table.text(0, 1), QStringLiteral("¥100"));
-    QCOMPARE(table.text(1, 0), QStringLiteral("金額"));
-    QCOMPARE(table.balance(1), std::nullopt);
+    CellGrid grid(7, 30001);
+    QVERIFY(grid.ownColumnWidths().empty());
+    grid.setColumnWidth(0, 720);
+    grid.setColumnWidth(29999, 930);
+    QCOMPARE(grid.ownColumnWidths().size(), std::size_t(2));
+    QCOMPARE(grid.ownColumnWidths().begin()->second, 720);
+    grid.setColumnWidth(0, -1);
+    QCOMPARE(grid.ownColumnWidths().size(), std::size_t(1));
 }
 
 QTEST_APPLESS_MAIN(TestCellGrid)

@@ -1,7 +1,8 @@
 #include "report.h"
 
-#include "app/night_replay.h"
-#include "settlement/settle_hanchan.h"
+#include "app/night.h"
+#include "app/night_export.h"
+#include "app/scoreboard.h"
 
 #include <QStringList>
 
@@ -18,8 +19,6 @@ QString padLeft(const QString& text, int width)
 {
     return QString(std::max(0, width - DisplayWidth(text)), QLatin1Char(' ')) + text;
 }
-
-const QString CrLf = QStringLiteral("\r\n");
 
 } // namespace
 
@@ -41,7 +40,7 @@ int DisplayWidth(const QString& text)
 
 QString Standings(const SessionStore& store)
 {
-    const NightReplay night = NightReplay::FromStore(store);
+    const Night night = ReadNight(store);
 
     const QStringList heads = {QStringLiteral("#"), QStringLiteral("名前"), QStringLiteral("収支"),
                                QStringLiteral("半荘数")};
@@ -51,7 +50,7 @@ QString Standings(const SessionStore& store)
         if (name.isEmpty() && night.hanchansPlayed(p) == 0)
             continue;
         const auto balance = night.balance(p);
-        rows.append({QString::number(p), name, balance ? MoneyTable::BalanceText(*balance) : QString(),
+        rows.append({QString::number(p), name, balance ? YenText(*balance) : QString(),
                      QString::number(night.hanchansPlayed(p))});
     }
     QList<int> widths;
@@ -75,24 +74,12 @@ QString Standings(const SessionStore& store)
 
 QString ScoreboardCsv(const SessionStore& store)
 {
-    return NightReplay::FromStore(store).scoreboardCsv();
+    return vesk::ScoreboardCsv(ReadNight(store));
 }
 
 QString AmountsCsv(const SessionStore& store)
 {
-    const SettlementRules rules = SettlementRules::FromSettings(store.ReadSettings());
-    const QList<HanchanRecord> records = store.ReadHanchanRecords();
-    QString out = QStringLiteral("hanchan,1,2,3,4,5,6") + CrLf;
-    for (const HanchanRecord& record : records) {
-        if (record.isSentinel())
-            continue;
-        const SettlementResult result = SettleHanchan(record.scores, rules);
-        out += QString::number(record.number);
-        for (const SeatSettlement& seat : result.seats)
-            out += QLatin1Char(',') + (seat.present ? QString::number(seat.amount) : QString());
-        out += CrLf;
-    }
-    return out;
+    return vesk::AmountsCsv(ReadNight(store));
 }
 
 } // namespace vesk::report

@@ -1,6 +1,10 @@
 #include "look.h"
 
+#include "settlement/cell_grid.h"
+
+#include <QAction>
 #include <QFontDatabase>
+#include <QMenu>
 #include <QWidget>
 
 namespace vesk::ui {
@@ -48,6 +52,23 @@ QCursor PointingHand()
 void UsePointingHand(QWidget* widget)
 {
     widget->setCursor(PointingHand());
+}
+
+QColor NegativeYenColour()
+{
+    return QColor::fromRgb(ColourRed & 0xff, (ColourRed >> 8) & 0xff, (ColourRed >> 16) & 0xff);
+}
+
+QString ControlName(const char* array, int index)
+{
+    return QStringLiteral("%1(%2)").arg(QLatin1String(array)).arg(index);
+}
+
+QAction* AddMenuItem(QMenu* menu, const char* name, const QString& caption)
+{
+    QAction* item = menu->addAction(caption);
+    item->setObjectName(QString::fromLatin1(name));
+    return item;
 }
 
 void PlaceClientArea(QWidget* window, int left, int top, int width, int height)

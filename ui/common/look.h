@@ -1,11 +1,14 @@
 #pragma once
 
+#include <QColor>
 #include <QCursor>
 #include <QFont>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
 
+class QAction;
+class QMenu;
 class QWidget;
 
 namespace vesk::ui {
@@ -26,6 +29,15 @@ QFont UiFont(double points, bool bold = false, bool italic = false);
 // The pointing-hand pointer every clickable control shows.
 QCursor PointingHand();
 void UsePointingHand(QWidget* widget);
+
+// The one red of negative yen and negative scores in every window, the grid's red.
+QColor NegativeYenColour();
+
+// The object name of a member of a control array: "Text1(3)", "Command2(19)".
+QString ControlName(const char* array, int index);
+
+// A menu item with its object name, so that tests find it.
+QAction* AddMenuItem(QMenu* menu, const char* name, const QString& caption);
 
 // Places a top-level window's client area at a screen position given in twips and gives
 // it the client size, also in twips.

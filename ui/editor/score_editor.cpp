@@ -30,11 +30,6 @@ constexpr int ColumnWidth = 1140;
 constexpr int ColumnStep = 1260;
 constexpr int FieldMaxLength = 6;
 
-QString ObjectName(const char* array, int index)
-{
-    return QStringLiteral("%1(%2)").arg(QLatin1String(array)).arg(index);
-}
-
 } // namespace
 
 ScoreEditor::ScoreEditor(Session& session, WindowRegistry& windows)
@@ -46,7 +41,17 @@ ScoreEditor::ScoreEditor(Session& session, WindowRegistry& windows)
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
     buildWindow();
-    loadRecords();
+    connect(&session_, &Session::nightChanged, this, [this] {
+        if (isVisible())
+            refresh();
+    });
+    refresh();
+}
+
+void ScoreEditor::showEvent(QShowEvent* event)
+{
+    refresh();
+    QDialog::showEvent(event);
 }
 
 void ScoreEditor::buildWindow()
@@ -75,14 +80,14 @@ void ScoreEditor::buildWindow()
         const int left = ColumnLeft + (p - 1) * ColumnStep;
 
         auto* name = new QLabel(this);
-        name->setObjectName(ObjectName("Label1", p));
+        name->setObjectName(ControlName("Label1", p));
         name->setFont(UiFont(11.25));
         name->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
         name->setGeometry(TwipsRect(left, 720, ColumnWidth, 360));
         nameLabels_[p - 1] = name;
 
         auto* field = new QLineEdit(this);
-        field->setObjectName(ObjectName("Text1", p));
+        field->setObjectName(ControlName("Text1", p));
         field->setFont(UiFont(11.25));
         field->setMaxLength(FieldMaxLength);
         field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -118,43 +123,41 @@ void ScoreEditor::buildWindow()
     connect(cancelButton_, &QPushButton::clicked, this, &ScoreEditor::onCancelClicked);
 }
 
-void ScoreEditor::loadRecords()
+void ScoreEditor::refresh()
 {
-    // The name labels show the names of the file; the visibility of fields 5 and 6 follows
-    // the names the program holds now, which differ after a new session until a restart.
-    QString failure;
-    try {
-        const SessionSettings settings = session_.store().ReadSettings();
-        for (int p = 1; p <= PlayerCount; ++p)
-            showName(p, settings.names[p - 1]);
-        records_ = session_.store().ReadHanchanRecords();
-    } catch (const Error& e) {
-        records_.clear();
-        failure = e.message();
-    }
+    // The night may have changed since the editor was last shown (a hanchan recorded, a
+    // new session, a correction): it shows the night as it is now. Fields typed into and
+    // not saved stay only while the hanchan they belong to is unchanged.
+    const Night& night = session_.night();
+    for (int p = 1; p <= PlayerCount; ++p)
+        showName(p, night.name(p));
+    // The visibility of fields 5 and 6 follows the names the program holds, which differ
+    // from the file's after a new session until the settings are saved or a restart.
     fields_[4]->setVisible(!session_.settings().name(5).isEmpty());
     fields_[5]->setVisible(!session_.settings().name(6).isEmpty());
 
-    if (records_.size() > 1) {
-        showRecord(1);
+    const int count = night.hanchanCount();
+    const bool any = count > 0;
+    for (QLineEdit* field : fields_)
+        field->setEnabled(any);
+    note_->setVisible(!any);
+    previousButton_->setEnabled(any);
+    nextButton_->setEnabled(any);
+    changeButton_->setEnabled(any);
+    changeButton_->setDefault(any);
+    cancelButton_->setDefault(!any);
+    if (!any) {
+        // Nothing recorded: say so, and leave nothing that could write an empty record.
+        displayed_ = 0;
+        indexLabel_->clear();
+        for (QLineEdit* field : fields_)
+            field->clear();
+        note_->setText(tr("記録された半荘はまだありません。"));
         return;
     }
-
-    // Nothing recorded (or nothing readable): say so, and leave nothing that could write
-    // an empty record into the file.
-    displayed_ = 0;
-    indexLabel_->clear();
-    for (QLineEdit* field : fields_) {
-        field->clear();
-        field->setEnabled(false);
-    }
-    note_->setText(failure.isEmpty() ? tr("記録された半荘はまだありません。") : failure);
-    note_->show();
-    previousButton_->setEnabled(false);
-    nextButton_->setEnabled(false);
-    changeButton_->setEnabled(false);
-    cancelButton_->setDefault(true);
-    cancelButton_->setFocus();
+    if (displayed_ >= 1 && displayed_ <= count && night.hanchan(displayed_ - 1) == shown_)
+        return;
+    showRecord(qBound(1, displayed_, count));
 }
 
 void ScoreEditor::showName(int player, const QString& name)
@@ -172,35 +175,30 @@ void ScoreEditor::showName(int player, const QString& name)
 void ScoreEditor::showRecord(int index)
 {
     displayed_ = index;
+    shown_ = session_.night().hanchan(index - 1);
     indexLabel_->setText(QString::number(index));
-    const HanchanRecord& record = records_.at(index);
     for (int p = 0; p < PlayerCount; ++p) {
-        const qint32 score = record.scores[p];
+        const qint32 score = shown_.scores[p];
         fields_[p]->setText(HanchanRecord::isPresent(score) ? QString::number(score) : QString());
     }
 }
 
-// A record beyond the last recorded hanchan (or one whose number says it belongs before
-// the position it stands at) is never shown.
+// Only recorded hanchans are shown: never the sentinel, never past the last one.
 bool ScoreEditor::canShow(int index) const
 {
-    return index >= 1 && index < records_.size() && index <= records_.at(index).number;
+    return index >= 1 && index <= session_.night().hanchanCount();
 }
 
 void ScoreEditor::onPreviousClicked()
 {
-    const int k = displayed_ - 1;
-    if (k < 1)
-        return;
-    showRecord(k);
+    if (canShow(displayed_ - 1))
+        showRecord(displayed_ - 1);
 }
 
 void ScoreEditor::onNextClicked()
 {
-    const int k = displayed_ + 1;
-    if (displayed_ < 1 || !canShow(k))
-        return;
-    showRecord(k);
+    if (displayed_ >= 1 && canShow(displayed_ + 1))
+        showRecord(displayed_ + 1);
 }
 
 void ScoreEditor::onChangeClicked()
@@ -212,7 +210,7 @@ void ScoreEditor::onChangeClicked()
         return;
 
     try {
-        session_.CorrectHanchan(displayed_, *scores);
+        session_.CorrectHanchan(displayed_, shown_, *scores);
     } catch (const Error& e) {
         showError(e.message());
         return;
@@ -246,15 +244,9 @@ std::optional<Scores> ScoreEditor::readFields()
         texts[i] = fields_[i]->text();
     const ScoreFields read = ReadScoreFields(texts, names_);
     FieldProblem problem = read.problem;
-    if (!problem) {
-        // The target comes from the file, like the names the rows show.
-        try {
-            problem = CheckTotal(read.sum, session_.store().ReadSettings().startingPoints);
-        } catch (const Error& e) {
-            showError(e.message());
-            return std::nullopt;
-        }
-    }
+    // The target comes from the file's settings, like the names the rows show.
+    if (!problem)
+        problem = CheckTotal(read.sum, session_.night().settings().startingPoints);
     if (problem) {
         showError(problem.first, problem.second);
         return std::nullopt;
@@ -268,14 +260,9 @@ void ScoreEditor::restart()
     try {
         session_.RestartProgram();
     } catch (const Error& e) {
-        // The file already holds the correction: rebuild from it in this process, as the
-        // new one would have, and discard this editor with its stale copy.
+        // The file and the night already hold the correction: this process goes on with
+        // them, as the new one would have.
         showError(e.message());
-        try {
-            session_.LoadSession();
-        } catch (const Error& reload) {
-            showError(reload.message());
-        }
         close();
     }
 }

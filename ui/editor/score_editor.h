@@ -3,7 +3,6 @@
 #include "store/hanchan_record.h"
 
 #include <QDialog>
-#include <QList>
 #include <array>
 #include <optional>
 
@@ -19,13 +18,14 @@ namespace vesk::ui {
 
 class WindowRegistry;
 
-// The score editor "点数エディタ" (Form6): pages through the hanchans recorded when it was
-// created and corrects the six scores of the one shown. It keeps its own copy of the score
-// file from its creation, so paging never sees hanchans recorded later; saving goes
-// through Session::CorrectHanchan, which rereads the file, and then restarts the program
-// so that every balance is rebuilt from the corrected file. The editor computes no money.
+// The score editor "点数エディタ" (Form6): pages through the recorded hanchans of the
+// session's night and corrects the six scores of the one shown. It keeps no copy of the
+// records: whenever it is shown, or the night changes while it is, it shows the night as
+// it is then. Saving goes through Session::CorrectHanchan, which rereads the file and
+// refuses when the hanchan on disk is not the one shown, and then restarts the program.
+// The editor computes no money.
 //
-// Edits live only in the six fields: paging overwrites them from the copy.
+// Edits live only in the six fields: paging overwrites them from the night.
 class ScoreEditor : public QDialog {
     Q_OBJECT
 public:
@@ -37,11 +37,12 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void reject() override;
 
 private:
     void buildWindow();
-    void loadRecords();
+    void refresh();
     void showName(int player, const QString& name);
     void showRecord(int index);
     bool canShow(int index) const;
@@ -59,8 +60,8 @@ private:
 
     Session& session_;
     WindowRegistry& windows_;
-    QList<HanchanRecord> records_;
     int displayed_ = 0;
+    HanchanRecord shown_; // the hanchan the fields were filled from
     std::array<QString, PlayerCount> names_; // as read from the settings file
 
     QLabel* heading_ = nullptr;

@@ -36,11 +36,6 @@ constexpr int KeyTop = 660;
 constexpr int KeyPitch = 375;
 constexpr int KeyHeight = 360;
 
-QString arrayName(const char* base, int index)
-{
-    return QStringLiteral("%1(%2)").arg(QLatin1String(base)).arg(index);
-}
-
 void setTextColour(QWidget* widget, const QColor& colour)
 {
     QPalette palette = widget->palette();
@@ -88,14 +83,14 @@ void ScoreEntryDialog::buildControls()
         const int top = RowTop + i * RowPitch;
 
         auto* name = new QLabel(this);
-        name->setObjectName(arrayName("Label1", i + 1));
+        name->setObjectName(ControlName("Label1", i + 1));
         name->setGeometry(TwipsRect(300, top, 1950, 420));
         name->setFont(UiFont(11.25));
         name->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         nameLabels_[i] = name;
 
         auto* field = new QLineEdit(this);
-        field->setObjectName(arrayName("Text1", i + 1));
+        field->setObjectName(ControlName("Text1", i + 1));
         field->setGeometry(TwipsRect(2340, top, 1950, 420));
         field->setFont(UiFont(11.25));
         field->setMaxLength(6);
@@ -104,7 +99,7 @@ void ScoreEntryDialog::buildControls()
         fields_[i] = field;
 
         auto* option = new QRadioButton(this);
-        option->setObjectName(arrayName("Option1", i + 1));
+        option->setObjectName(ControlName("Option1", i + 1));
         option->setVisible(false);
         UsePointingHand(option);
         rowGroup_->addButton(option, i + 1);
@@ -126,13 +121,13 @@ void ScoreEntryDialog::buildControls()
     const QString headings[3] = {tr("万"), tr("千"), tr("百")};
     for (int column = 0; column < 3; ++column) {
         auto* heading = new QLabel(headings[column], frame);
-        heading->setObjectName(arrayName("Label4", column));
+        heading->setObjectName(ControlName("Label4", column));
         heading->setGeometry(TwipsRect(KeyLeft[column], 360, KeyWidth, 270));
         heading->setAlignment(Qt::AlignCenter);
     }
     for (int line = 0; line < 2; ++line) {
         auto* rule = new QFrame(frame);
-        rule->setObjectName(arrayName("Line1", line));
+        rule->setObjectName(ControlName("Line1", line));
         rule->setGeometry(Twips(1290 + line * 1170), Twips(360), 1, Twips(3660));
         rule->setAutoFillBackground(true);
         QPalette palette = rule->palette();
@@ -144,7 +139,7 @@ void ScoreEntryDialog::buildControls()
     keypadButtons_ = new QButtonGroup(this);
     auto addKey = [this, frame](int index, const QRect& geometry) {
         auto* key = new QPushButton(ScoreKeypad::caption(index), frame);
-        key->setObjectName(arrayName("Command2", index));
+        key->setObjectName(ControlName("Command2", index));
         key->setGeometry(geometry);
         key->setAutoDefault(false);
         UsePointingHand(key);
@@ -194,17 +189,32 @@ void ScoreEntryDialog::buildControls()
 
 void ScoreEntryDialog::loadPlayers()
 {
-    const auto& names = session_.settings().names();
-    for (int i = 0; i < PlayerCount; ++i) {
-        nameLabels_[i]->setText(names[i]);
-        fields_[i]->clear();
-    }
+    for (QLineEdit* field : fields_)
+        field->clear();
     keypad_.reset();
     calculate();
-    // Players 5 and 6 exist only when named; their labels stay, empty.
-    fields_[4]->setVisible(!names[4].isEmpty());
-    fields_[5]->setVisible(!names[5].isEmpty());
+    showPlayers();
     rowOptions_[0]->setChecked(true);
+}
+
+void ScoreEntryDialog::showPlayers()
+{
+    const auto& names = session_.settings().names();
+    for (int i = 0; i < PlayerCount; ++i)
+        nameLabels_[i]->setText(names[i]);
+    // Players 5 and 6 exist only when named; their labels stay, empty. A hidden field is
+    // always empty, so it counts as a player who sat out.
+    for (int i : {4, 5}) {
+        fields_[i]->setVisible(!names[i].isEmpty());
+        if (names[i].isEmpty())
+            fields_[i]->clear();
+    }
+}
+
+void ScoreEntryDialog::showEvent(QShowEvent* event)
+{
+    showPlayers();
+    QWidget::showEvent(event);
 }
 
 void ScoreEntryDialog::calculate()

@@ -24,8 +24,10 @@ class WindowRegistry;
 // was typed and hands the six scores to Session::RecordHanchan, the same road the replay
 // of the score file takes, so the tables shown afterwards equal a rebuild from the file.
 //
-// Names and the visibility of fields 5 and 6 are taken once, when the window is created;
-// hiding keeps the keypad value and the selected row, the close box discards both.
+// Names and the visibility of fields 5 and 6 follow the in-memory settings as they are
+// whenever the window is shown (a new session or saved settings may have changed them);
+// hiding keeps the typed fields, the keypad value and the selected row, the close box
+// discards them.
 class ScoreEntryDialog : public QWidget {
     Q_OBJECT
 public:
@@ -33,10 +35,12 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void buildControls();
     void loadPlayers();
+    void showPlayers();
     void calculate(); // 計算: the display text from the keypad value
     void onKeypadClicked(int index);
     void onConfirmClicked();

@@ -1,8 +1,8 @@
 #include "main_window.h"
 
 #include "app/session.h"
-#include "cell_grid_model.h"
-#include "grid_view.h"
+#include "ui/common/cell_grid_model.h"
+#include "ui/common/grid_view.h"
 #include "pictures.h"
 #include "ui/common/error_box.h"
 #include "ui/common/look.h"
@@ -29,13 +29,6 @@ QToolButton* PictureButton(QWidget* parent, const char* name, Picture picture,
     button->setGeometry(geometry);
     UsePointingHand(button);
     return button;
-}
-
-QAction* MenuItem(QMenu* menu, const char* name, const QString& caption)
-{
-    QAction* item = menu->addAction(caption);
-    item->setObjectName(QString::fromLatin1(name));
-    return item;
 }
 
 } // namespace
@@ -97,8 +90,6 @@ void MainWindow::buildTables(QWidget* client)
     scoreView_->setObjectName(QStringLiteral("MSFlexGrid1"));
     scoreView_->setGeometry(TwipsRect(120, 1680, 6405, 2430));
 
-    connect(&session_, &Session::scoreboardReset, moneyModel_, &CellGridModel::resetFromGrid);
-    connect(&session_, &Session::scoreboardReset, scoreModel_, &CellGridModel::resetFromGrid);
     connect(scoreView_, &GridView::gridDoubleClicked, this,
             &MainWindow::onScoreTableDoubleClicked);
 }
@@ -107,24 +98,24 @@ void MainWindow::buildMenus()
 {
     QMenu* file = menuBar()->addMenu(tr("ファイル"));
     file->setObjectName(QStringLiteral("file"));
-    connect(MenuItem(file, "new", tr("新規開始")), &QAction::triggered, this,
+    connect(AddMenuItem(file, "new", tr("新規開始")), &QAction::triggered, this,
             &MainWindow::startNewSession);
-    connect(MenuItem(file, "pref", tr("初期設定...")), &QAction::triggered, this,
+    connect(AddMenuItem(file, "pref", tr("初期設定...")), &QAction::triggered, this,
             &MainWindow::openSettings);
-    connect(MenuItem(file, "quit", tr("終了")), &QAction::triggered, this, &MainWindow::quit);
+    connect(AddMenuItem(file, "quit", tr("終了")), &QAction::triggered, this, &MainWindow::quit);
 
     QMenu* operate = menuBar()->addMenu(tr("操作"));
     operate->setObjectName(QStringLiteral("opelate"));
-    connect(MenuItem(operate, "enter", tr("点数入力...")), &QAction::triggered, this,
+    connect(AddMenuItem(operate, "enter", tr("点数入力...")), &QAction::triggered, this,
             &MainWindow::openScoreEntry);
-    connect(MenuItem(operate, "location", tr("場所決め")), &QAction::triggered, this,
+    connect(AddMenuItem(operate, "location", tr("場所決め")), &QAction::triggered, this,
             &MainWindow::openSeatDraw);
-    connect(MenuItem(operate, "edit", tr("点数エディタ")), &QAction::triggered, this,
+    connect(AddMenuItem(operate, "edit", tr("点数エディタ")), &QAction::triggered, this,
             &MainWindow::openEditor);
 
     QMenu* other = menuBar()->addMenu(tr("その他"));
     other->setObjectName(QStringLiteral("etc"));
-    connect(MenuItem(other, "version", tr("バージョン情報")), &QAction::triggered, this,
+    connect(AddMenuItem(other, "version", tr("バージョン情報")), &QAction::triggered, this,
             &MainWindow::openAbout);
 }
 

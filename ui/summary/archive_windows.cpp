@@ -1,6 +1,7 @@
 #include "archive_windows.h"
 
 #include "app/night_summary.h"
+#include "app/scoreboard.h"
 #include "app/session.h"
 #include "balance_chart.h"
 #include "statistics_view.h"
@@ -8,8 +9,8 @@
 #include "summary_windows.h"
 #include "ui/common/look.h"
 #include "ui/common/window_registry.h"
-#include "ui/main/cell_grid_model.h"
-#include "ui/main/grid_view.h"
+#include "ui/common/cell_grid_model.h"
+#include "ui/common/grid_view.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -143,51 +144,54 @@ void ArchiveViewer::showSession(const ArchivedSession& archived)
     folder_ = archived.folder;
     setWindowTitle(tr("過去のセッション %1").arg(dateText(archived.savedAt)));
 
-    // The old tables go after the views that show them.
+    // The old page (views, models and the tables over the old night) goes before its night.
     QWidget* oldPage = tabs_->widget(0);
     tabs_->removeTab(0);
     delete oldPage;
-    delete session_;
-    session_ = nullptr;
     money_ = scores_ = nullptr;
+    night_.reset();
 
     auto* page = new QWidget;
     tabs_->insertTab(0, page, tr("得点表"));
     tabs_->setCurrentIndex(0);
     try {
-        // Start-up writes a missing file afresh; an archive must only be read.
+        // Only read: a missing file is reported, never created.
         const SessionStore store(folder_);
         for (const QString& file : {store.settingsFilePath(), store.scoreFilePath()}) {
             if (!QFileInfo::exists(file))
                 throw Error(tr("「%1」がありません。").arg(QDir::toNativeSeparators(file)));
         }
-        session_ = new Session(folder_, this);
-        session_->LoadSession();
-        const NightReplay night = NightReplay::FromStore(session_->store());
-        statistics_->setStatistics(NightStatistics(night));
-        chart_->setSeries(BalanceChartSeries(night));
+        const SessionSettings settings = store.ReadSettings();
+        night_ = std::make_unique<Night>(RebuildScoreboard(settings, store.ReadHanchanRecords()));
     } catch (const Error& error) {
-        delete session_;
-        session_ = nullptr;
         problem_->setText(error.message());
         problem_->show();
         tabs_->hide();
         return;
     }
+    statistics_->setStatistics(NightStatistics(*night_));
+    chart_->setSeries(BalanceChartSeries(*night_));
     problem_->hide();
     tabs_->show();
 
+    auto* scoreTable = new ScoreTable(*night_, page);
+    auto* moneyTable = new MoneyTable(*night_, page);
+    FormatScoreboard(*scoreTable, *moneyTable);
     const QFont tableFont = UiFont(9);
-    auto* moneyModel = new CellGridModel(session_->moneyTable(), tableFont, page);
-    money_ = new GridView(moneyModel, page);
+    money_ = new GridView(new CellGridModel(*moneyTable, tableFont, page), page);
     money_->setObjectName(QStringLiteral("money"));
     money_->setFixedHeight(Twips(780));
-    auto* scoreModel = new CellGridModel(session_->scoreTable(), tableFont, page);
-    scores_ = new GridView(scoreModel, page);
+    scores_ = new GridView(new CellGridModel(*scoreTable, tableFont, page), page);
     scores_->setObjectName(QStringLiteral("scores"));
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(money_);
     layout->addWidget(scores_, 1);
+}
+
+ArchiveViewer::~ArchiveViewer()
+{
+    // The page's views and tables refer to the night: they go first.
+    delete tabs_;
 }
 
 } // namespace vesk::ui

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "app/night.h"
 #include "app/session_archive.h"
 
 #include <QWidget>
+#include <memory>
 
 class QLabel;
 class QPushButton;
@@ -46,12 +48,14 @@ private:
 };
 
 // One archived session, read-only: the money and score tables as the main window showed
-// them, its statistics and its chart, on three tabs. Opening another session replaces what
-// it shows (there is one viewer). It reads the archived files and never writes them.
+// them, its statistics and its chart, on three tabs, all views over one night built from
+// the archived files. Opening another session replaces what it shows (there is one
+// viewer). It reads the archived files and never writes them.
 class ArchiveViewer : public QWidget {
     Q_OBJECT
 public:
     explicit ArchiveViewer(QWidget* parent = nullptr);
+    ~ArchiveViewer() override;
 
     void showSession(const ArchivedSession& archived);
 
@@ -62,7 +66,7 @@ public:
 
 private:
     QString folder_;
-    Session* session_ = nullptr; // the archived files' tables, as a start-up builds them
+    std::unique_ptr<Night> night_;
     QTabWidget* tabs_;
     GridView* money_ = nullptr;
     GridView* scores_ = nullptr;

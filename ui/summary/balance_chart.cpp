@@ -1,5 +1,6 @@
 #include "balance_chart.h"
 
+#include "app/scoreboard.h"
 #include "app/settle_up.h"
 #include "ui/common/look.h"
 
@@ -291,7 +292,7 @@ void BalanceChart::paint(QPainter& painter, const QRect& area) const
         const int room = text.width() - fm.horizontalAdvance(QStringLiteral("  ") + YenText(total));
         painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
                          fm.elidedText(s.name, Qt::ElideRight, room));
-        painter.setPen(total < 0 ? QColor(0xC0, 0x00, 0x00) : ink);
+        painter.setPen(total < 0 ? NegativeYenColour() : ink);
         painter.drawText(text, Qt::AlignRight | Qt::AlignVCenter, YenText(total));
         y += fm.height() + 6;
     }

@@ -1,5 +1,6 @@
 #include "export_actions.h"
 
+#include "app/night_export.h"
 #include "app/night_summary.h"
 #include "balance_chart.h"
 #include "scoreboard_image.h"
@@ -19,24 +20,9 @@ namespace vesk::ui {
 
 namespace {
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("vesk", text);
-}
-
 QString title()
 {
-    return tr("ザ！ネモラ！Vesk！！");
-}
-
-std::shared_ptr<const NightReplay> nightOrBox(SummaryHub& hub, QWidget* parent)
-{
-    try {
-        return hub.night();
-    } catch (const Error& error) {
-        ShowErrorBox(parent, title(), error.message(), tr("書き出しを中止しました。"));
-        return nullptr;
-    }
+    return QCoreApplication::translate("vesk::ui::Export", "ザ！ネモラ！Vesk！！");
 }
 
 // The chosen path, with the suffix added when the user left it out; empty on cancel.
@@ -58,7 +44,7 @@ bool writeFile(QWidget* parent, const QString& path, const QByteArray& bytes)
     if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
         return true;
     ShowErrorBox(parent, title(),
-                 tr("「%1」に書き出せませんでした。").arg(QDir::toNativeSeparators(path)),
+                 QCoreApplication::translate("vesk::ui::Export", "「%1」に書き出せませんでした。").arg(QDir::toNativeSeparators(path)),
                  file.errorString());
     return false;
 }
@@ -70,8 +56,8 @@ bool saveImage(QWidget* parent, const QString& path, const QImage& image)
     buffer.open(QIODevice::WriteOnly);
     if (!image.save(&buffer, "PNG")) {
         ShowErrorBox(parent, title(),
-                     tr("「%1」に書き出せませんでした。").arg(QDir::toNativeSeparators(path)),
-                     tr("画像を作れませんでした。"));
+                     QCoreApplication::translate("vesk::ui::Export", "「%1」に書き出せませんでした。").arg(QDir::toNativeSeparators(path)),
+                     QCoreApplication::translate("vesk::ui::Export", "画像を作れませんでした。"));
         return false;
     }
     return writeFile(parent, path, bytes);
@@ -81,44 +67,36 @@ bool saveImage(QWidget* parent, const QString& path, const QImage& image)
 
 bool CopyScoreboardText(SummaryHub& hub, QWidget* parent)
 {
-    const auto night = nightOrBox(hub, parent);
-    if (!night)
-        return false;
-    QGuiApplication::clipboard()->setText(night->scoreboardTsv());
+    const Night& night = hub.night();
+    QGuiApplication::clipboard()->setText(ScoreboardTsv(night));
     return true;
 }
 
 bool SaveScoreboardCsv(SummaryHub& hub, QWidget* parent)
 {
-    const auto night = nightOrBox(hub, parent);
-    if (!night)
-        return false;
-    const QString path = choosePath(hub, parent, tr("CSV で保存"), QString(), QStringLiteral("csv"),
-                                    tr("CSV ファイル (*.csv)"));
-    return !path.isEmpty() && writeFile(parent, path, night->scoreboardCsv().toUtf8());
+    const Night& night = hub.night();
+    const QString path = choosePath(hub, parent, QCoreApplication::translate("vesk::ui::Export", "CSV で保存"), QString(), QStringLiteral("csv"),
+                                    QCoreApplication::translate("vesk::ui::Export", "CSV ファイル (*.csv)"));
+    return !path.isEmpty() && writeFile(parent, path, ScoreboardCsv(night).toUtf8());
 }
 
 bool SaveScoreboardImage(SummaryHub& hub, QWidget* parent)
 {
-    const auto night = nightOrBox(hub, parent);
-    if (!night)
-        return false;
-    const QString path = choosePath(hub, parent, tr("得点表を画像で保存"), QStringLiteral("-table"),
-                                    QStringLiteral("png"), tr("PNG 画像 (*.png)"));
-    return !path.isEmpty() && saveImage(parent, path, RenderScoreboard(*night));
+    const Night& night = hub.night();
+    const QString path = choosePath(hub, parent, QCoreApplication::translate("vesk::ui::Export", "得点表を画像で保存"), QStringLiteral("-table"),
+                                    QStringLiteral("png"), QCoreApplication::translate("vesk::ui::Export", "PNG 画像 (*.png)"));
+    return !path.isEmpty() && saveImage(parent, path, RenderScoreboard(night));
 }
 
 bool SaveChartImage(SummaryHub& hub, QWidget* parent)
 {
-    const auto night = nightOrBox(hub, parent);
-    if (!night)
-        return false;
-    const QString path = choosePath(hub, parent, tr("グラフを画像で保存"), QStringLiteral("-chart"),
-                                    QStringLiteral("png"), tr("PNG 画像 (*.png)"));
+    const Night& night = hub.night();
+    const QString path = choosePath(hub, parent, QCoreApplication::translate("vesk::ui::Export", "グラフを画像で保存"), QStringLiteral("-chart"),
+                                    QStringLiteral("png"), QCoreApplication::translate("vesk::ui::Export", "PNG 画像 (*.png)"));
     if (path.isEmpty())
         return false;
     BalanceChart chart;
-    chart.setSeries(BalanceChartSeries(*night));
+    chart.setSeries(BalanceChartSeries(night));
     return saveImage(parent, path, chart.render(QSize(1200, 700)));
 }
 

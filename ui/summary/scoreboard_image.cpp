@@ -1,6 +1,7 @@
 #include "scoreboard_image.h"
 
-#include "app/night_replay.h"
+#include "app/night.h"
+#include "app/scoreboard.h"
 #include "app/settle_up.h"
 #include "ui/common/look.h"
 
@@ -16,11 +17,11 @@ constexpr int BlockColumns = 20;
 constexpr int Padding = 8;
 const QColor HeaderFill(0xEC, 0xEC, 0xEC);
 const QColor Lines(0xC0, 0xC0, 0xC0);
-const QColor Red(0xE0, 0x00, 0x00);
 
-QString tr(const char* text)
+QString scoreText(const HanchanRecord& record, int player)
 {
-    return QCoreApplication::translate("vesk", text);
+    const qint32 score = record.scores[std::size_t(player - 1)];
+    return HanchanRecord::isPresent(score) ? QString::number(score) : QString();
 }
 
 struct Cell {
@@ -43,7 +44,7 @@ int drawTable(QPainter& painter, int top, const QList<QList<Cell>>& rows, int na
             painter.fillRect(box, cell.header ? HeaderFill : Qt::white);
             painter.setPen(Lines);
             painter.drawRect(box);
-            painter.setPen(cell.red ? Red : Qt::black);
+            painter.setPen(cell.red ? NegativeYenColour() : QColor(Qt::black));
             const Qt::Alignment align =
                 cell.header ? Qt::AlignCenter : Qt::AlignRight | Qt::AlignVCenter;
             painter.drawText(box.adjusted(Padding, 0, -Padding, 0), align, cell.text);
@@ -55,7 +56,7 @@ int drawTable(QPainter& painter, int top, const QList<QList<Cell>>& rows, int na
 
 } // namespace
 
-QImage RenderScoreboard(const NightReplay& night)
+QImage RenderScoreboard(const Night& night)
 {
     const QFont font = UiFont(11);
     const QFont titleFont = UiFont(13, true);
@@ -71,7 +72,7 @@ QImage RenderScoreboard(const NightReplay& night)
     const int first = std::max(0, count - ScoreboardImageMaxHanchans);
 
     // Column widths from the widest text they hold.
-    int nameWidth = fm.horizontalAdvance(tr("金額"));
+    int nameWidth = fm.horizontalAdvance(QCoreApplication::translate("vesk::ui::ScoreboardImage", "金額"));
     for (const int p : players)
         nameWidth = std::max(nameWidth, fm.horizontalAdvance(night.displayName(p)));
     nameWidth += 2 * Padding;
@@ -87,7 +88,7 @@ QImage RenderScoreboard(const NightReplay& night)
         for (const int p : players)
             columnWidth =
                 std::max(columnWidth,
-                         fm.horizontalAdvance(night.scoreTable().text(p, night.hanchan(h).number)));
+                         fm.horizontalAdvance(scoreText(night.hanchan(h), p)));
     }
     columnWidth += 2 * Padding;
     const int rowHeight = fm.height() + 10;
@@ -95,7 +96,7 @@ QImage RenderScoreboard(const NightReplay& night)
     // The balances: names across, one row of totals.
     QList<QList<Cell>> money(2);
     money[0].append({QString(), true});
-    money[1].append({tr("金額"), true});
+    money[1].append({QCoreApplication::translate("vesk::ui::ScoreboardImage", "金額"), true});
     for (const int p : players) {
         money[0].append({night.displayName(p), true});
         const auto total = night.balance(p);
@@ -113,16 +114,16 @@ QImage RenderScoreboard(const NightReplay& night)
             const int column = night.hanchan(h).number;
             block[0].append({ScoreTable::HeaderText(column), true});
             for (int i = 0; i < players.size(); ++i) {
-                const QString text = night.scoreTable().text(players[i], column);
+                const QString text = scoreText(night.hanchan(h), players[i]);
                 block[i + 1].append({text, false, text.startsWith(QLatin1Char('-'))});
             }
         }
         blocks.append(block);
     }
 
-    const QString title = tr("収支");
+    const QString title = QCoreApplication::translate("vesk::ui::ScoreboardImage", "収支");
     const QString scoresTitle =
-        first > 0 ? tr("点数（最新の %1 半荘）").arg(count - first) : tr("点数");
+        first > 0 ? QCoreApplication::translate("vesk::ui::ScoreboardImage", "点数（最新の %1 半荘）").arg(count - first) : QCoreApplication::translate("vesk::ui::ScoreboardImage", "点数");
     const int moneyWidth = nameWidth + int(players.size()) * columnWidth;
     const int blockWidth = nameWidth + std::min(BlockColumns, count - first) * columnWidth;
     const int width = 2 * Margin + std::max({moneyWidth, blockWidth,

@@ -3,7 +3,7 @@
 #include <QImage>
 
 namespace vesk {
-class NightReplay;
+class Night;
 }
 
 namespace vesk::ui {
@@ -14,6 +14,6 @@ namespace vesk::ui {
 // main window. Of a longer night only the latest ScoreboardImageMaxHanchans are drawn, and
 // the picture says so.
 inline constexpr int ScoreboardImageMaxHanchans = 400;
-QImage RenderScoreboard(const NightReplay& night);
+QImage RenderScoreboard(const Night& night);
 
 } // namespace vesk::ui

@@ -1,5 +1,6 @@
 #include "statistics_view.h"
 
+#include "app/scoreboard.h"
 #include "app/settle_up.h"
 #include "ui/common/look.h"
 
@@ -69,7 +70,7 @@ QVariant StatisticsModel::data(const QModelIndex& index, int role) const
         return column == Name ? int(Qt::AlignLeft | Qt::AlignVCenter)
                               : int(Qt::AlignRight | Qt::AlignVCenter);
     if (role == Qt::ForegroundRole && column == Balance && s.balance.value_or(0) < 0)
-        return QColor(0xD0, 0x00, 0x00);
+        return NegativeYenColour();
     if (role == SortRole) {
         switch (column) {
         case Name:

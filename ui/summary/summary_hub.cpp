@@ -19,17 +19,16 @@ SummaryHub& SummaryHub::of(Session& session)
 SummaryHub::SummaryHub(Session& session)
     : QObject(&session), session_(session), saveChooser_(DefaultSaveChooser())
 {
-    // Every change of the board passes through the two tables or a wholesale reset, so
-    // watching them is watching the files.
-    connect(&session, &Session::scoreboardReset, this, &SummaryHub::markStale);
-    connect(&session.moneyTable(), &CellGrid::cellChanged, this, &SummaryHub::markStale);
-    connect(&session.scoreTable(), &CellGrid::cellChanged, this, &SummaryHub::markStale);
-    connect(&session.scoreTable(), &CellGrid::columnCountChanged, this, &SummaryHub::markStale);
+    connect(&session, &Session::nightChanged, this, &SummaryHub::onNightChanged);
 }
 
-void SummaryHub::markStale()
+const Night& SummaryHub::night() const
 {
-    stale_ = true;
+    return session_.night();
+}
+
+void SummaryHub::onNightChanged()
+{
     if (signalPending_)
         return;
     signalPending_ = true;
@@ -37,15 +36,6 @@ void SummaryHub::markStale()
         signalPending_ = false;
         Q_EMIT changed();
     });
-}
-
-std::shared_ptr<const NightReplay> SummaryHub::night()
-{
-    if (stale_ || !night_) {
-        night_ = std::make_shared<const NightReplay>(NightReplay::FromStore(session_.store()));
-        stale_ = false;
-    }
-    return night_;
 }
 
 SummaryHub::SaveChooser SummaryHub::DefaultSaveChooser()

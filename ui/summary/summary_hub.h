@@ -1,10 +1,9 @@
 #pragma once
 
-#include "app/night_replay.h"
+#include "app/night.h"
 
 #include <QObject>
 #include <functional>
-#include <memory>
 
 class QWidget;
 
@@ -14,10 +13,9 @@ class Session;
 
 namespace vesk::ui {
 
-// What the windows of "集計" share about the running session: the night as its files tell
-// it, replayed once and kept until the session changes (a hanchan recorded, a new session,
-// settings or scores rewritten), and the way a file to save is chosen. One hub per
-// session, made on first use and gone with the session.
+// What the windows of "集計" share about the running session: its night, which they show
+// and never copy, a signal when it changed, and the way a file to save is chosen. One hub
+// per session, made on first use and gone with the session.
 class SummaryHub : public QObject {
     Q_OBJECT
 public:
@@ -28,10 +26,7 @@ public:
     static SummaryHub& of(Session& session);
 
     Session& session() const { return session_; }
-
-    // The night now; replayed from the files when the session has changed since the last
-    // call. Throws vesk::Error when a file cannot be read or settled.
-    std::shared_ptr<const NightReplay> night();
+    const Night& night() const;
 
     SaveChooser saveChooser() const { return saveChooser_; }
     void setSaveChooser(SaveChooser chooser) { saveChooser_ = std::move(chooser); }
@@ -39,16 +34,15 @@ public:
     static SaveChooser DefaultSaveChooser();
 
 Q_SIGNALS:
-    // The session changed; sent once per turn of the event loop however much changed.
+    // The night changed; sent once per turn of the event loop however much changed, so a
+    // window redraws once after a burst of changes.
     void changed();
 
 private:
     explicit SummaryHub(Session& session);
-    void markStale();
+    void onNightChanged();
 
     Session& session_;
-    std::shared_ptr<const NightReplay> night_;
-    bool stale_ = true;
     bool signalPending_ = false;
     SaveChooser saveChooser_;
 };

@@ -4,6 +4,7 @@
 #include "export_actions.h"
 #include "summary_hub.h"
 #include "summary_windows.h"
+#include "ui/common/look.h"
 #include "ui/common/window_registry.h"
 
 #include <QCoreApplication>
@@ -13,18 +14,6 @@
 namespace vesk::ui {
 
 namespace {
-
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("vesk", text);
-}
-
-QAction* MenuItem(QMenu* menu, const char* name, const QString& caption)
-{
-    QAction* item = menu->addAction(caption);
-    item->setObjectName(QString::fromLatin1(name));
-    return item;
-}
 
 } // namespace
 
@@ -42,31 +31,31 @@ void RegisterSummaryWindows(WindowRegistry& windows, Session& session)
 QMenu* AddSummaryMenu(QMenuBar* bar, WindowRegistry& windows, Session& session)
 {
     SummaryHub& hub = SummaryHub::of(session);
-    auto* menu = new QMenu(tr("集計"), bar);
+    auto* menu = new QMenu(QCoreApplication::translate("vesk::ui::SummaryMenu", "集計"), bar);
     menu->setObjectName(QStringLiteral("total"));
 
     QWidget* owner = bar->window();
     auto show = [&windows](WindowId id) { return [&windows, id] { windows.show(id); }; };
-    QObject::connect(MenuItem(menu, "settle", tr("精算")), &QAction::triggered, menu,
+    QObject::connect(AddMenuItem(menu, "settle", QCoreApplication::translate("vesk::ui::SummaryMenu", "精算")), &QAction::triggered, menu,
                      show(WindowId::Settlement));
-    QObject::connect(MenuItem(menu, "stats", tr("成績")), &QAction::triggered, menu,
+    QObject::connect(AddMenuItem(menu, "stats", QCoreApplication::translate("vesk::ui::SummaryMenu", "成績")), &QAction::triggered, menu,
                      show(WindowId::Statistics));
-    QObject::connect(MenuItem(menu, "graph", tr("グラフ")), &QAction::triggered, menu,
+    QObject::connect(AddMenuItem(menu, "graph", QCoreApplication::translate("vesk::ui::SummaryMenu", "グラフ")), &QAction::triggered, menu,
                      show(WindowId::Chart));
 
-    QMenu* exports = menu->addMenu(tr("書き出し"));
+    QMenu* exports = menu->addMenu(QCoreApplication::translate("vesk::ui::SummaryMenu", "書き出し"));
     exports->setObjectName(QStringLiteral("export"));
-    QObject::connect(MenuItem(exports, "copytable", tr("表をコピー")), &QAction::triggered, menu,
+    QObject::connect(AddMenuItem(exports, "copytable", QCoreApplication::translate("vesk::ui::SummaryMenu", "表をコピー")), &QAction::triggered, menu,
                      [&hub, owner] { CopyScoreboardText(hub, owner); });
-    QObject::connect(MenuItem(exports, "savecsv", tr("CSV で保存...")), &QAction::triggered, menu,
+    QObject::connect(AddMenuItem(exports, "savecsv", QCoreApplication::translate("vesk::ui::SummaryMenu", "CSV で保存...")), &QAction::triggered, menu,
                      [&hub, owner] { SaveScoreboardCsv(hub, owner); });
-    QObject::connect(MenuItem(exports, "savetable", tr("得点表を画像で保存...")),
+    QObject::connect(AddMenuItem(exports, "savetable", QCoreApplication::translate("vesk::ui::SummaryMenu", "得点表を画像で保存...")),
                      &QAction::triggered, menu, [&hub, owner] { SaveScoreboardImage(hub, owner); });
-    QObject::connect(MenuItem(exports, "savegraph", tr("グラフを画像で保存...")),
+    QObject::connect(AddMenuItem(exports, "savegraph", QCoreApplication::translate("vesk::ui::SummaryMenu", "グラフを画像で保存...")),
                      &QAction::triggered, menu, [&hub, owner] { SaveChartImage(hub, owner); });
 
     menu->addSeparator();
-    QObject::connect(MenuItem(menu, "archive", tr("過去のセッション")), &QAction::triggered, menu,
+    QObject::connect(AddMenuItem(menu, "archive", QCoreApplication::translate("vesk::ui::SummaryMenu", "過去のセッション")), &QAction::triggered, menu,
                      show(WindowId::Archive));
 
     // Right after "操作": before whatever follows it on the bar.

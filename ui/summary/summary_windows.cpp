@@ -1,6 +1,7 @@
 #include "summary_windows.h"
 
 #include "app/night_summary.h"
+#include "app/scoreboard.h"
 #include "balance_chart.h"
 #include "statistics_view.h"
 #include "summary_hub.h"
@@ -36,33 +37,9 @@ NightWindow::NightWindow(SummaryHub& hub, QWidget* parent) : QWidget(parent, Qt:
     connect(&hub_, &SummaryHub::changed, this, &NightWindow::refresh);
 }
 
-void NightWindow::setContents(QWidget* contents)
-{
-    contents_ = contents;
-    problem_ = NewProblemLabel(this);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(contents_);
-    layout->addWidget(problem_);
-}
-
-QString NightWindow::problem() const
-{
-    return problem_->isHidden() ? QString() : problem_->text();
-}
-
 void NightWindow::refresh()
 {
-    try {
-        const std::shared_ptr<const NightReplay> night = hub_.night();
-        showNight(*night);
-        problem_->hide();
-        contents_->show();
-    } catch (const Error& error) {
-        problem_->setText(error.message());
-        contents_->hide();
-        problem_->show();
-    }
+    showNight(hub_.night());
 }
 
 SettlementWindow::SettlementWindow(SummaryHub& hub, QWidget* parent) : NightWindow(hub, parent)
@@ -116,12 +93,14 @@ SettlementWindow::SettlementWindow(SummaryHub& hub, QWidget* parent) : NightWind
     layout->addWidget(notes_);
     layout->addLayout(buttons);
 
-    setContents(contents);
+    auto* frame = new QVBoxLayout(this);
+    frame->setContentsMargins(0, 0, 0, 0);
+    frame->addWidget(contents);
     refresh();
     resize(420, 500);
 }
 
-void SettlementWindow::showNight(const NightReplay& night)
+void SettlementWindow::showNight(const Night& night)
 {
     plan_ = PlanPayments(NightBalances(night));
     chatText_ = PaymentPlanText(night, plan_);
@@ -137,7 +116,7 @@ void SettlementWindow::showNight(const NightReplay& night)
         auto* amount = new QTableWidgetItem(YenText(*total));
         amount->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         if (*total < 0)
-            amount->setForeground(QColor(0xD0, 0x00, 0x00));
+            amount->setForeground(NegativeYenColour());
         balances_->setItem(row, 1, amount);
     }
 
@@ -178,13 +157,15 @@ StatisticsWindow::StatisticsWindow(SummaryHub& hub, QWidget* parent) : NightWind
     layout->addWidget(view_, 1);
     layout->addWidget(note);
 
-    setContents(contents);
+    auto* frame = new QVBoxLayout(this);
+    frame->setContentsMargins(0, 0, 0, 0);
+    frame->addWidget(contents);
     refresh();
     const QSize table = view_->sizeHint();
     resize(std::max(table.width() + 24, 480), table.height() + note->sizeHint().height() + 40);
 }
 
-void StatisticsWindow::showNight(const NightReplay& night)
+void StatisticsWindow::showNight(const Night& night)
 {
     view_->setStatistics(NightStatistics(night));
 }
@@ -194,12 +175,14 @@ ChartWindow::ChartWindow(SummaryHub& hub, QWidget* parent) : NightWindow(hub, pa
     setObjectName(QStringLiteral("ChartWindow"));
     setWindowTitle(tr("グラフ"));
     chart_ = new BalanceChart(this);
-    setContents(chart_);
+    auto* frame = new QVBoxLayout(this);
+    frame->setContentsMargins(0, 0, 0, 0);
+    frame->addWidget(chart_);
     refresh();
     resize(chart_->sizeHint());
 }
 
-void ChartWindow::showNight(const NightReplay& night)
+void ChartWindow::showNight(const Night& night)
 {
     chart_->setSeries(BalanceChartSeries(night));
 }

@@ -16,31 +16,21 @@ class BalanceChart;
 class StatisticsView;
 class SummaryHub;
 
-// The three windows of the running night: 精算, 成績 and グラフ. Each shows what the hub
-// replays from the session's files and follows the session while it is open, so a hanchan
-// recorded beside it shows at once. Like every window of the program: one instance through
-// the registry, shown without blocking and without an owner, discarded by its close box.
-// When the files cannot be read the window says why in place of its contents.
+// The three windows of the running night: 精算, 成績 and グラフ. Each is a view over the
+// session's night and follows it while open, so a hanchan recorded beside it shows at
+// once. Like every window of the program: one instance through the registry, shown without
+// blocking and without an owner, discarded by its close box.
 class NightWindow : public QWidget {
     Q_OBJECT
 public:
     explicit NightWindow(SummaryHub& hub, QWidget* parent = nullptr);
 
-    // The text shown instead of the contents ("" when the contents show).
-    QString problem() const;
-
 protected:
-    // Fills the contents from a night just replayed.
-    virtual void showNight(const NightReplay& night) = 0;
-    // Builds the frame: `contents` is shown, or the problem in its place.
-    void setContents(QWidget* contents);
+    // Fills the contents from the night as it is now.
+    virtual void showNight(const Night& night) = 0;
     void refresh();
 
     SummaryHub& hub_;
-
-private:
-    QWidget* contents_ = nullptr;
-    QLabel* problem_ = nullptr;
 };
 
 // "精算": every player's balance and the fewest payments that settle them, with a button
@@ -54,7 +44,7 @@ public:
     QString chatText() const { return chatText_; }
 
 protected:
-    void showNight(const NightReplay& night) override;
+    void showNight(const Night& night) override;
 
 private:
     void copy();
@@ -76,7 +66,7 @@ public:
     StatisticsView* view() const { return view_; }
 
 protected:
-    void showNight(const NightReplay& night) override;
+    void showNight(const Night& night) override;
 
 private:
     StatisticsView* view_;
@@ -90,14 +80,14 @@ public:
     BalanceChart* chart() const { return chart_; }
 
 protected:
-    void showNight(const NightReplay& night) override;
+    void showNight(const Night& night) override;
 
 private:
     BalanceChart* chart_;
 };
 
-// The centred, wrapped text a window shows in place of its contents when the session's
-// files cannot be read; hidden until needed.
+// The centred, wrapped text a window shows in place of its contents when what it should
+// show cannot be read; hidden until needed.
 QLabel* NewProblemLabel(QWidget* parent);
 
 } // namespace vesk::ui

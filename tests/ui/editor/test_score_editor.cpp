@@ -3,7 +3,6 @@
 // injected launcher and terminator instead of a new process.
 
 #include "app/session.h"
-#include "settlement/scoreboard.h"
 #include "store/session_store.h"
 #include "ui/common/error_box.h"
 #include "ui/common/window_registry.h"
@@ -36,13 +35,22 @@ HanchanRecord Hanchan(int k)
             {30000 + 1000 * k, 30000, 25000, 15000 - 1000 * k, AbsentScore, AbsentScore}};
 }
 
-// The sentinel, then one record per number; a 0 stands for a stray line numbered 0.
+// The sentinel, then one record per number.
 QList<HanchanRecord> Records(const QList<int>& numbers)
 {
     QList<HanchanRecord> records{HanchanRecord{}};
     for (int n : numbers)
-        records << (n == 0 ? HanchanRecord{0, {1, 2, 3, 4, 5, 6}} : Hanchan(n));
+        records << Hanchan(n);
     return records;
+}
+
+// The in-memory settings with these names, as the settings dialog would hold them.
+void HoldNames(Session& session, const QStringList& names)
+{
+    SessionSettings settings;
+    for (int p = 0; p < PlayerCount; ++p)
+        settings.names[std::size_t(p)] = names.value(p);
+    session.settings().fillFrom(settings);
 }
 
 QList<int> Numbers(int count)
@@ -203,6 +211,7 @@ private Q_SLOTS:
     void nothingRecordedOffersNothingToSave();
     void saveRefusedBySession_data();
     void saveRefusedBySession();
+    void followsTheSessionAcrossANewSession();
     void failedRestartRebuildsFromTheFile();
     void restartShowsCorrectedBalances();
 };
@@ -233,8 +242,7 @@ void TestScoreEditor::opening()
 
     const HanchanRecord first{1, {52000, 31000, AbsentScore, 18000, -1000, AbsentScore}};
     EditorFixture f({HanchanRecord{}, first, Hanchan(2), Hanchan(3)}, fileNames);
-    f.session->settings().setName(5, memoryName5);
-    f.session->settings().setName(6, memoryName6);
+    HoldNames(*f.session, fileNames.mid(0, 4) + QStringList{memoryName5, memoryName6});
     ScoreEditor* editor = f.open();
     QVERIFY(editor);
     QVERIFY(QTest::qWaitForWindowExposed(editor));
@@ -279,7 +287,6 @@ void TestScoreEditor::paging_data()
     QTest::newRow("fifty hanchans: next stops on 50") << Numbers(50) << QString(55, u'>') << 50;
     QTest::newRow("beyond fifty every hanchan is reachable")
         << Numbers(75) << QString(80, u'>') << 75;
-    QTest::newRow("a stray line numbered 0 is never shown") << QList<int>{1, 2, 0} << ">>>" << 2;
 }
 
 void TestScoreEditor::paging()
@@ -467,15 +474,23 @@ void TestScoreEditor::nothingRecordedOffersNothingToSave()
 
 void TestScoreEditor::saveRefusedBySession_data()
 {
-    QTest::addColumn<QByteArray>("fileAtSave"); // empty: a new session was started
-    QTest::newRow("a new session left fewer hanchans than the one shown") << QByteArray();
+    QTest::addColumn<QByteArray>("fileAtSave");
+    QTest::addColumn<QString>("says");
+    const QByteArray three = "0,0,0,0,0,0,0\r\n" + SessionStore::FormatRecord(Hanchan(1)) +
+                             SessionStore::FormatRecord(Hanchan(2));
     QTest::newRow("the file no longer reads")
-        << QByteArray("0,0,0,0,0,0,0\r\n1,x,30000,25000,14000,999,999\r\n");
+        << QByteArray("0,0,0,0,0,0,0\r\n1,x,30000,25000,14000,999,999\r\n")
+        << QStringLiteral("veskten.qrl");
+    QTest::newRow("the hanchan shown was changed on disk")
+        << three + SessionStore::FormatRecord({3, {100000, 0, 0, 0, AbsentScore, AbsentScore}})
+        << QStringLiteral("エディタ");
+    QTest::newRow("the file is shorter than the hanchan shown") << three << QStringLiteral("第3半荘");
 }
 
 void TestScoreEditor::saveRefusedBySession()
 {
     QFETCH(QByteArray, fileAtSave);
+    QFETCH(QString, says);
 
     EditorFixture f(Records(Numbers(3)));
     QVERIFY(f.open());
@@ -483,24 +498,62 @@ void TestScoreEditor::saveRefusedBySession()
     const QStringList typed{"50000", "30000", "20000", "", "", ""};
     f.type(typed);
 
-    if (fileAtSave.isEmpty()) {
-        f.session->StartNewSession();
-    } else {
-        QFile file(f.session->store().scoreFilePath());
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(fileAtSave);
-    }
-    const QByteArray before = f.scoreBytes();
+    QFile file(f.session->store().scoreFilePath());
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(fileAtSave);
+    file.close();
     f.click("Command1");
 
     QCOMPARE(f.boxes.size(), 1);
     QCOMPARE(f.boxes[0].title, Title);
-    QVERIFY(!f.boxes[0].text.isEmpty());
-    QCOMPARE(f.scoreBytes(), before);
+    QVERIFY2(f.boxes[0].text.contains(says), qPrintable(f.boxes[0].text));
+    QCOMPARE(f.scoreBytes(), fileAtSave);
     QVERIFY(f.launched.isEmpty());
     QVERIFY(f.editor()->isVisible());
     QCOMPARE(f.indexText(), QStringLiteral("3"));
     QCOMPARE(f.fieldTexts(), typed);
+}
+
+// The editor is left open (hidden) across a new session: when shown again it shows the
+// new night, and a correction writes what it shows, not the old session's hanchan.
+void TestScoreEditor::followsTheSessionAcrossANewSession()
+{
+    EditorFixture f(Records(Numbers(3)));
+    QVERIFY(f.open());
+    f.click("Command2"); // キャンセル: hidden, kept
+    f.session->StartNewSession();
+    SessionSettings next;
+    next.names = {"一", "二", "三", "四", "", ""};
+    f.session->SaveSettings(next);
+    const Scores fresh{45000, 25000, 20000, 10000, AbsentScore, AbsentScore};
+    f.session->RecordHanchan(fresh, {});
+
+    QVERIFY(f.open());
+    QCOMPARE(f.indexText(), QStringLiteral("1"));
+    QCOMPARE(f.fieldTexts(), FieldTexts({1, fresh}));
+    QCOMPARE(f.find<QLabel>("Label1(1)")->text(), QStringLiteral("一"));
+    f.page(">");
+    QCOMPARE(f.indexText(), QStringLiteral("1")); // there is no hanchan 2 any more
+
+    f.type({"45000", "25000", "10000", "20000"});
+    f.click("Command1");
+    QVERIFY2(f.boxes.isEmpty(), qPrintable(f.boxes.value(0).text));
+    const QList<HanchanRecord> onDisk = f.session->store().ReadHanchanRecords();
+    QCOMPARE(onDisk.size(), 2);
+    QCOMPARE(onDisk[1].scores, (Scores{45000, 25000, 10000, 20000, AbsentScore, AbsentScore}));
+
+    // A hanchan recorded while the editor is shown appears in it at once.
+    EditorFixture g(Records(Numbers(2)));
+    QVERIFY(g.open());
+    g.page(">>>");
+    QCOMPARE(g.indexText(), QStringLiteral("2"));
+    g.session->RecordHanchan(Hanchan(3).scores, {});
+    g.page(">");
+    QCOMPARE(g.indexText(), QStringLiteral("3"));
+    // A new session while it is shown: nothing left to save.
+    g.session->StartNewSession();
+    QVERIFY(!g.find<QPushButton>("Command1")->isEnabled());
+    QVERIFY(g.find<QLabel>("noRecordNote")->isVisible());
 }
 
 void TestScoreEditor::failedRestartRebuildsFromTheFile()
@@ -538,13 +591,11 @@ void TestScoreEditor::restartShowsCorrectedBalances()
 
     QList<HanchanRecord> corrected = Records(Numbers(5));
     corrected[2].scores = {50000, AbsentScore, 30000, 20000, AbsentScore, AbsentScore};
-    ScoreTable expectedScores;
-    MoneyTable expectedMoney;
-    RebuildScoreboard(corrected, SessionStore(f.folder()).ReadSettings(), expectedScores,
-                      expectedMoney);
+    const Night expected =
+        RebuildScoreboard(SessionStore(f.folder()).ReadSettings(), corrected);
 
     for (int p = 1; p <= PlayerCount; ++p)
-        QCOMPARE(restarted.moneyTable().balance(p), expectedMoney.balance(p));
+        QCOMPARE(restarted.moneyTable().balance(p), expected.balance(p));
     QVERIFY(restarted.moneyTable().balance(2) != balanceBefore);
     QCOMPARE(restarted.scoreTable().text(2, 2), QString()); // the emptied field
     QCOMPARE(restarted.scoreTable().text(1, 2), QStringLiteral("50000"));

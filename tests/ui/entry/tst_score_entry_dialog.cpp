@@ -1,7 +1,7 @@
 // Widget tests of the score-entry dialog: real buttons clicked, real fields typed into, on
 // a session in a temporary folder. The main window is a plain stand-in named "Form1".
 #include "app/session.h"
-#include "settlement/scoreboard.h"
+#include "app/night.h"
 #include "ui/common/error_box.h"
 #include "ui/common/window_registry.h"
 #include "ui/wiring.h"
@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
@@ -57,6 +58,9 @@ private Q_SLOTS:
     void hanchanElevenWidensTable();
     void reopeningAfterOkKeepsKeypadButEmptiesFields();
     void balancesEqualRebuildFromFile();
+    void generatedNightsEnteredOneByOne_data();
+    void generatedNightsEnteredOneByOne();
+    void namesFollowTheSettingsWhenShownAgain();
 
 private:
     void start(const SessionSettings& settings = FourPlusOne(),
@@ -68,6 +72,8 @@ private:
     QString display();
     void pressKeys(const QString& captions);
     void enter(const QStringList& texts);
+    // The starting points the settings dialog would hold, the names as they are.
+    void holdStartingPoints(const QString& points);
     QByteArray scoreFile();
 
     std::unique_ptr<QTemporaryDir> dir_;
@@ -165,6 +171,14 @@ void TestScoreEntryDialog::enter(const QStringList& texts)
         QTest::keyClicks(field(player), texts.value(player - 1));
     }
     QTest::mouseClick(button(QStringLiteral("Command1")), Qt::LeftButton);
+}
+
+void TestScoreEntryDialog::holdStartingPoints(const QString& points)
+{
+    SessionSettings settings = session_->night().settings();
+    settings.names = session_->settings().names();
+    settings.startingPoints = points;
+    session_->settings().fillFrom(settings);
 }
 
 QByteArray TestScoreEntryDialog::scoreFile()
@@ -325,7 +339,7 @@ void TestScoreEntryDialog::okRecordsAcceptedSum()
     QFETCH(QByteArray, line);
     QFETCH(QStringList, cells);
     start();
-    session_->settings().setStartingPoints(startingPoints);
+    holdStartingPoints(startingPoints);
 
     enter(typed);
 
@@ -382,7 +396,7 @@ void TestScoreEntryDialog::okRefusesAndChangesNothing()
     QFETCH(QStringList, typed);
     QFETCH(QStringList, message);
     start();
-    session_->settings().setStartingPoints(startingPoints);
+    holdStartingPoints(startingPoints);
     const QByteArray before = scoreFile();
     pressKeys(QStringLiteral("10000 6000"));
     QTest::mouseClick(field(3), Qt::LeftButton);
@@ -531,9 +545,9 @@ void TestScoreEntryDialog::balancesEqualRebuildFromFile()
     QVERIFY2(boxes_.isEmpty(), qPrintable(boxes_.value(0).text));
     QVERIFY(scoreFile().endsWith("\r\n7,50000,-10000,999,30000,30000,999\r\n"));
 
-    ScoreTable rebuiltScores;
-    MoneyTable rebuiltMoney;
-    RebuildScoreboard(session_->store(), rebuiltScores, rebuiltMoney);
+    const Night rebuilt = ReadNight(session_->store());
+    const ScoreTable rebuiltScores(rebuilt);
+    const MoneyTable rebuiltMoney(rebuilt);
     for (int player = 1; player <= 6; ++player) {
         QCOMPARE(session_->moneyTable().text(1, player), rebuiltMoney.text(1, player));
         QCOMPARE(session_->moneyTable().foreColour(1, player), rebuiltMoney.foreColour(1, player));
@@ -544,6 +558,94 @@ void TestScoreEntryDialog::balancesEqualRebuildFromFile()
         }
     }
     QVERIFY(session_->moneyTable().balance(1).has_value());
+}
+
+void TestScoreEntryDialog::generatedNightsEnteredOneByOne_data()
+{
+    QTest::addColumn<int>("players");
+    QTest::addColumn<QString>("tieRule");
+    QTest::addColumn<bool>("umaOn");
+
+    QTest::newRow("four players, tie rule 0") << 4 << QStringLiteral("0") << true;
+    QTest::newRow("five players, tie rule 1") << 5 << QStringLiteral("1") << true;
+    QTest::newRow("six players, uma off") << 6 << QStringLiteral("0") << false;
+}
+
+// Hanchans with many ties typed into the dialog one by one: the main window's tables then
+// show exactly what the night built in one go from the file shows.
+void TestScoreEntryDialog::generatedNightsEnteredOneByOne()
+{
+    QFETCH(int, players);
+    QFETCH(QString, tieRule);
+    QFETCH(bool, umaOn);
+
+    SessionSettings settings;
+    settings.names = {"一", "二", "三", "四", "五", "六"};
+    for (int p = players; p < PlayerCount; ++p)
+        settings.names[std::size_t(p)].clear();
+    settings.tieRule = tieRule;
+    if (!umaOn)
+        settings.umaFirst = settings.umaSecond = QStringLiteral("0");
+    start(settings);
+
+    QRandomGenerator random{quint32(players)};
+    static constexpr int steps[] = {-5300, 9000, 15100, 25000, 25000, 29100, 30000, 41000};
+    QList<HanchanRecord> records{HanchanRecord{}};
+    for (int k = 1; k <= 24; ++k) {
+        QStringList typed(PlayerCount);
+        Scores scores;
+        scores.fill(AbsentScore);
+        QList<int> seats;
+        for (int p = 0; p < players; ++p)
+            seats.insert(random.bounded(int(seats.size()) + 1), p);
+        int sum = 0;
+        for (int t = 0; t < 4; ++t) {
+            const int score = t < 3 ? steps[random.bounded(8)] : 100000 - sum;
+            sum += score;
+            scores[std::size_t(seats[t])] = score;
+            typed[seats[t]] = QString::number(score);
+        }
+        if (scores[std::size_t(seats[3])] == AbsentScore) {
+            --k;
+            continue;
+        }
+        records.append({qint16(k), scores});
+        windows_->show(WindowId::ScoreEntry);
+        enter(typed);
+        QVERIFY2(boxes_.isEmpty(), qPrintable(boxes_.value(0).text));
+    }
+
+    const Night whole = RebuildScoreboard(settings, records);
+    ScoreTable scores(whole);
+    MoneyTable money(whole);
+    FormatScoreboard(scores, money); // as start-up formats them
+    QCOMPARE(session_->night().records(), records);
+    for (int c = 0; c < scores.columnCount(); ++c)
+        for (int r = 0; r < scores.rowCount(); ++r) {
+            QCOMPARE(session_->scoreTable().text(r, c), scores.text(r, c));
+            QCOMPARE(session_->scoreTable().foreColour(r, c), scores.foreColour(r, c));
+        }
+    for (int c = 1; c <= PlayerCount; ++c) {
+        QCOMPARE(session_->moneyTable().text(1, c), money.text(1, c));
+        QCOMPARE(session_->moneyTable().foreColour(1, c), money.foreColour(1, c));
+    }
+}
+
+// The dialog kept hidden across saved settings shows the new names and fields.
+void TestScoreEntryDialog::namesFollowTheSettingsWhenShownAgain()
+{
+    start();
+    field(5)->setText(QStringLiteral("10000"));
+    dialog()->hide();
+    SessionSettings next = FourPlusOne();
+    next.names = {"一", "二", "三", "四", "", "六"};
+    session_->SaveSettings(next);
+
+    windows_->show(WindowId::ScoreEntry);
+    QCOMPARE(dialog()->findChild<QLabel*>(QStringLiteral("Label1(1)"))->text(), QStringLiteral("一"));
+    QVERIFY(!field(5)->isVisible());
+    QVERIFY(field(5)->text().isEmpty()); // a hidden field counts as absent
+    QVERIFY(field(6)->isVisible());
 }
 
 QTEST_MAIN(TestScoreEntryDialog)

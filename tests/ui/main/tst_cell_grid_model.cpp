@@ -2,8 +2,8 @@
 // LoadSession from a temporary folder.
 #include "app/session.h"
 #include "ui/common/look.h"
-#include "ui/main/cell_grid_model.h"
-#include "ui/main/grid_view.h"
+#include "ui/common/cell_grid_model.h"
+#include "ui/common/grid_view.h"
 
 #include <QHeaderView>
 #include <QSignalSpy>
@@ -148,35 +148,42 @@ void TestCellGridModel::cellLooks()
 
 void TestCellGridModel::gridChangesReachTheModel()
 {
-    ScoreTable& table = session_->scoreTable();
     GridView view(scores_.get());
     QSignalSpy inserted(scores_.get(), &QAbstractItemModel::columnsInserted);
     QSignalSpy changed(scores_.get(), &QAbstractItemModel::dataChanged);
     QSignalSpy headers(scores_.get(), &QAbstractItemModel::headerDataChanged);
+    QSignalSpy reset(scores_.get(), &QAbstractItemModel::modelReset);
 
-    table.setColumnCount(13);
+    const Scores scores{40000, 30000, 20000, 10000, AbsentScore, AbsentScore};
+    for (int n = 2; n <= 10; ++n)
+        session_->RecordHanchan(scores, {});
+    QCOMPARE(inserted.size(), 0);
+    QCOMPARE(changed.size(), 9 * 6);
+    QCOMPARE(changed.last()[0].toModelIndex(), scores_->index(5, 9));
+
+    // Hanchan 11 widens the table by one column, with its header.
+    session_->RecordHanchan({-300, 30000, 20000, 50300, AbsentScore, AbsentScore}, {});
     QCOMPARE(inserted.size(), 1);
     QCOMPARE(inserted[0][1].toInt(), 10);
-    QCOMPARE(inserted[0][2].toInt(), 11);
-    QCOMPARE(scores_->columnCount(), 12);
-    QCOMPARE(view.horizontalHeader()->count(), 12);
-    QCOMPARE(view.horizontalHeader()->sectionSize(11), view.defaultColumnWidth());
-
-    table.setHanchanHeader(12);
+    QCOMPARE(inserted[0][2].toInt(), 10);
+    QCOMPARE(scores_->columnCount(), 11);
+    QCOMPARE(view.horizontalHeader()->count(), 11);
+    QCOMPARE(view.horizontalHeader()->sectionSize(10), view.defaultColumnWidth());
     QCOMPARE(headers.size(), 1);
     QCOMPARE(headers[0][0].value<Qt::Orientation>(), Qt::Horizontal);
-    QCOMPARE(headers[0][1].toInt(), 11);
-    QCOMPARE(scores_->headerData(11, Qt::Horizontal).toString(), QStringLiteral("半荘 12"));
+    QCOMPARE(headers[0][1].toInt(), 10);
+    QCOMPARE(scores_->headerData(10, Qt::Horizontal).toString(), QStringLiteral("半荘 11"));
+    QCOMPARE(scores_->index(0, 10).data().toString(), QStringLiteral("-300"));
+    QCOMPARE(scores_->index(0, 10).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+    QCOMPARE(reset.size(), 0);
 
-    table.setNumber(2, 12, -300);
-    QCOMPARE(changed.size(), 1);
-    QCOMPARE(changed[0][0].toModelIndex(), scores_->index(1, 11));
-    QCOMPARE(scores_->index(1, 11).data().toString(), QStringLiteral("-300"));
-
-    table.setText(5, 0, QStringLiteral("白"));
-    QCOMPARE(headers.size(), 2);
-    QCOMPARE(headers[1][0].value<Qt::Orientation>(), Qt::Vertical);
-    QCOMPARE(headers[1][1].toInt(), 4);
+    // New names come with a rebuilt night: the model starts over.
+    SessionSettings renamed;
+    renamed.names = {"一", "二", "三", "四", "白", ""};
+    session_->SaveSettings(renamed);
+    QCOMPARE(reset.size(), 1);
+    QCOMPARE(scores_->headerData(4, Qt::Vertical).toString(), QStringLiteral("白"));
+    QCOMPARE(view.horizontalHeader()->count(), 11);
 }
 
 void TestCellGridModel::viewTakesSizesFromGrid()
@@ -203,7 +210,6 @@ void TestCellGridModel::columnsWidenForLongHeaders()
     ScoreTable& table = session_->scoreTable();
     GridView view(scores_.get());
     table.setColumnCount(10001);
-    table.setHanchanHeader(10000);
 
     const QString widest = ScoreTable::HeaderText(10000);
     QVERIFY(view.defaultColumnWidth() >= view.fontMetrics().horizontalAdvance(widest) + 6);

@@ -5,7 +5,7 @@
 #include "ui/common/error_box.h"
 #include "ui/common/look.h"
 #include "ui/common/window_registry.h"
-#include "ui/main/grid_view.h"
+#include "ui/common/grid_view.h"
 #include "ui/main/main_window.h"
 #include "ui/wiring.h"
 
@@ -195,8 +195,10 @@ void TestMainWindow::doubleClickRule()
 
     start();
     // The rule reads the in-memory settings, not the file.
+    SessionSettings held;
     for (int i = 0; i < names.size(); ++i)
-        session_->settings().setName(i + 1, names[i]);
+        held.names[std::size_t(i)] = names[i];
+    session_->settings().fillFrom(held);
 
     doubleClick(spot);
 

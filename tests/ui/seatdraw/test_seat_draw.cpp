@@ -75,8 +75,10 @@ public:
 
     void setNames(const QStringList& names)
     {
-        for (int i = 1; i <= 6; ++i)
-            session.settings().setName(i, names.value(i - 1));
+        SessionSettings settings;
+        for (int i = 0; i < 6; ++i)
+            settings.names[std::size_t(i)] = names.value(i);
+        session.settings().fillFrom(settings);
     }
 
     SeatDrawDialog* open()

@@ -29,6 +29,22 @@ SessionSettings SessionWithNames()
     return s;
 }
 
+// Everything the in-memory settings hold, for comparing two of them.
+QStringList Held(const InMemorySettings& s)
+{
+    QStringList fields(s.names().begin(), s.names().end());
+    fields << s.rate() << s.startingPoints() << s.umaFirst() << s.umaSecond()
+           << QString::number(s.umaOn()) << QString::number(s.tieRuleOne());
+    return fields;
+}
+
+QStringList Held(const SessionSettings& settings)
+{
+    InMemorySettings s;
+    s.fillFrom(settings);
+    return Held(s);
+}
+
 QByteArray ReadBytes(const QString& path)
 {
     QFile f(path);
@@ -170,8 +186,10 @@ private Q_SLOTS:
     {
         Harness h;
         QWidget* dialog = h.windows.window(WindowId::Settings); // created, not shown
-        h.session.settings().setName(2, QStringLiteral("X"));
-        h.session.settings().setUmaOn(false);
+        SessionSettings changed = SessionWithNames();
+        changed.names[1] = QStringLiteral("X");
+        changed.umaFirst = changed.umaSecond = QStringLiteral("0");
+        h.session.settings().fillFrom(changed);
         QCOMPARE(dialog->findChild<QLineEdit*>(QStringLiteral("Text1(2)"))->text(),
                  QStringLiteral("X"));
         QVERIFY(dialog->findChild<QRadioButton*>(QStringLiteral("Option1(1)"))->isChecked());
@@ -349,7 +367,7 @@ private Q_SLOTS:
         QVERIFY(dialog->isVisible());
         QVERIFY(!h.mainVisible());
         QCOMPARE(h.editOf(field)->text(), typed);
-        QCOMPARE(h.session.settings().toSessionSettings(), SessionWithNames());
+        QCOMPARE(Held(h.session.settings()), Held(SessionWithNames()));
         QCOMPARE(h.session.scoreTable().text(1, 0), QStringLiteral("東"));
     }
 
@@ -391,7 +409,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!h.windows.existing(WindowId::Settings));
         QCOMPARE(h.settingsFile(), before);
         QVERIFY(h.launched.isEmpty());
-        QCOMPARE(h.session.settings().toSessionSettings(), SessionWithNames());
+        QCOMPARE(Held(h.session.settings()), Held(SessionWithNames()));
 
         // Opened again, it shows the session's settings, not the discarded edits.
         h.open();

@@ -2,12 +2,13 @@
 // sit-outs) in a temporary folder: where the menu sits, that each item opens one window
 // that follows the session, sorting, the exports against vesk-report's CSV, and the archive
 // of earlier sessions opened read-only.
+#include "app/night_export.h"
 #include "app/night_summary.h"
 #include "app/session.h"
 #include "tools/report/report.h"
 #include "ui/common/error_box.h"
 #include "ui/common/window_registry.h"
-#include "ui/main/grid_view.h"
+#include "ui/common/grid_view.h"
 #include "ui/main/main_window.h"
 #include "ui/summary/archive_windows.h"
 #include "ui/summary/balance_chart.h"
@@ -156,7 +157,6 @@ private Q_SLOTS:
     {
         auto* window = qobject_cast<SettlementWindow*>(windows_->show(WindowId::Settlement));
         QVERIFY(window);
-        QVERIFY(window->problem().isEmpty());
         const auto* list = window->findChild<QListWidget*>(u"payments"_s);
         QCOMPARE(list->count(), window->plan().payments.size());
         QVERIFY(list->count() >= 1 && list->count() <= 5); // six players: at most five
@@ -220,7 +220,7 @@ private Q_SLOTS:
         };
 
         StatisticsView view;
-        view.setStatistics(NightStatistics(NightReplay(settings, records)));
+        view.setStatistics(NightStatistics(RebuildScoreboard(settings, records)));
         view.sortByColumn(column, order);
         QList<double> keys;
         for (int row = 0; row < view.model()->rowCount(); ++row)
@@ -242,7 +242,7 @@ private Q_SLOTS:
 
         QVERIFY(CopyScoreboardText(hub, nullptr));
         const QString tsv = QGuiApplication::clipboard()->text();
-        QCOMPARE(tsv, hub.night()->scoreboardTsv());
+        QCOMPARE(tsv, ScoreboardTsv(hub.night()));
         QCOMPARE(tsv.count(u'\n'), 7);
 
         chosen = dir_->filePath(u"board"_s); // the suffix is added
@@ -268,17 +268,21 @@ private Q_SLOTS:
         QVERIFY(boxes_[0].text.contains(u"board.csv"_s));
     }
 
-    void brokenFilesAreExplainedInPlace()
+    // The windows show the session's night; they never read the files again, so a file
+    // changed on disk behind the program's back does not change them.
+    void windowsShowTheNightNotTheFiles()
     {
         auto* stats = qobject_cast<StatisticsWindow*>(windows_->show(WindowId::Statistics));
-        QVERIFY(stats->problem().isEmpty());
+        const QList<PlayerStatistics> before = stats->view()->statisticsModel()->statistics();
         QFile file(session_->store().scoreFilePath());
         QVERIFY(file.open(QIODevice::Append));
         file.write("15,1,2\r\n");
         file.close();
-        Q_EMIT session_->scoreboardReset();
-        QTRY_VERIFY(stats->problem().contains(u"veskten.qrl"_s));
-        QVERIFY(!stats->view()->isVisible());
+        auto* settle = qobject_cast<SettlementWindow*>(windows_->show(WindowId::Settlement));
+        QVERIFY(settle->chatText().contains(u"佐藤"_s));
+        QCOMPARE(stats->view()->statisticsModel()->statistics().size(), before.size());
+        QCOMPARE(stats->view()->statisticsModel()->statistics().constFirst().played,
+                 before.constFirst().played);
     }
 
     void archiveOpensEarlierSessionsReadOnly()

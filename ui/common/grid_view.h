@@ -10,8 +10,10 @@ class CellGridModel;
 // button-face headers that stay in place while the body scrolls, thin silver lines
 // between cells, a grey area beyond the last row and column, row heights and column widths
 // taken from the grid (twips; -1 keeps a default), nothing the user can edit or resize.
-// Columns left at their default width stay uniform, so ten thousand of them cost nothing;
-// the default widens (never narrows) when a header text would not fit ("半荘 10000").
+// Columns left at their default width stay uniform, so ten thousand of them cost nothing:
+// only the columns the grid gives a width of their own are sized one by one. The default
+// widens (never narrows) when a header text would not fit ("半荘 10000"); header numbers
+// only grow to the right, so the last header is the widest and is the one measured.
 //
 // A double-click anywhere on it (body, either header, the corner, the empty area) is one
 // signal, since the main window does not care where it lands.
@@ -35,7 +37,8 @@ protected:
 
 private:
     void applyGridLayout();
-    void applyColumnWidths(int firstColumn, int lastColumn);
+    void applyOwnColumnWidths(int firstColumn, int lastColumn);
+    int widestHeader(int firstColumn, int lastColumn) const;
     void fitDefaultWidthToHeaders(int firstColumn, int lastColumn);
     void paintCorner(QWidget* corner);
 

@@ -111,7 +111,10 @@ GridView::GridView(CellGridModel* model, QWidget* parent)
     setFont(model->tableFont());
     horizontalHeader()->setFont(model->tableFont());
     verticalHeader()->setFont(model->tableFont());
-    // Before the model comes, so that its sections are made at their size at once.
+    // Before the model comes, so that its sections are made at their size at once: setting
+    // the default later visits every section.
+    defaultColumnWidth_ =
+        qMax(defaultColumnWidth_, widestHeader(0, model->columnCount() - 1));
     horizontalHeader()->setDefaultSectionSize(defaultColumnWidth());
     verticalHeader()->setDefaultSectionSize(defaultRowHeight());
     setModel(model);
@@ -140,7 +143,10 @@ GridView::GridView(CellGridModel* model, QWidget* parent)
     connect(&grid, &CellGrid::layoutChanged, this, &GridView::applyGridLayout);
     connect(model, &QAbstractItemModel::modelReset, this, &GridView::applyGridLayout);
     connect(model, &QAbstractItemModel::columnsInserted, this,
-            [this](const QModelIndex&, int first, int last) { applyColumnWidths(first, last); });
+            [this](const QModelIndex&, int first, int last) {
+                fitDefaultWidthToHeaders(first, last);
+                applyOwnColumnWidths(first, last);
+            });
     connect(model, &QAbstractItemModel::headerDataChanged, this,
             [this](Qt::Orientation orientation, int first, int last) {
                 if (orientation == Qt::Horizontal)
@@ -159,25 +165,25 @@ int GridView::defaultColumnWidth() const
     return defaultColumnWidth_;
 }
 
-void GridView::fitDefaultWidthToHeaders(int firstColumn, int lastColumn)
+int GridView::widestHeader(int firstColumn, int lastColumn) const
 {
-    // Header numbers only grow to the right, so the ends of a range tell its widest text;
-    // measuring every one of ten thousand headers would cost more than the whole window.
     int widest = 0;
-    const auto measure = [&](int column) {
+    for (const int column : {firstColumn, lastColumn}) {
         const QString text = model_->headerData(column, Qt::Horizontal).toString();
         if (!text.isEmpty())
             widest = qMax(widest, fontMetrics().horizontalAdvance(text) + 12);
-    };
-    for (int column = firstColumn; column <= qMin(firstColumn + 2, lastColumn); ++column)
-        measure(column);
-    for (int column = qMax(lastColumn - 2, firstColumn + 3); column <= lastColumn; ++column)
-        measure(column);
+    }
+    return widest;
+}
+
+void GridView::fitDefaultWidthToHeaders(int firstColumn, int lastColumn)
+{
+    const int widest = widestHeader(firstColumn, lastColumn);
     if (widest <= defaultColumnWidth_)
         return;
     defaultColumnWidth_ = widest;
     horizontalHeader()->setDefaultSectionSize(widest);
-    applyColumnWidths(0, model_->columnCount() - 1);
+    applyOwnColumnWidths(0, model_->columnCount() - 1);
 }
 
 void GridView::applyGridLayout()
@@ -192,19 +198,19 @@ void GridView::applyGridLayout()
     for (int row = 1; row < grid.rowCount(); ++row)
         verticalHeader()->resizeSection(row - 1, pixels(grid.rowHeight(row), defaultRowHeight()));
 
-    horizontalHeader()->setDefaultSectionSize(defaultColumnWidth());
-    applyColumnWidths(0, model_->columnCount() - 1);
     fitDefaultWidthToHeaders(0, model_->columnCount() - 1);
+    applyOwnColumnWidths(0, model_->columnCount() - 1);
 }
 
-void GridView::applyColumnWidths(int firstColumn, int lastColumn)
+void GridView::applyOwnColumnWidths(int firstColumn, int lastColumn)
 {
-    const CellGrid& grid = model_->grid();
-    for (int column = firstColumn; column <= lastColumn; ++column) {
-        const int twips = grid.columnWidth(column + 1);
-        const int width = twips < 0 ? defaultColumnWidth() : Twips(twips);
-        if (horizontalHeader()->sectionSize(column) != width)
-            horizontalHeader()->resizeSection(column, width);
+    const auto& own = model_->grid().ownColumnWidths();
+    // Grid column c is the view's column c - 1; column 0 is the vertical header.
+    for (auto it = own.lower_bound(firstColumn + 1); it != own.end() && it->first <= lastColumn + 1;
+         ++it) {
+        const int width = Twips(it->second);
+        if (horizontalHeader()->sectionSize(it->first - 1) != width)
+            horizontalHeader()->resizeSection(it->first - 1, width);
     }
 }
 

@@ -13,6 +13,7 @@ CellGridModel::CellGridModel(CellGrid& grid, const QFont& tableFont, QObject* pa
     connect(&grid_, &CellGrid::columnCountAboutToChange, this,
             &CellGridModel::onColumnCountAboutToChange);
     connect(&grid_, &CellGrid::columnCountChanged, this, &CellGridModel::onColumnCountChanged);
+    connect(&grid_, &CellGrid::reset, this, &CellGridModel::resetFromGrid);
 }
 
 int CellGridModel::rowCount(const QModelIndex& parent) const

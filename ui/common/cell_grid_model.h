@@ -14,7 +14,7 @@ namespace vesk::ui {
 // header data, so they stay put while the body scrolls; the body is the grid without them.
 // Texts are rendered on demand from the grid, which keeps a session of thousands of
 // hanchans as cheap to show as an empty one. The grid's own signals drive incremental
-// updates; a wholesale rebuild of the grid is followed by resetFromGrid().
+// updates, and its reset() a reset of the model.
 class CellGridModel : public QAbstractTableModel {
     Q_OBJECT
 public:

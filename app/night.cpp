@@ -1,0 +1,136 @@
+// The night is built in one pass over the records: each hanchan is settled from cleared
+// working values and posted onto the totals of the hanchan before it, exactly the step
+// that grows the night by one hanchan when it is recorded. Recording and replaying are
+// therefore one road, and what is shown after recording is what the next start rebuilds.
+#include "night.h"
+
+#include <QCoreApplication>
+#include <algorithm>
+#include <limits>
+
+namespace vesk {
+
+namespace {
+
+[[noreturn]] void throwTotalOutOfRange(int player)
+{
+    throw SettlementError(QCoreApplication::translate("vesk::Night", "プレーヤー%1の合計金額が計算できる範囲を超えました").arg(player));
+}
+
+void checkNumber(int number, int previous)
+{
+    if (number < 1)
+        throw SettlementError(QCoreApplication::translate("vesk::Night", "半荘番号 %1 は表に表示できません").arg(number));
+    if (number <= previous)
+        throw SettlementError(
+            QCoreApplication::translate("vesk::Night", "半荘番号 %1 が前の半荘（%2）より大きくありません").arg(number).arg(previous));
+}
+
+} // namespace
+
+Balances PostSettlement(const Balances& before, const SettlementResult& result)
+{
+    Balances after = before;
+    for (int i = 0; i < PlayerCount; ++i) {
+        const SeatSettlement& seat = result.seats[std::size_t(i)];
+        if (!seat.present)
+            continue;
+        const qint64 total = qint64(before[std::size_t(i)].value_or(0)) + seat.amount;
+        if (total < std::numeric_limits<qint32>::min() ||
+            total > std::numeric_limits<qint32>::max())
+            throwTotalOutOfRange(i + 1);
+        after[std::size_t(i)] = qint32(total);
+    }
+    return after;
+}
+
+Night::Night() : Night(SessionSettings::NewSession()) {}
+
+Night::Night(SessionSettings settings)
+    : settings_(std::move(settings)), records_{HanchanRecord{}}
+{
+}
+
+const SettlementRules& Night::rules() const
+{
+    if (!rules_)
+        rules_ = SettlementRules::FromSettings(settings_);
+    return *rules_;
+}
+
+int Night::indexOfNumber(int number) const
+{
+    // Numbers only grow along the file; in a file written by the program hanchan n stands
+    // at line n, so the lookup is usually one comparison.
+    if (number >= 1 && number < records_.size() && records_[number].number == number)
+        return number - 1;
+    const auto first = records_.cbegin() + 1;
+    const auto it = std::lower_bound(first, records_.cend(), number,
+                                     [](const HanchanRecord& r, int n) { return r.number < n; });
+    return it != records_.cend() && it->number == number ? int(it - first) : -1;
+}
+
+QString Night::displayName(int player) const
+{
+    const QString& n = name(player);
+    return n.isEmpty() ? QCoreApplication::translate("vesk::Night", "プレーヤー%1").arg(player) : n;
+}
+
+Night::Step Night::settle(const HanchanRecord& record) const
+{
+    checkNumber(record.number, lastNumber());
+    Step step{record, SettleHanchan(record.scores, rules()), {}};
+    step.after = PostSettlement(totals_, step.result);
+    return step;
+}
+
+void Night::append(const Step& step)
+{
+    Q_ASSERT(step.record.number > lastNumber());
+    records_.append(step.record);
+    results_.push_back(step.result);
+    for (int i = 0; i < PlayerCount; ++i) {
+        balances_.push_back(step.after[std::size_t(i)].value_or(0));
+        played_[std::size_t(i)] += step.result.seats[std::size_t(i)].present;
+    }
+    totals_ = step.after;
+}
+
+Night RebuildScoreboard(SessionSettings settings, QList<HanchanRecord> records)
+{
+    Night night(std::move(settings));
+    if (records.isEmpty())
+        return night;
+    if (!records.constFirst().isSentinel() || records.constFirst().scores != Scores{})
+        throw SettlementError(QCoreApplication::translate("vesk::Night", "点数ファイルの最初の行が 0,0,0,0,0,0,0 ではありません"));
+
+    const qsizetype count = records.size() - 1;
+    night.results_.reserve(std::size_t(count));
+    night.balances_.reserve(std::size_t(count) * PlayerCount);
+    const SettlementRules* rules = count > 0 ? &night.rules() : nullptr;
+    const HanchanRecord* record = records.constData() + 1;
+    int previous = 0;
+    Balances totals{};
+    for (qsizetype k = 0; k < count; ++k, ++record) {
+        checkNumber(record->number, previous);
+        previous = record->number;
+        const SettlementResult& result =
+            night.results_.emplace_back(SettleHanchan(record->scores, *rules));
+        totals = PostSettlement(totals, result);
+        for (int i = 0; i < PlayerCount; ++i) {
+            night.balances_.push_back(totals[std::size_t(i)].value_or(0));
+            night.played_[std::size_t(i)] += result.seats[std::size_t(i)].present;
+        }
+    }
+    night.totals_ = totals;
+    night.records_ = std::move(records);
+    return night;
+}
+
+Night ReadNight(const SessionStore& store)
+{
+    SessionSettings settings = store.ReadSettings();
+    return RebuildScoreboard(std::move(settings), store.ReadHanchanRecords());
+}
+
+} // namespace vesk

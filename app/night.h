@@ -1,0 +1,108 @@
+#pragma once
+
+#include "settlement/settle_hanchan.h"
+#include "store/hanchan_record.h"
+#include "store/session_settings.h"
+#include "store/session_store.h"
+
+#include <QList>
+#include <array>
+#include <optional>
+#include <vector>
+
+namespace vesk {
+
+// Everyone's running total, player 1 … 6 at index 0 … 5; nothing before a player's first
+// hanchan.
+using Balances = std::array<std::optional<qint32>, PlayerCount>;
+
+// Adds one settled hanchan to the running totals: every present seat's amount onto its
+// total, absent seats untouched. Throws SettlementError naming the player when a total would
+// leave 32 bits.
+Balances PostSettlement(const Balances& before, const SettlementResult& result);
+
+// One night as its two files tell it, and the only place money is computed outside tests:
+// the settings it was settled under, the records in file order (the sentinel first), each
+// hanchan's settlement and everyone's running total after each hanchan. The main window's
+// tables, the end-of-night windows, the exports and vesk-report are views over a Night.
+//
+// A night is built whole by RebuildScoreboard, or grown one hanchan at a time: settle()
+// works out the next hanchan without changing anything (a trial that can be refused), and
+// append() commits it. Either way a hanchan whose money or running totals do not fit in 32
+// bits is refused with a SettlementError, so a night that exists can always be shown.
+//
+// The settings values the money needs are converted when the first hanchan is settled: an
+// empty night opens whatever its settings hold, and its first hanchan says what is wrong.
+class Night {
+public:
+    Night(); // no hanchan, new-session settings
+    explicit Night(SessionSettings settings);
+
+    const SessionSettings& settings() const { return settings_; }
+
+    // The records as the score file holds them, sentinel first.
+    const QList<HanchanRecord>& records() const { return records_; }
+
+    // Hanchans in file order; `index` counts from 0 (the first hanchan, not the sentinel).
+    int hanchanCount() const { return int(results_.size()); }
+    const HanchanRecord& hanchan(int index) const { return records_[index + 1]; }
+    const SettlementResult& settlement(int index) const { return results_[std::size_t(index)]; }
+    // The index of the hanchan numbered `number`, or -1.
+    int indexOfNumber(int number) const;
+    // The number of the last hanchan; 0 before the first.
+    int lastNumber() const { return records_.isEmpty() ? 0 : records_.constLast().number; }
+
+    // Player 1 … 6's running total after hanchan `index`; 0 before the player's first.
+    qint32 balanceAfter(int index, int player) const
+    {
+        return balances_[std::size_t(index) * PlayerCount + std::size_t(player - 1)];
+    }
+    // The final total; nothing for a player who never played.
+    std::optional<qint32> balance(int player) const { return totals_[std::size_t(player - 1)]; }
+    const Balances& balances() const { return totals_; }
+    int hanchansPlayed(int player) const { return played_[std::size_t(player - 1)]; }
+
+    // The name in the settings, and the name to show: "プレーヤーn" for an empty one.
+    const QString& name(int player) const { return settings_.names[std::size_t(player - 1)]; }
+    QString displayName(int player) const;
+    // Named, or played at least once: the players a summary lists.
+    bool takesPart(int player) const
+    {
+        return !name(player).isEmpty() || hanchansPlayed(player) > 0;
+    }
+
+    // The next hanchan worked out against this night, nothing changed: its settlement and
+    // the running totals after it. Throws SettlementError when the record cannot follow (its
+    // number is not above the last one) or its money does not fit.
+    struct Step {
+        HanchanRecord record;
+        SettlementResult result;
+        Balances after;
+    };
+    Step settle(const HanchanRecord& record) const;
+    // Commits a step settled against this very night.
+    void append(const Step& step);
+
+private:
+    friend Night RebuildScoreboard(SessionSettings settings, QList<HanchanRecord> records);
+    const SettlementRules& rules() const;
+
+    SessionSettings settings_;
+    mutable std::optional<SettlementRules> rules_;
+    QList<HanchanRecord> records_;
+    std::vector<SettlementResult> results_;
+    std::vector<qint32> balances_; // hanchanCount × PlayerCount
+    Balances totals_{};
+    std::array<int, PlayerCount> played_{};
+};
+
+// The whole night of a settings record and a score file's records (sentinel first): every
+// hanchan settled in file order from cleared working values and posted onto the running
+// totals. Throws SettlementError naming what cannot be settled or shown.
+Night RebuildScoreboard(SessionSettings settings, QList<HanchanRecord> records);
+
+// The night of a folder's two files as they are on disk: reads the settings file, then the
+// score file. Throws StoreError or SettlementError. Writes nothing, ever.
+Night ReadNight(const SessionStore& store);
+
+} // namespace vesk

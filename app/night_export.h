@@ -1,0 +1,25 @@
+#pragma once
+
+#include "night.h"
+
+#include <QString>
+
+namespace vesk {
+
+// A night as text for other programs. The CSV forms are vesk-report's and must not change
+// from one version to the next: scripts read them.
+
+// The scoreboard: a header line "player,name,balance,1,…,n" (at least ten hanchan
+// columns, as the score table has), then one line per player 1 … 6; CR LF line ends; a
+// name with a comma, quote or line break is quoted.
+QString ScoreboardCsv(const Night& night);
+
+// Every hanchan's amounts: "hanchan,1,2,3,4,5,6", then one line per hanchan with each
+// present player's amount (empty for an absent one); CR LF line ends.
+QString AmountsCsv(const Night& night);
+
+// The board for pasting into a spreadsheet: "名前", "収支", "半荘 1" … as the head row, one
+// row per player who takes part, balances as plain numbers, tab-separated, LF line ends.
+QString ScoreboardTsv(const Night& night);
+
+} // namespace vesk

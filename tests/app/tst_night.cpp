@@ -1,0 +1,475 @@
+// The night and the two tables over it: the running totals, the verdicts on a score file's
+// numbers, the cells the main window shows, and the night built in one go against the
+// night grown hanchan by hanchan over generated sessions.
+#include "app/night.h"
+#include "app/scoreboard.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <limits>
+
+using namespace vesk;
+
+namespace {
+
+constexpr qint32 A = AbsentScore;
+const HanchanRecord Sentinel{};
+
+SessionSettings tieRule(const QString& rule)
+{
+    SessionSettings s;
+    s.tieRule = rule;
+    return s;
+}
+
+QStringList balanceTexts(const MoneyTable& money)
+{
+    QStringList out;
+    for (int i = 1; i <= PlayerCount; ++i)
+        out << money.text(1, i);
+    return out;
+}
+
+QList<HanchanRecord> file(const QList<Scores>& hanchans)
+{
+    QList<HanchanRecord> records{Sentinel};
+    for (const Scores& scores : hanchans)
+        records.append({qint16(records.size()), scores});
+    return records;
+}
+
+// A night among four to six players that sums to 100000 each time, with many ties: scores
+// are drawn from a few values so that equal scores (for first, second, third and last)
+// come up often, and every so often a player scores below zero.
+QList<HanchanRecord> generatedNight(QRandomGenerator& random, int players, int hanchans)
+{
+    QList<HanchanRecord> records{Sentinel};
+    while (records.size() <= hanchans) {
+        Scores scores;
+        scores.fill(A);
+        // Four of the players sit at the table.
+        std::array<int, PlayerCount> seats{0, 1, 2, 3, 4, 5};
+        for (int i = players - 1; i > 0; --i)
+            std::swap(seats[std::size_t(i)], seats[std::size_t(random.bounded(i + 1))]);
+        static constexpr qint32 steps[] = {-5300, 9000, 15100, 25000, 25000, 29100, 30000, 41000};
+        qint32 sum = 0;
+        for (int k = 0; k < 3; ++k) {
+            scores[std::size_t(seats[std::size_t(k)])] = steps[random.bounded(8)];
+            sum += scores[std::size_t(seats[std::size_t(k)])];
+        }
+        const qint32 last = 100000 - sum;
+        if (last == A)
+            continue;
+        scores[std::size_t(seats[3])] = last;
+        records.append({qint16(records.size()), scores});
+    }
+    return records;
+}
+
+} // namespace
+
+class TestNight : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void postSettlement_data();
+    void postSettlement();
+    void totalBeyond32BitsIsRefusedAndChangesNothing();
+    void scoreTableCells();
+    void scoreTableWidensFrom11OnAndNeverNarrows();
+    void moneyTableCells();
+    void sentinelOnlyNight();
+    void tablesSignalWhatChanged();
+    void replayIsIndependentOfEarlierTies();
+    void settingsAreConvertedWhenTheFirstHanchanIsSettled();
+    void numbersMustGrowAlongTheFile_data();
+    void numbersMustGrowAlongTheFile();
+    void numbersWithGapsAreLookedUp();
+    void replayOfTheSixPlayerSample();
+    void builtInOneGoEqualsBuiltHanchanByHanchan_data();
+    void builtInOneGoEqualsBuiltHanchanByHanchan();
+    void yenText_data();
+    void yenText();
+};
+
+void TestNight::postSettlement_data()
+{
+    QTest::addColumn<std::optional<qint32>>("before");
+    QTest::addColumn<qint32>("score");
+    QTest::addColumn<std::optional<qint32>>("after");
+
+    // Seat 1 of 40000, 30000, 20000, 10000 at the new-session settings wins 2000.
+    QTest::newRow("first hanchan of a player") << std::optional<qint32>() << 40000 << std::optional<qint32>(2000);
+    QTest::newRow("back to exactly 0") << std::optional<qint32>(-2000) << 40000 << std::optional<qint32>(0);
+    QTest::newRow("stays negative") << std::optional<qint32>(-3500) << 40000 << std::optional<qint32>(-1500);
+    QTest::newRow("absent: untouched, even before the first hanchan")
+        << std::optional<qint32>() << A << std::optional<qint32>();
+    QTest::newRow("absent: untouched") << std::optional<qint32>(-700) << A << std::optional<qint32>(-700);
+}
+
+void TestNight::postSettlement()
+{
+    QFETCH(std::optional<qint32>, before);
+    QFETCH(qint32, score);
+    QFETCH(std::optional<qint32>, after);
+
+    const Scores scores = score == A ? Scores{A, 40000, 30000, 20000, 10000, A}
+                                     : Scores{score, 30000, 20000, 10000, A, A};
+    const Balances posted = PostSettlement({before, 10}, SettleHanchan(scores, SessionSettings{}));
+    QCOMPARE(posted[0], after);
+    QCOMPARE(posted[5], std::nullopt); // never played: nothing, not 0
+}
+
+void TestNight::totalBeyond32BitsIsRefusedAndChangesNothing()
+{
+    QVERIFY_THROWS_EXCEPTION(
+        SettlementError,
+        PostSettlement({std::numeric_limits<qint32>::max() - 100},
+                       SettleHanchan({40000, 30000, 20000, 10000, A, A}, SessionSettings{})));
+
+    // At a rate of 100000 the first of 40000, 30000, 20000, 10000 wins 3,000,500 a hanchan:
+    // the 716th would pass 2^31 - 1.
+    SessionSettings big;
+    big.rate = QStringLiteral("100000");
+    const QList<HanchanRecord> records =
+        file(QList<Scores>(715, Scores{40000, 30000, 20000, 10000, A, A}));
+    Night night = RebuildScoreboard(big, records);
+    QCOMPARE(night.balance(1), 715 * 3000500);
+    QVERIFY_THROWS_EXCEPTION(SettlementError,
+                             night.settle({716, {40000, 30000, 20000, 10000, A, A}}));
+    QCOMPARE(night.hanchanCount(), 715);
+    QCOMPARE(night.balance(1), 715 * 3000500);
+
+    QList<HanchanRecord> longer = records;
+    longer.append(HanchanRecord{716, {40000, 30000, 20000, 10000, A, A}});
+    QVERIFY_THROWS_EXCEPTION(SettlementError, RebuildScoreboard(big, longer));
+}
+
+void TestNight::scoreTableCells()
+{
+    QList<HanchanRecord> records = file({{A, -16800, 0, 20000, 96800, A}});
+    Night night = RebuildScoreboard(SessionSettings{}, records);
+    ScoreTable table(night);
+    const QStringList stored{"", "-16800", "0", "20000", "96800", ""};
+    for (int r = 1; r <= PlayerCount; ++r) {
+        QCOMPARE(table.text(r, 1), stored[r - 1]);
+        QCOMPARE(table.foreColour(r, 1), r == 2 ? ColourRed : ColourBlack);
+        QCOMPARE(table.number(r, 1), stored[r - 1].isEmpty() ? std::nullopt
+                                                             : std::optional(stored[r - 1].toInt()));
+        QVERIFY(table.isEmpty(r, 2));
+        QCOMPARE(table.foreColour(r, 2), ColourBlack);
+    }
+
+    // A hanchan recorded in this run shows its fields as typed; a minus makes it red
+    // whichever way it came, and a typed full-width minus has been made ASCII before.
+    const Night::Step step = night.settle({2, {A, -500, 16800, 3000, 80700, A}});
+    night.append(step);
+    table.hanchanAppended({"", "-500", "016800", "3000", "80700", ""});
+    QCOMPARE(table.text(3, 2), QStringLiteral("016800"));
+    QCOMPARE(table.number(3, 2), 16800);
+    QCOMPARE(table.foreColour(2, 2), ColourRed);
+    QCOMPARE(table.foreColour(3, 2), ColourBlack);
+
+    // Rebuilt from the file, the stored numbers show again.
+    table.nightReset();
+    QCOMPARE(table.text(3, 2), QStringLiteral("16800"));
+}
+
+void TestNight::scoreTableWidensFrom11OnAndNeverNarrows()
+{
+    QList<HanchanRecord> records = file(QList<Scores>(10, Scores{40000, 30000, 20000, 10000, A, A}));
+    Night night = RebuildScoreboard(SessionSettings{}, records);
+    ScoreTable table(night);
+    QCOMPARE(table.columnCount(), 11);
+    QVERIFY(table.isEmpty(0, 10)); // the first ten headers are written at start-up
+
+    QSignalSpy widened(&table, &CellGrid::columnCountChanged);
+    for (qint16 n : {11, 12}) {
+        night.append(night.settle({n, {40000, 30000, 20000, 10000, A, A}}));
+        table.hanchanAppended();
+    }
+    QCOMPARE(widened.count(), 2);
+    QCOMPARE(table.columnCount(), 13);
+    QCOMPARE(table.text(0, 11), QStringLiteral("半荘 11"));
+    QCOMPARE(table.alignment(0, 12), int(AlignCenter));
+    QCOMPARE(table.text(1, 12), QStringLiteral("40000"));
+
+    // A new night keeps the columns (and so their headers) of the longer one.
+    night = Night();
+    table.nightReset();
+    QCOMPARE(table.columnCount(), 13);
+    QCOMPARE(table.text(0, 12), QStringLiteral("半荘 12"));
+    QVERIFY(table.isEmpty(1, 12));
+}
+
+void TestNight::moneyTableCells()
+{
+    SessionSettings settings;
+    settings.names = {"東", "南", "西", "北", "", ""};
+    Night night = RebuildScoreboard(settings, file({{40000, 30000, 20000, 10000, A, A},
+                                                    {10000, 40000, 20000, 30000, A, A}}));
+    ScoreTable scores(night);
+    MoneyTable money(night);
+    FormatScoreboard(scores, money);
+
+    QCOMPARE(balanceTexts(money), (QStringList{"¥500", "¥2250", "¥-1500", "¥-1250", "", ""}));
+    for (int i = 1; i <= 4; ++i) {
+        QCOMPARE(money.alignment(1, i), int(AlignRightCenter));
+        QCOMPARE(money.foreColour(1, i), i >= 3 ? ColourRed : ColourBlack);
+        QCOMPARE(money.fontSize(1, i), 10.0);
+        QCOMPARE(money.text(0, i), settings.names[std::size_t(i - 1)]);
+        QCOMPARE(scores.text(i, 0), settings.names[std::size_t(i - 1)]);
+        QCOMPARE(scores.alignment(i, 0), int(AlignCenter));
+    }
+    QCOMPARE(money.text(1, 0), QStringLiteral("金額"));
+    QCOMPARE(money.alignment(1, 0), int(AlignCenter));
+    QCOMPARE(money.alignment(2, 0), int(AlignDefault)); // outside the grid
+    QCOMPARE(scores.alignment(0, 0), int(AlignLeftBottom));
+    QCOMPARE(money.columnWidth(3), 930);
+    QCOMPARE(scores.rowHeight(6), 300);
+
+    // Third at 25000 costs 250 and the uma 250: back to exactly 0, which shows ¥0 in black.
+    night.append(night.settle({3, {25000, 40000, 30000, 5000, A, A}}));
+    QCOMPARE(money.text(1, 1), QStringLiteral("¥0"));
+    QCOMPARE(money.foreColour(1, 1), ColourBlack);
+    // Players 5 and 6 join: their cells fill, the absent players' stay as they were.
+    night.append(night.settle({4, {A, A, 50000, 20000, 10000, 20000}}));
+    QCOMPARE(money.balance(5), -1000);
+    QCOMPARE(money.text(1, 6), QStringLiteral("¥-500"));
+    QCOMPARE(money.text(1, 1), QStringLiteral("¥0"));
+}
+
+void TestNight::sentinelOnlyNight()
+{
+    const Night night = RebuildScoreboard(SessionSettings{}, {Sentinel});
+    ScoreTable table(night);
+    MoneyTable money(night);
+    QCOMPARE(table.columnCount(), 11);
+    for (int c = 1; c < table.columnCount(); ++c)
+        for (int r = 1; r <= PlayerCount; ++r) {
+            QVERIFY(table.isEmpty(r, c));
+            QCOMPARE(table.foreColour(r, c), ColourBlack);
+        }
+    QCOMPARE(balanceTexts(money), QStringList(6, QString()));
+    QCOMPARE(night.lastNumber(), 0);
+    QCOMPARE(RebuildScoreboard(SessionSettings{}, {}).records(), QList<HanchanRecord>{Sentinel});
+}
+
+void TestNight::tablesSignalWhatChanged()
+{
+    Night night = RebuildScoreboard(SessionSettings{}, file({{40000, 30000, 20000, 10000, A, A}}));
+    ScoreTable scores(night);
+    MoneyTable money(night);
+    QSignalSpy scoreCells(&scores, &CellGrid::cellChanged);
+    QSignalSpy moneyCells(&money, &CellGrid::cellChanged);
+    QSignalSpy reset(&money, &CellGrid::reset);
+
+    night.append(night.settle({2, {A, 40000, 30000, 20000, 10000, A}}));
+    scores.hanchanAppended();
+    money.hanchanAppended();
+    // Column 2 only, and the five players of the hanchan: nothing else is visited.
+    QCOMPARE(scoreCells.count(), PlayerCount);
+    for (const QList<QVariant>& cell : scoreCells)
+        QCOMPARE(cell.at(1).toInt(), 2);
+    QCOMPARE(moneyCells.count(), 4);
+    QCOMPARE(moneyCells.at(0), (QVariantList{1, 2}));
+    QCOMPARE(reset.count(), 0);
+
+    money.nightReset();
+    QCOMPARE(reset.count(), 1);
+}
+
+// A tied-first hanchan followed by one without a tie: the second settles as if it stood
+// alone (the tied first's share must not leak into it), here under both tie rules.
+void TestNight::replayIsIndependentOfEarlierTies()
+{
+    const Scores tied{35000, 35000, 20000, 10000, A, A};
+    const Scores plain{10000, 40000, 30000, 20000, A, A};
+
+    for (const QString& rule : {QStringLiteral("1"), QStringLiteral("0")}) {
+        const Night both = RebuildScoreboard(tieRule(rule), file({tied, plain}));
+        const Night alone = RebuildScoreboard(tieRule(rule), file({plain}));
+        QCOMPARE(alone.balances(), (Balances{-1500, 2000, 250, -750, {}, {}}));
+        QCOMPARE(both.settlement(1), alone.settlement(0));
+        const int share = rule == QStringLiteral("1") ? 750 : 250;
+        QCOMPARE(both.balances(), (Balances{share - 1500, share + 2000, -250, -1750, {}, {}}));
+    }
+}
+
+void TestNight::settingsAreConvertedWhenTheFirstHanchanIsSettled()
+{
+    SessionSettings broken;
+    broken.rate = QStringLiteral("abc");
+    const Night empty = RebuildScoreboard(broken, {Sentinel}); // nothing to settle yet
+    QVERIFY_THROWS_EXCEPTION(SettlementError, empty.settle({1, {40000, 30000, 20000, 10000, A, A}}));
+    QVERIFY_THROWS_EXCEPTION(SettlementError,
+                             RebuildScoreboard(broken, file({{40000, 30000, 20000, 10000, A, A}})));
+}
+
+void TestNight::numbersMustGrowAlongTheFile_data()
+{
+    QTest::addColumn<QList<HanchanRecord>>("records");
+
+    const Scores s{40000, 30000, 20000, 10000, A, A};
+    QTest::newRow("first line is a hanchan") << QList<HanchanRecord>{{1, s}, {2, s}};
+    QTest::newRow("first line has scores") << QList<HanchanRecord>{{0, s}, {1, s}};
+    QTest::newRow("repeated number") << QList<HanchanRecord>{Sentinel, {1, s}, {1, s}};
+    QTest::newRow("out of order") << QList<HanchanRecord>{Sentinel, {2, s}, {1, s}};
+    QTest::newRow("a second sentinel") << QList<HanchanRecord>{Sentinel, {1, s}, Sentinel};
+    QTest::newRow("negative number") << QList<HanchanRecord>{Sentinel, {-3, s}};
+}
+
+void TestNight::numbersMustGrowAlongTheFile()
+{
+    QFETCH(QList<HanchanRecord>, records);
+    QVERIFY_THROWS_EXCEPTION(SettlementError, RebuildScoreboard(SessionSettings{}, records));
+
+    // Grown one hanchan at a time, a number that does not follow is refused the same way.
+    const Scores s{40000, 30000, 20000, 10000, A, A};
+    const Night night = RebuildScoreboard(SessionSettings{}, {Sentinel, {5, s}});
+    for (qint16 number : {5, 4, 0, -1})
+        QVERIFY_THROWS_EXCEPTION(SettlementError, night.settle({number, s}));
+    QCOMPARE(night.settle({9, s}).record.number, 9);
+}
+
+void TestNight::numbersWithGapsAreLookedUp()
+{
+    const Scores s{40000, 30000, 20000, 10000, A, A};
+    const Night night = RebuildScoreboard(SessionSettings{}, {Sentinel, {1, s}, {4, s}, {12, s}});
+    QCOMPARE(night.indexOfNumber(1), 0);
+    QCOMPARE(night.indexOfNumber(4), 1);
+    QCOMPARE(night.indexOfNumber(12), 2);
+    for (int missing : {0, 2, 3, 5, 11, 13, -1})
+        QCOMPARE(night.indexOfNumber(missing), -1);
+    const ScoreTable table(night);
+    QCOMPARE(table.columnCount(), 13);
+    QCOMPARE(table.text(1, 4), QStringLiteral("40000"));
+    QVERIFY(table.isEmpty(1, 3));
+}
+
+// Fourteen hanchans among six players, tie rule "1", with a tied first (3) and a tied
+// second (5). The totals were worked out by hand, hanchan by hanchan.
+void TestNight::replayOfTheSixPlayerSample()
+{
+    const QDir sample(QStringLiteral(VESK_SAMPLES_DIR "/six-players"));
+    QVERIFY(sample.exists());
+    const Night night = ReadNight(SessionStore(sample.path()));
+    ScoreTable table(night);
+    MoneyTable money(night);
+
+    QCOMPARE(balanceTexts(money),
+             (QStringList{"¥1050", "¥5000", "¥600", "¥-5200", "¥-150", "¥-1300"}));
+    const std::array<int, 6> colours{ColourBlack, ColourBlack, ColourBlack,
+                                     ColourRed,   ColourRed,   ColourRed};
+    for (int i = 1; i <= PlayerCount; ++i)
+        QCOMPARE(money.foreColour(1, i), colours[std::size_t(i - 1)]);
+
+    QCOMPARE(table.columnCount(), 15);
+    QCOMPARE(table.text(0, 14), QStringLiteral("半荘 14"));
+    QCOMPARE(table.text(1, 8), QStringLiteral("-12200"));
+    QCOMPARE(table.foreColour(1, 8), ColourRed);
+    QCOMPARE(table.text(2, 12), QStringLiteral("0"));
+    QCOMPARE(table.foreColour(2, 12), ColourBlack);
+    QVERIFY(table.isEmpty(1, 1));
+}
+
+void TestNight::builtInOneGoEqualsBuiltHanchanByHanchan_data()
+{
+    QTest::addColumn<int>("players");
+    QTest::addColumn<QString>("tieRule");
+    QTest::addColumn<bool>("umaOn");
+
+    for (int players : {4, 5, 6}) {
+        for (const char* rule : {"0", "1"}) {
+            QTest::addRow("%d players, tie rule %s", players, rule)
+                << players << QString::fromLatin1(rule) << true;
+        }
+        QTest::addRow("%d players, uma off", players) << players << QStringLiteral("1") << false;
+    }
+}
+
+void TestNight::builtInOneGoEqualsBuiltHanchanByHanchan()
+{
+    QFETCH(int, players);
+    QFETCH(QString, tieRule);
+    QFETCH(bool, umaOn);
+
+    SessionSettings settings;
+    settings.tieRule = tieRule;
+    if (!umaOn)
+        settings.umaFirst = settings.umaSecond = QStringLiteral("0");
+    QRandomGenerator random(quint32(players * 31 + tieRule.toInt() * 7 + umaOn));
+    const QList<HanchanRecord> records = generatedNight(random, players, 300);
+
+    const Night whole = RebuildScoreboard(settings, records);
+    Night grown(settings);
+    ScoreTable grownTable(grown);
+    MoneyTable grownMoney(grown);
+    for (const HanchanRecord& record : records.mid(1)) {
+        grown.append(grown.settle(record));
+        grownTable.hanchanAppended();
+        grownMoney.hanchanAppended();
+    }
+
+    QCOMPARE(grown.records(), whole.records());
+    QCOMPARE(grown.hanchanCount(), 300);
+    int ties = 0;
+    for (int h = 0; h < whole.hanchanCount(); ++h) {
+        QCOMPARE(grown.settlement(h), whole.settlement(h));
+        QCOMPARE(whole.settlement(h), SettleHanchan(records[h + 1].scores, settings));
+        for (int p = 1; p <= PlayerCount; ++p)
+            QCOMPARE(grown.balanceAfter(h, p), whole.balanceAfter(h, p));
+        int codes = 0;
+        for (const SeatSettlement& seat : whole.settlement(h).seats)
+            codes += seat.rankCode;
+        ties += umaOn && players == 4 && codes != 14;
+    }
+    QCOMPARE(grown.balances(), whole.balances());
+    if (umaOn && players == 4)
+        QVERIFY2(ties > 30, "the generated night should hold many ties");
+
+    // The running totals are the sums of the amounts.
+    std::array<qint64, PlayerCount> sums{};
+    for (int h = 0; h < whole.hanchanCount(); ++h)
+        for (int i = 0; i < PlayerCount; ++i)
+            sums[std::size_t(i)] += whole.settlement(h).seats[std::size_t(i)].amount;
+    for (int p = 1; p <= PlayerCount; ++p)
+        QCOMPARE(qint64(whole.balance(p).value_or(0)), sums[std::size_t(p - 1)]);
+
+    const ScoreTable wholeTable(whole);
+    const MoneyTable wholeMoney(whole);
+    QCOMPARE(grownTable.columnCount(), wholeTable.columnCount());
+    for (int c = 0; c < wholeTable.columnCount(); ++c)
+        for (int r = 0; r < wholeTable.rowCount(); ++r) {
+            QCOMPARE(grownTable.text(r, c), wholeTable.text(r, c));
+            QCOMPARE(grownTable.foreColour(r, c), wholeTable.foreColour(r, c));
+        }
+    QCOMPARE(balanceTexts(grownMoney), balanceTexts(wholeMoney));
+}
+
+void TestNight::yenText_data()
+{
+    QTest::addColumn<qint64>("yen");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("positive") << qint64(1500) << QStringLiteral("¥1500");
+    QTest::newRow("negative: minus after the sign") << qint64(-1500) << QStringLiteral("¥-1500");
+    QTest::newRow("zero") << qint64(0) << QStringLiteral("¥0");
+    QTest::newRow("smallest total")
+        << qint64(std::numeric_limits<qint32>::min()) << QStringLiteral("¥-2147483648");
+}
+
+void TestNight::yenText()
+{
+    QFETCH(qint64, yen);
+    QFETCH(QString, text);
+    QCOMPARE(text.front(), QChar(0x00A5));
+    QCOMPARE(YenText(yen), text);
+}
+
+QTEST_APPLESS_MAIN(TestNight)
+#include "tst_night.moc"
