@@ -1,5 +1,6 @@
 // Replay of a whole score file (what start-up does) beside its floor: reading the same file
-// and splitting it into lines and integers, with nothing else.
+// and splitting it into lines and integers, with nothing else. Settle measures the
+// settlement alone over the same hanchans, the part of the replay that runs once per line.
 #include "session_files.h"
 #include "settlement/scoreboard.h"
 
@@ -56,8 +57,23 @@ void Replay(benchmark::State& state)
     state.SetComplexityN(state.range(0));
 }
 
+void Settle(benchmark::State& state)
+{
+    const SessionStore store(folderFor(int(state.range(0))));
+    const QList<HanchanRecord> records = store.ReadHanchanRecords();
+    const SettlementRules rules = SettlementRules::FromSettings(store.ReadSettings());
+    for (auto _ : state) {
+        qint64 checksum = 0;
+        for (const HanchanRecord& record : records)
+            checksum += SettleHanchan(record.scores, rules).seats[0].amount;
+        benchmark::DoNotOptimize(checksum);
+    }
+    state.SetComplexityN(state.range(0));
+}
+
 } // namespace
 
+BENCHMARK(Settle)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Floor)->Arg(1000)->Arg(10000)->Arg(30000)->Unit(benchmark::kMillisecond);
 BENCHMARK(Replay)->Arg(1000)->Arg(10000)->Arg(30000)->Unit(benchmark::kMillisecond);
 
