@@ -1,18 +1,19 @@
-// The settlement of fuzzed scores under fuzzed settings. It either throws SettlementError
-// (a settings value that is not a number, money beyond 32 bits) or returns a result that
-// holds together: absent seats untouched, amount = money + uma, the same result from the
-// settings and from the rules converted once, and a hanchan of four players without a tie
-// settles to zero. Within the range of real sessions it never throws.
+// The settlement of fuzzed scores under fuzzed settings and house rules. It either throws
+// SettlementError (a settings value that is not a number, points or money beyond 32 bits)
+// or returns a result that holds together: absent seats untouched, amount = money + uma +
+// tobi, the same result from the settings and from the rules converted once, a hanchan of
+// four players without a tie settles to zero, and so does every zero-sum hanchan. House
+// rules at their defaults change nothing, and tobi changes nothing but the tobi. Within the
+// range of real sessions and of the house rules' file it never throws.
 #include "settlement/settle_hanchan.h"
 
 #include <QLocale>
-
-#include <fuzzer/FuzzedDataProvider.h>
-
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <fuzzer/FuzzedDataProvider.h>
 #include <limits>
+#include <optional>
 
 using namespace vesk;
 
@@ -61,6 +62,99 @@ QString consumeValue(FuzzedDataProvider& in, bool* plausible)
     }
 }
 
+HouseRules consumeHouseRules(FuzzedDataProvider& in, bool* plausible)
+{
+    HouseRules house;
+    if (in.ConsumeBool())
+        return house; // the night of most groups: no veskrule.ini
+    switch (in.ConsumeIntegralInRange(0, 3)) {
+    case 0:
+        break;
+    case 1:
+        house.returnPoints = 1000 * in.ConsumeIntegralInRange(0, 1000);
+        break;
+    case 2:
+        house.returnPoints = in.ConsumeIntegralInRange(0, HouseRules::MaxReturn);
+        break;
+    default:
+        house.returnPoints = in.ConsumeIntegral<qint32>();
+        *plausible =
+            *plausible && house.returnPoints >= 0 && house.returnPoints <= HouseRules::MaxReturn;
+        break;
+    }
+    house.rounding = Rounding(in.ConsumeIntegralInRange(0, int(Rounding::Down)));
+    house.settle = SettleMode(in.ConsumeIntegralInRange(0, int(SettleMode::ZeroSum)));
+    if (in.ConsumeBool()) {
+        house.tobi = in.ConsumeBool() ? in.ConsumeIntegralInRange(0, HouseRules::MaxYen)
+                                      : in.ConsumeIntegral<qint32>();
+        *plausible = *plausible && house.tobi >= 0 && house.tobi <= HouseRules::MaxYen;
+    }
+    return house;
+}
+
+void checkHolds(const Scores& scores, const SettlementResult& result)
+{
+    for (int i = 0; i < PlayerCount; ++i) {
+        const SeatSettlement& seat = result.seats[i];
+        if (seat.present != (scores[i] != AbsentScore))
+            std::abort();
+        if (!seat.present && seat != SeatSettlement{})
+            std::abort();
+        if (qint64(seat.money) + seat.uma + seat.tobi != seat.amount)
+            std::abort();
+    }
+}
+
+qint64 sumOf(const SettlementResult& result, qint32 SeatSettlement::*field)
+{
+    qint64 sum = 0;
+    for (const SeatSettlement& seat : result.seats)
+        sum += seat.*field;
+    return sum;
+}
+
+void checkHouseRules(const Scores& scores, const SessionSettings& settings, const HouseRules& house,
+                     bool plausible, const std::optional<SettlementResult>& today)
+{
+    SettlementResult result;
+    try {
+        result = SettleHanchan(scores, SettlementRules::FromSettings(settings, house));
+    } catch (const SettlementError& e) {
+        if (plausible || e.message().isEmpty())
+            std::abort();
+        return;
+    }
+    checkHolds(scores, result);
+    if (sumOf(result, &SeatSettlement::tobi) != 0)
+        std::abort();
+    if (house.settle == SettleMode::ZeroSum) {
+        if (sumOf(result, &SeatSettlement::amount) != 0 || result.tieClass != TieClass::None)
+            std::abort();
+        // Tied players get equal amounts, but for the yen left over to the lowest number.
+        for (int i = 0; i < PlayerCount; ++i) {
+            for (int j = i + 1; j < PlayerCount; ++j) {
+                if (!result.seats[i].present || scores[i] != scores[j])
+                    continue;
+                if (result.seats[i].amount < result.seats[j].amount)
+                    std::abort();
+            }
+        }
+    }
+    if (!today)
+        return;
+    if (house.isDefault() && result != *today)
+        std::abort();
+    if (house.returnPoints == ReturnPoints && house.rounding == Rounding::Spec &&
+        house.settle == SettleMode::Spec) {
+        for (SeatSettlement& seat : result.seats) {
+            seat.amount -= seat.tobi;
+            seat.tobi = 0;
+        }
+        if (result != *today)
+            std::abort();
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -82,39 +176,35 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (settings.rate.startsWith(QLatin1Char('-')))
         plausible = false;
 
-    SettlementResult result;
+    bool housePlausible = plausible;
+    const HouseRules house = consumeHouseRules(in, &housePlausible);
+
+    std::optional<SettlementResult> today;
     try {
-        result = SettleHanchan(scores, settings);
+        today = SettleHanchan(scores, settings);
     } catch (const SettlementError& e) {
         if (plausible || e.message().isEmpty())
             std::abort();
-        return 0;
     }
 
-    if (SettleHanchan(scores, SettlementRules::FromSettings(settings)) != result)
-        std::abort();
-
-    int present = 0;
-    qint64 sum = 0;
-    for (int i = 0; i < PlayerCount; ++i) {
-        const SeatSettlement& seat = result.seats[i];
-        if (seat.present != (scores[i] != AbsentScore))
+    if (today) {
+        const SettlementResult& result = *today;
+        if (SettleHanchan(scores, SettlementRules::FromSettings(settings)) != result)
             std::abort();
-        if (!seat.present) {
-            if (seat != SeatSettlement{})
-                std::abort();
-            continue;
+        checkHolds(scores, result);
+        if (sumOf(result, &SeatSettlement::tobi) != 0)
+            std::abort();
+
+        int present = 0;
+        int codeSum = 0;
+        for (const SeatSettlement& seat : result.seats) {
+            present += seat.present;
+            codeSum += seat.rankCode;
         }
-        ++present;
-        sum += seat.amount;
-        if (qint64(seat.money) + seat.uma != seat.amount)
+        if (present == 4 && codeSum == 14 && sumOf(result, &SeatSettlement::amount) != 0)
             std::abort();
     }
 
-    int codeSum = 0;
-    for (const SeatSettlement& seat : result.seats)
-        codeSum += seat.rankCode;
-    if (present == 4 && codeSum == 14 && sum != 0)
-        std::abort();
+    checkHouseRules(scores, settings, house, housePlausible, today);
     return 0;
 }

@@ -3,10 +3,16 @@
 // precision, yen rounded half to even, the first place taking what the others pay. Sums
 // are taken in 64 bits and checked, so an absurd score reports an error instead of
 // wrapping around into a plausible-looking balance.
+//
+// The specified settlement is one template over how points become money: the default
+// rules instantiate it with the specified rounding and the fixed return line, so a night
+// without house rules runs the same code, no slower, as before they existed; the house
+// rules instantiate it with their own rounding, and zero-sum settles in code of its own.
 #include "settle_hanchan.h"
 
 #include "store/number_text.h"
 
+#include <QCoreApplication>
 #include <cmath>
 #include <limits>
 
@@ -48,7 +54,9 @@ constexpr qint64 Int32Max = std::numeric_limits<qint32>::max();
 [[noreturn]] void throwOutOfRange(int seat)
 {
     throw SettlementError(
-        QStringLiteral("プレーヤー%1の金額が計算できる範囲を超えました").arg(seat + 1));
+        QCoreApplication::translate("vesk::SettleHanchan",
+                                    "プレーヤー%1の金額が計算できる範囲を超えました")
+            .arg(seat + 1));
 }
 
 qint32 checkedYen(qint64 value, int seat)
@@ -67,59 +75,88 @@ qint32 roundedYen(double value, int seat)
     return checkedYen(roundHalfEven(value), seat);
 }
 
+[[noreturn]] void throwNotANumber(const QString& field, const QString& text)
+{
+    throw SettlementError(
+        QCoreApplication::translate("vesk::SettleHanchan", "%1の設定「%2」は数ではありません")
+            .arg(field, text));
+}
+
 qint32 umaValue(const QString& text, const QString& field)
 {
     const std::optional<double> value = ParseDecimal(text);
     if (!value)
-        throw SettlementError(QStringLiteral("%1の設定「%2」は数ではありません").arg(field, text));
+        throwNotANumber(field, text);
     // The fourth and third places pay the uma negated, so the most negative 32-bit
     // value, whose negation does not fit, is out of range as well.
     const qint64 whole = roundHalfEven(*value);
     if (whole < -Int32Max || whole > Int32Max)
-        throw SettlementError(QStringLiteral("%1の設定「%2」は大きすぎます").arg(field, text));
+        throw SettlementError(
+            QCoreApplication::translate("vesk::SettleHanchan", "%1の設定「%2」は大きすぎます")
+                .arg(field, text));
     return qint32(whole);
 }
 
-} // namespace
+// Points to money as the settings alone specify it.
+struct SpecifiedPoints {
+    double rate;
 
-qint64 RoundHalfEven(double value)
-{
-    return roundHalfEven(value);
-}
+    qint32 rounded(qint32 score, int) const { return roundPoints(score); }
+    qint32 money(qint32 rounded, int seat) const
+    {
+        const double thousands = (double(rounded) - ReturnPoints) / 1000.0;
+        return roundedYen(rate * thousands, seat);
+    }
+};
 
-qint32 RoundPoints(qint32 score)
-{
-    return roundPoints(score);
-}
+// Points to money under the house rules' return line and rounding.
+struct HousePoints {
+    double rate;
+    qint32 returnPoints;
+    Rounding rounding;
 
-bool SettlementRules::tieRuleOne() const
-{
-    if (tieRule == QLatin1String("0") || tieRule == QLatin1String("1"))
-        return tieRule == QLatin1String("1");
-    const std::optional<double> value = ParseDecimal(tieRule);
-    return value && *value == 1.0;
-}
+    qint32 rounded(qint32 score, int seat) const
+    {
+        qint64 points = score;
+        if (rounding == Rounding::Spec) {
+            // The specified rule, turning at the return line instead of at 30000.
+            if (score >= returnPoints)
+                points = score / 1000 * 1000;
+            else
+                points = qint64(std::floor(double(score) / 1000.0 + 0.9)) * 1000;
+        } else if (rounding != Rounding::None) {
+            // Whole thousands from the return line, in integers: x = d / 1000 exactly.
+            const qint64 d = qint64(score) - returnPoints;
+            const qint64 sign = d < 0 ? -1 : 1;
+            const qint64 fraction = d % 1000 * sign; // 0 … 999, the size of x's fraction
+            qint64 thousands = d / 1000;             // toward zero
+            if ((rounding == Rounding::HalfUp && fraction >= 500) ||
+                (rounding == Rounding::FiveDown && fraction > 500))
+                thousands += sign;
+            points = returnPoints + thousands * 1000;
+        }
+        return checkedYen(points, seat);
+    }
 
-SettlementRules SettlementRules::FromSettings(const SessionSettings& settings)
-{
-    SettlementRules rules;
-    const std::optional<double> rate = ParseDecimal(settings.rate);
-    if (!rate)
-        throw SettlementError(
-            QStringLiteral("レートの設定「%1」は数ではありません").arg(settings.rate));
-    rules.rate = *rate;
-    rules.umaFirst = umaValue(settings.umaFirst, QStringLiteral("ウマ(1位)"));
-    rules.umaSecond = umaValue(settings.umaSecond, QStringLiteral("ウマ(2位)"));
-    rules.tieRule = settings.tieRule;
-    return rules;
-}
+    qint32 money(qint32 rounded, int seat) const
+    {
+        const qint64 d = qint64(rounded) - returnPoints;
+        switch (rounding) {
+        case Rounding::Spec: // the specified expression, so that return=30000 changes nothing
+            return roundedYen(rate * ((double(rounded) - returnPoints) / 1000.0), seat);
+        case Rounding::None:
+            // rate × d is exact for any whole or binary-fraction rate, so a money that is
+            // exactly half a yen is seen as one and goes to the even neighbour.
+            return roundedYen(rate * double(d) / 1000.0, seat);
+        default:
+            return roundedYen(rate * double(d / 1000), seat);
+        }
+    }
+};
 
-SettlementResult SettleHanchan(const Scores& scores, const SessionSettings& settings)
-{
-    return SettleHanchan(scores, SettlementRules::FromSettings(settings));
-}
-
-SettlementResult SettleHanchan(const Scores& scores, const SettlementRules& rules)
+template <class Points>
+SettlementResult settleSpecified(const Scores& scores, const SettlementRules& rules,
+                                 const Points& points)
 {
     SettlementResult result;
     auto& seats = result.seats;
@@ -193,11 +230,10 @@ SettlementResult SettleHanchan(const Scores& scores, const SettlementRules& rule
         auto& seat = seats[i];
         if (!seat.present)
             continue;
-        seat.roundedPoints = roundPoints(scores[i]);
+        seat.roundedPoints = points.rounded(scores[i], i);
         if (takesShare(seat))
             continue;
-        const double thousands = (double(seat.roundedPoints) - ReturnPoints) / 1000.0;
-        seat.money = roundedYen(rules.rate * thousands, i);
+        seat.money = points.money(seat.roundedPoints, i);
         total += seat.money;
     }
 
@@ -218,6 +254,210 @@ SettlementResult SettleHanchan(const Scores& scores, const SettlementRules& rule
             seat.amount = checkedYen(qint64(seat.money) + seat.uma, i);
     }
     return result;
+}
+
+// A split of `total` yen among `count` tied players: each gets `each`, and the tied player
+// with the lowest player number also `extra` (0 … count − 1 yen), so the parts add up.
+struct Split {
+    qint64 each;
+    qint64 extra;
+};
+
+Split split(qint64 total, int count)
+{
+    qint64 each = total / count;
+    if (total % count != 0 && total < 0)
+        --each; // floored, so that what is left over is never negative
+    return {each, total - each * count};
+}
+
+// Uma of place `place` among `present` players: the first and last pay each other uma for
+// first, the second and the one before last uma for second (from four players on), every
+// place between them gets 0; the places therefore always sum to zero.
+qint64 umaOfPlace(int place, int present, const SettlementRules& rules)
+{
+    if (present < 2)
+        return 0;
+    if (place == 1)
+        return rules.umaFirst;
+    if (place == present)
+        return -qint64(rules.umaFirst);
+    if (present >= 4 && place == 2)
+        return rules.umaSecond;
+    if (present >= 4 && place == present - 1)
+        return -qint64(rules.umaSecond);
+    return 0;
+}
+
+SettlementResult settleZeroSum(const Scores& scores, const SettlementRules& rules,
+                               const HousePoints& points)
+{
+    SettlementResult result;
+    auto& seats = result.seats;
+    int present = 0;
+    for (int i = 0; i < PlayerCount; ++i) {
+        seats[i].present = HanchanRecord::isPresent(scores[i]);
+        present += seats[i].present;
+    }
+
+    // For each present seat: how many present players scored higher, how many share its
+    // score (itself included), and whether it has the lowest player number among them.
+    std::array<int, PlayerCount> higher{};
+    std::array<int, PlayerCount> tied{};
+    std::array<bool, PlayerCount> lowestOfTie{};
+    for (int i = 0; i < PlayerCount; ++i) {
+        if (!seats[i].present)
+            continue;
+        lowestOfTie[i] = true;
+        for (int j = 0; j < PlayerCount; ++j) {
+            if (!seats[j].present || scores[j] < scores[i]) {
+                ++seats[i].rankCode;
+            } else if (scores[j] > scores[i]) {
+                ++higher[i];
+            } else {
+                ++tied[i];
+                if (j < i)
+                    lowestOfTie[i] = false;
+            }
+        }
+    }
+    auto share = [&](qint64 total, int i) {
+        const Split parts = split(total, tied[i]);
+        return checkedYen(parts.each + (lowestOfTie[i] ? parts.extra : 0), i);
+    };
+
+    qint64 others = 0;
+    for (int i = 0; i < PlayerCount; ++i) {
+        auto& seat = seats[i];
+        if (!seat.present)
+            continue;
+        qint64 uma = 0;
+        for (int place = higher[i] + 1; place <= higher[i] + tied[i]; ++place)
+            uma += umaOfPlace(place, present, rules);
+        seat.uma = share(uma, i);
+        seat.roundedPoints = points.rounded(scores[i], i);
+        if (higher[i] > 0) {
+            seat.money = points.money(seat.roundedPoints, i);
+            others += seat.money;
+        }
+    }
+    for (int i = 0; i < PlayerCount; ++i) {
+        auto& seat = seats[i];
+        if (seat.present && higher[i] == 0)
+            seat.money = share(-others, i);
+        if (seat.present)
+            seat.amount = checkedYen(qint64(seat.money) + seat.uma, i);
+    }
+    return result;
+}
+
+// Each present player below 0 points, the first place apart, pays `tobi` to the first
+// place; a shared first splits what it receives.
+void addTobi(SettlementResult& result, const Scores& scores, qint32 tobi)
+{
+    auto& seats = result.seats;
+    qint32 top = std::numeric_limits<qint32>::min();
+    for (int i = 0; i < PlayerCount; ++i)
+        if (seats[i].present)
+            top = std::max(top, scores[i]);
+    int payers = 0;
+    int firsts = 0;
+    for (int i = 0; i < PlayerCount; ++i) {
+        if (!seats[i].present)
+            continue;
+        if (scores[i] == top)
+            ++firsts;
+        else if (scores[i] < 0)
+            ++payers;
+    }
+    if (payers == 0)
+        return;
+
+    const Split parts = split(qint64(tobi) * payers, firsts);
+    bool lowest = true;
+    for (int i = 0; i < PlayerCount; ++i) {
+        auto& seat = seats[i];
+        if (!seat.present)
+            continue;
+        if (scores[i] == top) {
+            seat.tobi = checkedYen(parts.each + (lowest ? parts.extra : 0), i);
+            lowest = false;
+        } else if (scores[i] < 0) {
+            seat.tobi = checkedYen(-qint64(tobi), i);
+        }
+        seat.amount = checkedYen(qint64(seat.amount) + seat.tobi, i);
+    }
+}
+
+[[gnu::noinline]] SettlementResult settleHouseRules(const Scores& scores,
+                                                    const SettlementRules& rules)
+{
+    const HousePoints points{rules.rate, rules.returnPoints, rules.rounding};
+    SettlementResult result = rules.settle == SettleMode::ZeroSum
+                                  ? settleZeroSum(scores, rules, points)
+                                  : settleSpecified(scores, rules, points);
+    if (rules.tobi != 0)
+        addTobi(result, scores, rules.tobi);
+    return result;
+}
+
+} // namespace
+
+qint64 RoundHalfEven(double value)
+{
+    return roundHalfEven(value);
+}
+
+qint32 RoundPoints(qint32 score)
+{
+    return roundPoints(score);
+}
+
+bool SettlementRules::tieRuleOne() const
+{
+    if (tieRule == QLatin1String("0") || tieRule == QLatin1String("1"))
+        return tieRule == QLatin1String("1");
+    const std::optional<double> value = ParseDecimal(tieRule);
+    return value && *value == 1.0;
+}
+
+SettlementRules SettlementRules::FromSettings(const SessionSettings& settings)
+{
+    SettlementRules rules;
+    const std::optional<double> rate = ParseDecimal(settings.rate);
+    if (!rate)
+        throwNotANumber(QCoreApplication::translate("vesk::SettleHanchan", "レート"),
+                        settings.rate);
+    rules.rate = *rate;
+    rules.umaFirst = umaValue(settings.umaFirst,
+                              QCoreApplication::translate("vesk::SettleHanchan", "ウマ(1位)"));
+    rules.umaSecond = umaValue(settings.umaSecond,
+                               QCoreApplication::translate("vesk::SettleHanchan", "ウマ(2位)"));
+    rules.tieRule = settings.tieRule;
+    return rules;
+}
+
+SettlementRules SettlementRules::FromSettings(const SessionSettings& settings,
+                                              const HouseRules& house)
+{
+    SettlementRules rules = FromSettings(settings);
+    rules.returnPoints = house.returnPoints;
+    rules.rounding = house.rounding;
+    rules.settle = house.settle;
+    rules.tobi = house.tobi;
+    return rules;
+}
+
+SettlementResult SettleHanchan(const Scores& scores, const SessionSettings& settings)
+{
+    return SettleHanchan(scores, SettlementRules::FromSettings(settings));
+}
+
+SettlementResult SettleHanchan(const Scores& scores, const SettlementRules& rules)
+{
+    if (rules.houseRulesAtDefault()) [[likely]]
+        return settleSpecified(scores, rules, SpecifiedPoints{rules.rate});
+    return settleHouseRules(scores, rules);
 }
 
 } // namespace vesk

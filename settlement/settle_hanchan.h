@@ -2,6 +2,7 @@
 
 #include "store/errors.h"
 #include "store/hanchan_record.h"
+#include "store/house_rules.h"
 #include "store/session_settings.h"
 
 #include <array>
@@ -28,7 +29,8 @@ struct SeatSettlement {
     qint32 roundedPoints = 0;
     qint32 money = 0; // point money, first-place remainder or tied-first share
     qint32 uma = 0;
-    qint32 amount = 0; // money + uma; what is posted (present seats only)
+    qint32 tobi = 0;   // paid below 0 points (−), or received by the first place (+)
+    qint32 amount = 0; // money + uma + tobi; what is posted (present seats only)
 
     friend bool operator==(const SeatSettlement&, const SeatSettlement&) = default;
 };
@@ -48,24 +50,52 @@ public:
 };
 
 // The four settings values the settlement uses, converted once: the replay of a long file
-// converts them once, not once per hanchan.
+// converts them once, not once per hanchan. Beside them the house rules that change a
+// hanchan's money (veskrule.ini); at their defaults the settlement is the one of the
+// settings alone, through the same code as before there were house rules.
 struct SettlementRules {
     double rate = 50;
     qint32 umaFirst = 500;
     qint32 umaSecond = 250;
     QString tieRule = QStringLiteral("0"); // compared as a number with 0 and 1
 
+    qint32 returnPoints = ReturnPoints;
+    Rounding rounding = Rounding::Spec;
+    SettleMode settle = SettleMode::Spec;
+    qint32 tobi = 0; // yen each player below 0 points pays the first place
+
     bool umaOff() const { return umaFirst == 0 && umaSecond == 0; }
     bool tieRuleOne() const;
+    bool houseRulesAtDefault() const
+    {
+        return returnPoints == ReturnPoints && rounding == Rounding::Spec &&
+               settle == SettleMode::Spec && tobi == 0;
+    }
 
     // Throws SettlementError naming the settings field (レート, ウマ(1位), ウマ(2位)) that is
     // not a number, or whose uma does not fit in 32 bits. A tie rule that is not a number
     // is rule "0".
     static SettlementRules FromSettings(const SessionSettings& settings);
+    static SettlementRules FromSettings(const SessionSettings& settings, const HouseRules& house);
 };
 
 // The money of one hanchan. Pure: reads nothing, keeps nothing between calls. Throws
-// SettlementError when a seat's money or amount does not fit in 32 bits.
+// SettlementError when a seat's points, money or amount does not fit in 32 bits.
+//
+// The house rules, where they differ from their defaults, with x = (score − return) / 1000:
+// - return: the line points money counts from, and the threshold of the specified rounding.
+// - rounding none: rate × x; half-up: x to a whole number, halves away from zero;
+//   five-down: halves toward zero, above a half away from zero; down: toward zero. The
+//   seat's roundedPoints are then return + 1000 × (x rounded), or the score itself for none.
+// - settle zero-sum: places ranked by score whatever the uma; players with equal scores
+//   share their places and split the sum of those places' uma; the first place (shared when
+//   tied) takes what everyone else's points money leaves. Of n present players the first
+//   gets uma for first and the last pays it, the second gets uma for second and the one
+//   before last pays it (from four players on), and every place between gets 0. A split
+//   is floored, and the yen it leaves go to the tied player with the lowest player number.
+//   rankCode is filled as in the specified settlement; tieClass stays none.
+// - tobi: each present player below 0 points who is not first pays it; the first place
+//   (split the same way when shared) receives it. In either settle mode.
 SettlementResult SettleHanchan(const Scores& scores, const SettlementRules& rules);
 SettlementResult SettleHanchan(const Scores& scores, const SessionSettings& settings);
 

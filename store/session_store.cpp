@@ -326,4 +326,14 @@ void SessionStore::RewriteScoreFile(const QList<HanchanRecord>& records) const
     writeWholeFile(path, bytes);
 }
 
+QByteArray ReadSessionFile(const QString& path)
+{
+    return readWholeFile(path);
+}
+
+void WriteSessionFile(const QString& path, const QByteArray& bytes)
+{
+    writeWholeFile(path, bytes);
+}
+
 } // namespace vesk

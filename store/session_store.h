@@ -55,4 +55,10 @@ private:
     QString folder_;
 };
 
+// The one reader and the one writer of every file of a session folder, for files beside the
+// two above: reading applies the store's rules of what it reads as a session file, writing
+// replaces the file whole or not at all (checked, synced, then committed).
+QByteArray ReadSessionFile(const QString& path);
+void WriteSessionFile(const QString& path, const QByteArray& bytes);
+
 } // namespace vesk

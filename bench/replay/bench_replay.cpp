@@ -1,6 +1,8 @@
 // Building a night from a whole score file (what start-up does) beside its floor: reading
 // the same file, splitting it into lines and parsing seven integers a line with
-// std::from_chars, the work of floor.cpp. Wall time here; marginal.sh counts instructions.
+// std::from_chars, the work of floor.cpp; and the settlement alone over the same hanchans,
+// the part of the night built once per line. Wall time here; marginal.sh counts
+// instructions.
 #include "app/night.h"
 #include "session_files.h"
 
@@ -77,8 +79,23 @@ void BuildNight(benchmark::State& state)
     state.SetComplexityN(state.range(0));
 }
 
+void Settle(benchmark::State& state)
+{
+    const SessionStore store(folderFor(int(state.range(0))));
+    const QList<HanchanRecord> records = store.ReadHanchanRecords();
+    const SettlementRules rules = SettlementRules::FromSettings(store.ReadSettings());
+    for (auto _ : state) {
+        qint64 checksum = 0;
+        for (const HanchanRecord& record : records)
+            checksum += SettleHanchan(record.scores, rules).seats[0].amount;
+        benchmark::DoNotOptimize(checksum);
+    }
+    state.SetComplexityN(state.range(0));
+}
+
 } // namespace
 
+BENCHMARK(Settle)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Floor)->Arg(1000)->Arg(10000)->Arg(30000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BuildNight)->Arg(1000)->Arg(10000)->Arg(30000)->Unit(benchmark::kMillisecond);
 

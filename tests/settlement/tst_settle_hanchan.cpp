@@ -1,9 +1,11 @@
 // The money of one hanchan, checked against amounts worked out by hand from the rules the
 // players use: rounding to thousands, the first-place remainder, uma and the two tie rules.
+#include "settlement/chips_and_fee.h"
 #include "settlement/settle_hanchan.h"
 
 #include <QTest>
 #include <limits>
+#include <random>
 
 using namespace vesk;
 
@@ -35,6 +37,32 @@ std::array<qint32, PlayerCount> amounts(const SettlementResult& r)
     return out;
 }
 
+SettlementRules house(const SessionSettings& s, const HouseRules& h)
+{
+    return SettlementRules::FromSettings(s, h);
+}
+
+// Hanchans as a long night of four to six friends produces them, with many more ties than
+// a real night: scores drawn from a few round values, four to six seats present.
+struct NightGenerator {
+    std::mt19937 random;
+    int players;
+
+    Scores next()
+    {
+        static constexpr qint32 values[] = {-12300, -5000, 0,     8800,  15000, 15000, 25000,
+                                            25000,  29100, 30000, 30000, 35500, 41600, 52000};
+        Scores scores;
+        scores.fill(AbsentScore);
+        std::array<int, PlayerCount> order{0, 1, 2, 3, 4, 5};
+        std::shuffle(order.begin(), order.end(), random);
+        const int present = 4 + int(random() % unsigned(players - 3));
+        for (int k = 0; k < present; ++k)
+            scores[order[k]] = values[random() % std::size(values)];
+        return scores;
+    }
+};
+
 } // namespace
 
 class TestSettleHanchan : public QObject {
@@ -55,6 +83,16 @@ private Q_SLOTS:
     void settingsThatAreNotNumbers();
     void moneyBeyond32BitsIsAnError_data();
     void moneyBeyond32BitsIsAnError();
+    void houseRules_data();
+    void houseRules();
+    void houseRulesAtDefaultSettleAsToday();
+    void houseRulesBeyond32BitsAreAnError_data();
+    void houseRulesBeyond32BitsAreAnError();
+    void zeroSumSumsToZero_data();
+    void zeroSumSumsToZero();
+    void chipsAndFee_data();
+    void chipsAndFee();
+    void chipsAndFeeBeyond32BitsAreAnError();
 };
 
 void TestSettleHanchan::amounts_data()
@@ -352,6 +390,294 @@ void TestSettleHanchan::moneyBeyond32BitsIsAnError()
     QFETCH(SessionSettings, input);
     QFETCH(Scores, scores);
     QVERIFY_THROWS_EXCEPTION(SettlementError, SettleHanchan(scores, input));
+}
+
+// One worked example for every value of every house rule that changes a hanchan's money.
+// Unless a row says otherwise: rate 50, uma 500 and 250, tie rule 0, return 30000.
+void TestSettleHanchan::houseRules_data()
+{
+    QTest::addColumn<SettlementRules>("rules");
+    QTest::addColumn<Scores>("scores");
+    QTest::addColumn<Scores>("expected");
+
+    const auto std0 = settings("50", "500", "250", "0");
+    const auto std1 = settings("50", "500", "250", "1");
+    const auto umaOff = settings("50", "0", "0", "0");
+    using R = Rounding;
+    using S = SettleMode;
+
+    // Rounded with 25000 as the threshold: 35600 and 28300 cut down to 35000 and 28000,
+    // 21000 stays, 15100 up to 16000. Money from 25000: +150, −200, −450; first 500.
+    QTest::newRow("return 25000: +500+500, +150+250, -200-250, -450-500")
+        << house(std0, {.returnPoints = 25000}) << seats(35600, 28300, 21000, 15100)
+        << seats(1000, 400, -450, -950, 0, 0);
+    // x = −1.7, −9, −14.9: money −85, −450, −745; first takes 1280.
+    QTest::newRow("rounding none: 50 x -1.7 = -85, -450, -745, first 1280")
+        << house(std0, {.rounding = R::None}) << seats(35600, 28300, 21000, 15100)
+        << seats(1780, 165, -700, -1245, 0, 0);
+    // Uma off, rate 10: 10 × −1.65 = −16.5 and 10 × −1.75 = −17.5 both go to the even yen.
+    QTest::newRow("rounding none: -16.5 to -16, -17.5 to -18")
+        << house(settings("10", "0", "0", "0"), {.rounding = R::None})
+        << seats(40000, 28350, 28250, 3400) << seats(100, -16, -18, -266, 0, 0);
+    // Rate 15, uma off: 15 × 4.1 = 61.5 → 62, and −61.5 → −62 (not 61.49… from 4.1 × 15).
+    QTest::newRow("rounding none: 15 x 4.1 = 61.5 to 62")
+        << house(settings("15", "0", "0", "0"), {.rounding = R::None})
+        << seats(34100, 25900, 30000, 10000) << seats(62, -62, 0, -300, 0, 0);
+    // x = 5.5, −1.5, −8.6, −15.4 → −2, −9, −15: money −100, −450, −750; first 1300.
+    QTest::newRow("rounding half-up: -1.5 to -2, -8.6 to -9, -15.4 to -15")
+        << house(std0, {.rounding = R::HalfUp}) << seats(35500, 28500, 21400, 14600)
+        << seats(1800, 150, -700, -1250, 0, 0);
+    // The same x → −1, −9, −15: money −50, −450, −750; first 1250.
+    QTest::newRow("rounding five-down: -1.5 to -1, -8.6 to -9, -15.4 to -15")
+        << house(std0, {.rounding = R::FiveDown}) << seats(35500, 28500, 21400, 14600)
+        << seats(1750, 200, -700, -1250, 0, 0);
+    // The same x → −1, −8, −15: money −50, −400, −750; first 1200.
+    QTest::newRow("rounding down: -1.5 to -1, -8.6 to -8, -15.4 to -15")
+        << house(std0, {.rounding = R::Down}) << seats(35500, 28500, 21400, 14600)
+        << seats(1700, 200, -650, -1250, 0, 0);
+    // Uma off, positive x: 1.5 → 2 (half-up), 1 (five-down), 1 (down); 1.6 → 2, 2, 1.
+    QTest::newRow("half-up, positive: 31500 +100, 31600 +100")
+        << house(umaOff, {.rounding = R::HalfUp}) << seats(31500, 31600, 30000, 7000)
+        << seats(100, 100, 0, -1150, 0, 0);
+    QTest::newRow("five-down, positive: 31500 +50, 31600 +100")
+        << house(umaOff, {.rounding = R::FiveDown}) << seats(31500, 31600, 30000, 7000)
+        << seats(50, 100, 0, -1150, 0, 0);
+    QTest::newRow("down, positive: 31500 +50, 31600 +50")
+        << house(umaOff, {.rounding = R::Down}) << seats(31500, 31600, 30000, 7000)
+        << seats(50, 50, 0, -1150, 0, 0);
+    // A return line off the thousands: x = 1.2 → 1, −0.6 → −1, −22.5 → −23.
+    QTest::newRow("half-up from return 30500: 31700 +50, 29900 -50, 8000 -1150")
+        << house(umaOff, {.returnPoints = 30500, .rounding = R::HalfUp})
+        << seats(31700, 29900, 30500, 8000) << seats(50, -50, 0, -1150, 0, 0);
+
+    QTest::newRow("settle spec: tied first under rule 0 leaves 1000 with no receiver")
+        << house(std0, {.settle = S::Spec}) << seats(35000, 35000, 20000, 10000)
+        << seats(250, 250, -500, -1000, 0, 0);
+    // Places 1 and 2 shared: (500 + 250) / 2 = 375 each; the remainder 1500 split 750.
+    QTest::newRow("zero-sum, tied first: 750+375 each, -500-250, -1000-500")
+        << house(std0, {.settle = S::ZeroSum}) << seats(35000, 35000, 20000, 10000)
+        << seats(1125, 1125, -750, -1500, 0, 0);
+    QTest::newRow("zero-sum, uma off: first takes the remainder 1500")
+        << house(umaOff, {.settle = S::ZeroSum}) << seats(40000, 30000, 20000, 10000)
+        << seats(1500, 0, -500, -1000, 0, 0);
+    // Rate 15: the others pay 150 and 225; 375 split is 187 and a yen left over for seat 1.
+    QTest::newRow("zero-sum, odd split: the yen left over to the lower player number")
+        << house(settings("15", "500", "250", "1"), {.settle = S::ZeroSum})
+        << seats(32500, 32500, 20000, 15000) << seats(563, 562, -400, -725, 0, 0);
+    // Uma 502/250: places 2 to 4 share 250 − 250 − 502 = −502: −168 each, 2 yen left over
+    // to seat 1, the lowest of the tied player numbers although seat 2 is first.
+    QTest::newRow("zero-sum, three share second: -166, -168, -168")
+        << house(settings("50", "502", "250", "0"), {.settle = S::ZeroSum})
+        << seats(20000, 40000, 20000, 20000) << seats(-666, 2002, -668, -668, 0, 0);
+    QTest::newRow("zero-sum, three present: uma 500, 0, -500")
+        << house(std0, {.settle = S::ZeroSum}) << Scores{40000, 30000, A, 20000, A, A}
+        << Scores{1000, 0, 0, -1000, 0, 0};
+    QTest::newRow("zero-sum, five present: uma 500, 250, 0, -250, -500")
+        << house(std0, {.settle = S::ZeroSum}) << Scores{40000, 30000, 20000, 10000, 0, A}
+        << Scores{3500, 250, -500, -1250, -2000, 0};
+    QTest::newRow("zero-sum, six present: uma 500, 250, 0, 0, -250, -500")
+        << house(std0, {.settle = S::ZeroSum}) << Scores{50000, 40000, 30000, 20000, 10000, 0}
+        << Scores{3000, 750, 0, -500, -1250, -2000};
+    QTest::newRow("zero-sum, all four equal: nothing moves")
+        << house(std0, {.settle = S::ZeroSum}) << seats(25000, 25000, 25000, 25000)
+        << seats(0, 0, 0, 0, 0, 0);
+
+    // −2000 stays −2000: money −1600; first 2100. Seat 4 pays 1000 to seat 1.
+    QTest::newRow("tobi 1000: 2100+500+1000, 0+250, -500-250, -1600-500-1000")
+        << house(std0, {.tobi = 1000}) << seats(52000, 30000, 20000, -2000)
+        << seats(3600, 250, -750, -3100, 0, 0);
+    QTest::newRow("tobi: exactly 0 points is not below 0")
+        << house(std0, {.tobi = 1000}) << seats(52000, 30000, 18000, 0)
+        << seats(2600, 250, -850, -2000, 0, 0);
+    // Rule 1, tied first: shares 1250 each, no uma; 1001 yen split 501 and 500.
+    QTest::newRow("tobi 1001 to a tied first, rule 1: 1250+501, 1250+500")
+        << house(std1, {.tobi = 1001}) << seats(45000, 45000, 12000, -2000)
+        << seats(1751, 1750, -900, -2601, 0, 0);
+    QTest::newRow("tobi 1001 to a tied first, zero-sum: 375+1250+501, 375+1250+500")
+        << house(std1, {.settle = S::ZeroSum, .tobi = 1001}) << seats(45000, 45000, 12000, -2000)
+        << seats(2126, 2125, -1150, -3101, 0, 0);
+    // Uma off: point money 2000, 250, −1750 (−5300 rounds to −5000), −1500 (−100 to 0).
+    // The two below 0 pay 300 each to the highest score.
+    QTest::newRow("tobi 300, uma off: two below 0 pay the highest score")
+        << house(umaOff, {.tobi = 300}) << Scores{A, 70000, 35300, -5300, A, -100}
+        << Scores{0, 2600, 250, -2050, 0, -1800};
+}
+
+void TestSettleHanchan::houseRules()
+{
+    QFETCH(SettlementRules, rules);
+    QFETCH(Scores, scores);
+    QFETCH(Scores, expected);
+
+    const SettlementResult result = SettleHanchan(scores, rules);
+    QCOMPARE(::amounts(result), expected);
+    for (const SeatSettlement& seat : result.seats)
+        QCOMPARE(seat.amount, seat.money + seat.uma + seat.tobi);
+    if (rules.settle == SettleMode::ZeroSum)
+        QCOMPARE(result.tieClass, TieClass::None);
+}
+
+// House rules at their defaults, whether they come from a missing file or are spelled out,
+// settle every hanchan as the settings alone do; so does the house code itself (reached
+// with a tobi that nobody has to pay, or paid on top of exactly today's money and uma).
+void TestSettleHanchan::houseRulesAtDefaultSettleAsToday()
+{
+    const SessionSettings variants[] = {
+        settings("50", "500", "250", "0"), settings("50", "500", "250", "1"),
+        settings("12.5", "0", "0", "1"), settings("15", "0", "250", "1")};
+    NightGenerator night{std::mt19937(20240515), 6};
+    for (int h = 0; h < 4000; ++h) {
+        const Scores scores = night.next();
+        for (const SessionSettings& s : variants) {
+            const SettlementResult today = SettleHanchan(scores, s);
+            QCOMPARE(SettleHanchan(scores, house(s, HouseRules{})), today);
+            QCOMPARE(SettleHanchan(scores, house(s, {.returnPoints = 30000,
+                                                     .rounding = Rounding::Spec,
+                                                     .settle = SettleMode::Spec})),
+                     today);
+
+            SettlementResult withTobi = SettleHanchan(scores, house(s, {.tobi = 700}));
+            for (int i = 0; i < PlayerCount; ++i) {
+                withTobi.seats[i].amount -= withTobi.seats[i].tobi;
+                withTobi.seats[i].tobi = 0;
+            }
+            QCOMPARE(withTobi, today);
+        }
+    }
+}
+
+void TestSettleHanchan::houseRulesBeyond32BitsAreAnError_data()
+{
+    QTest::addColumn<SettlementRules>("rules");
+    QTest::addColumn<Scores>("scores");
+
+    constexpr qint32 max = std::numeric_limits<qint32>::max();
+    const auto std0 = settings("50", "500", "250", "0");
+    // 2147483.647 thousands round up to 2147484000 points, one thousand beyond 32 bits.
+    QTest::newRow("points rounded half-up beyond 32 bits")
+        << house(std0, {.returnPoints = 0, .rounding = Rounding::HalfUp})
+        << seats(max, 30000, 20000, 10000);
+    SettlementRules returnAtMax = SettlementRules::FromSettings(settings("50", "0", "0", "0"));
+    returnAtMax.returnPoints = max;
+    QTest::newRow("points rounded with the specified rule beyond 32 bits")
+        << returnAtMax << seats(max - 1, 30000, 20000, 10000);
+    QTest::newRow("money without rounding")
+        << house(settings("2000", "0", "0", "0"), {.rounding = Rounding::None})
+        << seats(max, 30000, 20000, 10000);
+    QTest::newRow("zero-sum remainder")
+        << house(settings("500", "0", "0", "0"), {.settle = SettleMode::ZeroSum})
+        << seats(40000, -2000000000, -2000000000, -2000000000);
+    QTest::newRow("zero-sum shared uma plus money")
+        << house(settings("50", "2147483647", "2147483647", "0"), {.settle = SettleMode::ZeroSum})
+        << seats(40000, 40000, 20000, 10000);
+    // Money −2147400000 fits; paying tobi on top of it does not.
+    QTest::newRow("tobi on top of money")
+        << house(settings("1000", "0", "0", "0"), {.tobi = 100000})
+        << seats(40000, 30000, 20000, -2147370000);
+}
+
+void TestSettleHanchan::houseRulesBeyond32BitsAreAnError()
+{
+    QFETCH(SettlementRules, rules);
+    QFETCH(Scores, scores);
+    QVERIFY_THROWS_EXCEPTION(SettlementError, SettleHanchan(scores, rules));
+}
+
+void TestSettleHanchan::zeroSumSumsToZero_data()
+{
+    QTest::addColumn<int>("players");
+    QTest::addColumn<QString>("uma1");
+    QTest::addColumn<QString>("uma2");
+
+    for (int players = 4; players <= 6; ++players) {
+        const QByteArray n = QByteArray::number(players);
+        QTest::newRow(n + " players, uma on") << players << "500"
+                                              << "250";
+        QTest::newRow(n + " players, odd uma") << players << "501"
+                                               << "333";
+        QTest::newRow(n + " players, uma off") << players << "0"
+                                               << "0";
+    }
+}
+
+// Every hanchan sums to 0 yen under every return line, rounding and tobi; players who share
+// a score get the same amount, but for the yen a split leaves to the lowest player number.
+void TestSettleHanchan::zeroSumSumsToZero()
+{
+    QFETCH(int, players);
+    QFETCH(QString, uma1);
+    QFETCH(QString, uma2);
+
+    const Rounding roundings[] = {Rounding::Spec, Rounding::None, Rounding::HalfUp,
+                                  Rounding::FiveDown, Rounding::Down};
+    const qint32 returns[] = {30000, 25000, 30500};
+    const QString rates[] = {QStringLiteral("50"), QStringLiteral("15"), QStringLiteral("12.5")};
+    NightGenerator night{std::mt19937(players * 1000 + uma1.toInt()), players};
+    for (int h = 0; h < 3000; ++h) {
+        const Scores scores = night.next();
+        const SettlementRules rules = house(settings(rates[h % 3], uma1, uma2, h % 2 ? "1" : "0"),
+                                            {.returnPoints = returns[h % 3],
+                                             .rounding = roundings[h % 5],
+                                             .settle = SettleMode::ZeroSum,
+                                             .tobi = h % 4 ? 0 : 1001});
+        const SettlementResult result = SettleHanchan(scores, rules);
+
+        qint64 sum = 0;
+        for (int i = 0; i < PlayerCount; ++i) {
+            const SeatSettlement& seat = result.seats[i];
+            sum += seat.amount;
+            QCOMPARE(seat.amount, seat.money + seat.uma + seat.tobi);
+            for (int j = i + 1; j < PlayerCount; ++j) {
+                if (!seat.present || scores[j] != scores[i])
+                    continue;
+                // i is the lower number of the two: it may hold leftover yen, never less.
+                QVERIFY2(seat.amount >= result.seats[j].amount, qPrintable(QString::number(h)));
+                bool lowest = true;
+                for (int k = 0; k < i; ++k)
+                    lowest = lowest && !(result.seats[k].present && scores[k] == scores[i]);
+                if (!lowest)
+                    QCOMPARE(seat.amount, result.seats[j].amount);
+            }
+        }
+        if (sum != 0)
+            QFAIL(qPrintable(QStringLiteral("hanchan %1 sums to %2").arg(h).arg(sum)));
+    }
+}
+
+void TestSettleHanchan::chipsAndFee_data()
+{
+    QTest::addColumn<HouseRules>("rules");
+    QTest::addColumn<qint32>("chips");
+    QTest::addColumn<int>("hanchans");
+    QTest::addColumn<qint32>("chipYen");
+    QTest::addColumn<qint32>("feeYen");
+
+    QTest::newRow("chip 0, fee 0: nothing") << HouseRules{} << 12 << 9 << 0 << 0;
+    QTest::newRow("chip 100 x 5 won = 500, fee 500 x 7 = 3500")
+        << HouseRules{.chip = 100, .fee = 500} << 5 << 7 << 500 << 3500;
+    QTest::newRow("chip 100 x 3 lost = -300, no hanchan played: no fee")
+        << HouseRules{.chip = 100, .fee = 500} << -3 << 0 << -300 << 0;
+    QTest::newRow("largest chip and fee: 100000 x 21474 = 2147400000")
+        << HouseRules{.chip = 100000, .fee = 100000} << -21474 << 21474 << -2147400000
+        << 2147400000;
+}
+
+void TestSettleHanchan::chipsAndFee()
+{
+    QFETCH(HouseRules, rules);
+    QFETCH(qint32, chips);
+    QFETCH(int, hanchans);
+    QTEST(ChipYen(rules, chips), "chipYen");
+    QTEST(TableFeeYen(rules, hanchans), "feeYen");
+}
+
+void TestSettleHanchan::chipsAndFeeBeyond32BitsAreAnError()
+{
+    const HouseRules rules{.chip = 100000, .fee = 100000};
+    QVERIFY_THROWS_EXCEPTION(SettlementError, ChipYen(rules, 21475));
+    QVERIFY_THROWS_EXCEPTION(SettlementError, ChipYen(rules, -21475));
+    // A whole night of the most hanchans a score file holds.
+    QVERIFY_THROWS_EXCEPTION(SettlementError, TableFeeYen(rules, 32767));
 }
 
 QTEST_APPLESS_MAIN(TestSettleHanchan)

@@ -65,10 +65,9 @@ bool saveImage(QWidget* parent, const QString& path, const QImage& image)
 
 } // namespace
 
-bool CopyScoreboardText(SummaryHub& hub, QWidget* parent)
+bool CopyScoreboardText(SummaryHub& hub, QWidget*)
 {
-    const Night& night = hub.night();
-    QGuiApplication::clipboard()->setText(ScoreboardTsv(night));
+    QGuiApplication::clipboard()->setText(ScoreboardTsv(hub.night()));
     return true;
 }
 

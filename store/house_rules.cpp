@@ -1,0 +1,354 @@
+// veskrule.ini, read with the store's own reader rather than through QSettings: the file then
+// gets the same checks as the other session files, and an unreadable value is an error that
+// names its line and key instead of a silent default. The subset read here is the one a
+// script or QSettings writes; anything QSettings would read differently (escapes, lists,
+// quotes in the middle of a value) fails the number or word check and is refused.
+#include "house_rules.h"
+
+#include "number_text.h"
+#include "session_store.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace vesk {
+
+namespace {
+
+struct Word {
+    const char* name;
+    int value;
+};
+
+constexpr Word RoundingWords[] = {
+    {"spec", int(Rounding::Spec)},      {"none", int(Rounding::None)},
+    {"half-up", int(Rounding::HalfUp)}, {"five-down", int(Rounding::FiveDown)},
+    {"down", int(Rounding::Down)},
+};
+
+constexpr Word SettleWords[] = {
+    {"spec", int(SettleMode::Spec)},
+    {"zero-sum", int(SettleMode::ZeroSum)},
+};
+
+template <size_t N> QString nameOf(const Word (&words)[N], int value)
+{
+    for (const Word& word : words)
+        if (word.value == value)
+            return QString::fromLatin1(word.name);
+    return {};
+}
+
+template <size_t N> std::optional<int> valueOf(const Word (&words)[N], QStringView text)
+{
+    for (const Word& word : words)
+        if (text == QLatin1StringView(word.name))
+            return word.value;
+    return std::nullopt;
+}
+
+QString wholeRangeProblem(const QString& section, const QString& key, const QString& value,
+                          qint32 max)
+{
+    return QCoreApplication::translate("vesk::HouseRules",
+                                       "[%1] の %2「%3」は 0 から %4 までの整数ではありません。")
+        .arg(section, key, value)
+        .arg(max);
+}
+
+QString roundingProblem(const QString& value)
+{
+    return QCoreApplication::translate(
+               "vesk::HouseRules", "[rules] の rounding「%1」は "
+                                   "spec、none、half-up、five-down、down のどれでもありません。")
+        .arg(value);
+}
+
+QString settleProblem(const QString& value)
+{
+    return QCoreApplication::translate(
+               "vesk::HouseRules",
+               "[rules] の settle「%1」は spec、zero-sum のどちらでもありません。")
+        .arg(value);
+}
+
+QString chipsProblem(int player, const QString& value)
+{
+    return QCoreApplication::translate("vesk::HouseRules",
+                                       "[chips] の p%1「%2」は整数ではありません。")
+        .arg(player)
+        .arg(value);
+}
+
+QString chipsSumProblem(qint64 sum)
+{
+    return QCoreApplication::translate("vesk::HouseRules",
+                                       "[chips] の p1～p6 の合計が %1 です。chip が 0 "
+                                       "でないときは合計を 0 にしてください。")
+        .arg(sum);
+}
+
+qint64 chipsSum(const HouseRules& rules)
+{
+    qint64 sum = 0;
+    for (qint32 chips : rules.chips)
+        sum += chips;
+    return sum;
+}
+
+const QString RulesSection = QStringLiteral("rules");
+const QString ChipsSection = QStringLiteral("chips");
+
+// One line of the file with its number, for errors.
+struct Line {
+    QStringView text;
+    int number;
+};
+
+[[noreturn]] void refuse(const QString& fileName, int line, const QString& problem)
+{
+    throw StoreError(StoreError::Kind::Malformed, fileName, line, problem);
+}
+
+// The value after "=", as QSettings reads it when it holds no escape and no list: a comment
+// from ";" on dropped, blanks around it dropped, one pair of enclosing quotes taken off.
+QString iniValue(QStringView raw)
+{
+    qsizetype end = raw.size();
+    bool quoted = false;
+    for (qsizetype i = 0; i < raw.size(); ++i) {
+        if (raw[i] == QLatin1Char('"'))
+            quoted = !quoted;
+        else if (raw[i] == QLatin1Char(';') && !quoted) {
+            end = i;
+            break;
+        }
+    }
+    QStringView value = raw.first(end).trimmed();
+    if (value.size() >= 2 && value.startsWith(QLatin1Char('"')) &&
+        value.endsWith(QLatin1Char('"')) && !value.sliced(1, value.size() - 2).contains(u'"'))
+        value = value.sliced(1, value.size() - 2);
+    return value.toString();
+}
+
+void readRulesKey(HouseRules& rules, const QString& key, const QString& value,
+                  const QString& fileName, int line)
+{
+    auto whole = [&](qint32 max) {
+        const std::optional<qint64> number = ParseWholeNumber(value);
+        if (!number || *number < 0 || *number > max)
+            refuse(fileName, line, wholeRangeProblem(RulesSection, key, value, max));
+        return qint32(*number);
+    };
+    if (key == QLatin1String("return")) {
+        rules.returnPoints = whole(HouseRules::MaxReturn);
+    } else if (key == QLatin1String("rounding")) {
+        const std::optional<int> word = valueOf(RoundingWords, value);
+        if (!word)
+            refuse(fileName, line, roundingProblem(value));
+        rules.rounding = Rounding(*word);
+    } else if (key == QLatin1String("settle")) {
+        const std::optional<int> word = valueOf(SettleWords, value);
+        if (!word)
+            refuse(fileName, line, settleProblem(value));
+        rules.settle = SettleMode(*word);
+    } else if (key == QLatin1String("tobi")) {
+        rules.tobi = whole(HouseRules::MaxYen);
+    } else if (key == QLatin1String("chip")) {
+        rules.chip = whole(HouseRules::MaxYen);
+    } else if (key == QLatin1String("fee")) {
+        rules.fee = whole(HouseRules::MaxYen);
+    } else {
+        refuse(fileName, line,
+               QCoreApplication::translate("vesk::HouseRules", "[rules] の %1 は知らないキーです。")
+                   .arg(key));
+    }
+}
+
+void readChipsKey(HouseRules& rules, const QString& key, const QString& value,
+                  const QString& fileName, int line)
+{
+    int player = 0;
+    if (key.size() == 2 && key[0] == QLatin1Char('p') && key[1] >= QLatin1Char('1') &&
+        key[1] <= QLatin1Char('6'))
+        player = key[1].unicode() - u'0';
+    if (player == 0)
+        refuse(fileName, line,
+               QCoreApplication::translate("vesk::HouseRules",
+                                           "[chips] の %1 は知らないキーです（p1～p6）。")
+                   .arg(key));
+    const std::optional<qint32> chips = ParseInt32(value);
+    if (!chips)
+        refuse(fileName, line, chipsProblem(player, value));
+    rules.chips[player - 1] = *chips;
+}
+
+} // namespace
+
+QString RoundingName(Rounding rounding)
+{
+    return nameOf(RoundingWords, int(rounding));
+}
+
+QString SettleModeName(SettleMode settle)
+{
+    return nameOf(SettleWords, int(settle));
+}
+
+QString HouseRulesProblem(const HouseRules& rules)
+{
+    const auto inRange = [](qint32 value, qint32 max) { return value >= 0 && value <= max; };
+    if (!inRange(rules.returnPoints, HouseRules::MaxReturn))
+        return wholeRangeProblem(RulesSection, QStringLiteral("return"),
+                                 QString::number(rules.returnPoints), HouseRules::MaxReturn);
+    if (RoundingName(rules.rounding).isEmpty())
+        return roundingProblem(QString::number(int(rules.rounding)));
+    if (SettleModeName(rules.settle).isEmpty())
+        return settleProblem(QString::number(int(rules.settle)));
+    const std::pair<const char*, qint32> yen[] = {
+        {"tobi", rules.tobi}, {"chip", rules.chip}, {"fee", rules.fee}};
+    for (const auto& [key, value] : yen)
+        if (!inRange(value, HouseRules::MaxYen))
+            return wholeRangeProblem(RulesSection, QString::fromLatin1(key), QString::number(value),
+                                     HouseRules::MaxYen);
+    if (rules.chip != 0 && chipsSum(rules) != 0)
+        return chipsSumProblem(chipsSum(rules));
+    return {};
+}
+
+QString HouseRulesFileName()
+{
+    return QStringLiteral("veskrule.ini");
+}
+
+QString HouseRulesFilePath(const QString& folder)
+{
+    return QDir(folder).filePath(HouseRulesFileName());
+}
+
+QByteArray FormatHouseRules(const HouseRules& rules)
+{
+    QByteArray out;
+    auto line = [&out](const char* key, const QByteArray& value) {
+        out += key;
+        out += '=';
+        out += value;
+        out += "\r\n";
+    };
+    out += "[rules]\r\n";
+    line("return", QByteArray::number(rules.returnPoints));
+    line("rounding", RoundingName(rules.rounding).toLatin1());
+    line("settle", SettleModeName(rules.settle).toLatin1());
+    line("tobi", QByteArray::number(rules.tobi));
+    line("chip", QByteArray::number(rules.chip));
+    line("fee", QByteArray::number(rules.fee));
+    if (rules.chips != decltype(rules.chips){}) {
+        out += "\r\n[chips]\r\n";
+        for (int i = 0; i < PlayerCount; ++i)
+            line(QByteArray("p" + QByteArray::number(i + 1)).constData(),
+                 QByteArray::number(rules.chips[i]));
+    }
+    return out;
+}
+
+HouseRules ParseHouseRules(const QByteArray& bytes, const QString& fileName)
+{
+    const QString text = SessionStore::DecodeText(bytes);
+    enum class Section { Other, Rules, Chips } section = Section::Other;
+    HouseRules rules;
+    int lastChipsLine = 0;
+
+    qsizetype pos = 0;
+    int number = 0;
+    while (pos < text.size()) {
+        // CR LF, LF and a lone CR each end a line, as for QSettings.
+        qsizetype end = pos;
+        while (end < text.size() && text[end] != QLatin1Char('\n') &&
+               text[end] != QLatin1Char('\r'))
+            ++end;
+        const Line line{QStringView(text).sliced(pos, end - pos).trimmed(), ++number};
+        pos = end + 1;
+        if (end + 1 < text.size() && text[end] == QLatin1Char('\r') &&
+            text[end + 1] == QLatin1Char('\n'))
+            ++pos;
+
+        if (line.text.isEmpty() || line.text.startsWith(QLatin1Char(';')) ||
+            line.text.startsWith(QLatin1Char('#')))
+            continue;
+        if (line.text.startsWith(QLatin1Char('['))) {
+            if (!line.text.endsWith(QLatin1Char(']')))
+                refuse(
+                    fileName, line.number,
+                    QCoreApplication::translate("vesk::HouseRules", "「%1」の「]」がありません。")
+                        .arg(line.text));
+            const QStringView name = line.text.sliced(1, line.text.size() - 2).trimmed();
+            section = name == RulesSection   ? Section::Rules
+                      : name == ChipsSection ? Section::Chips
+                                             : Section::Other;
+            continue;
+        }
+        const qsizetype equals = line.text.indexOf(QLatin1Char('='));
+        if (equals < 0)
+            refuse(fileName, line.number,
+                   QCoreApplication::translate("vesk::HouseRules",
+                                               "「%1」は「キー=値」の形ではありません。")
+                       .arg(line.text));
+        // Keys outside the two sections (QSettings' own [General] among them) belong to
+        // someone else and are left alone.
+        if (section == Section::Other)
+            continue;
+        const QString key = line.text.first(equals).trimmed().toString();
+        const QString value = iniValue(line.text.sliced(equals + 1));
+        if (section == Section::Rules) {
+            readRulesKey(rules, key, value, fileName, line.number);
+        } else {
+            readChipsKey(rules, key, value, fileName, line.number);
+            lastChipsLine = line.number;
+        }
+    }
+    if (rules.chip != 0 && chipsSum(rules) != 0)
+        refuse(fileName, lastChipsLine, chipsSumProblem(chipsSum(rules)));
+    return rules;
+}
+
+HouseRules ReadHouseRules(const QString& folder)
+{
+    const QString path = HouseRulesFilePath(folder);
+    QByteArray bytes;
+    try {
+        bytes = ReadSessionFile(path);
+    } catch (const StoreError& e) {
+        if (e.kind() == StoreError::Kind::Missing)
+            return {};
+        throw;
+    }
+    return ParseHouseRules(bytes, path);
+}
+
+void WriteHouseRules(const QString& folder, const HouseRules& rules)
+{
+    const QString path = HouseRulesFilePath(folder);
+    const QString problem = HouseRulesProblem(rules);
+    if (!problem.isEmpty())
+        throw StoreError(StoreError::Kind::WriteFailed, path, 0, problem);
+    if (!rules.isDefault()) {
+        WriteSessionFile(path, FormatHouseRules(rules));
+        return;
+    }
+    // Defaults are no file at all, so that a folder that never used a house rule looks
+    // exactly like one that never heard of them.
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
+        return;
+    if (info.isDir())
+        throw StoreError(
+            StoreError::Kind::WriteFailed, path, 0,
+            QCoreApplication::translate("vesk::HouseRules", "同じ名前のフォルダがあります。"));
+    QFile file(path);
+    if (!file.remove())
+        throw StoreError(StoreError::Kind::WriteFailed, path, 0, file.errorString());
+}
+
+} // namespace vesk
