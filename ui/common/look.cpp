@@ -1,6 +1,8 @@
 #include "look.h"
 
+#include <QComboBox>
 #include <QFontDatabase>
+#include <QLineEdit>
 #include <QWidget>
 
 namespace vesk::ui {
@@ -14,7 +16,8 @@ const QStringList& uiFamilies()
 {
     static const QStringList families = [] {
         const QStringList wanted = {QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"),
-                                    QStringLiteral("IPAPGothic"), QStringLiteral("Noto Sans CJK JP")};
+                                    QStringLiteral("IPAPGothic"),
+                                    QStringLiteral("Noto Sans CJK JP")};
         // The plain list of installed families: hasFamily() would also resolve each
         // missing name as an alias through fontconfig, which costs more than it saves.
         const QStringList installed = QFontDatabase::families();
@@ -48,6 +51,9 @@ QCursor PointingHand()
 void UsePointingHand(QWidget* widget)
 {
     widget->setCursor(PointingHand());
+    // An editable combo box is mostly its line edit, which brings its own I-beam.
+    if (auto* combo = qobject_cast<QComboBox*>(widget); combo && combo->lineEdit())
+        combo->lineEdit()->setCursor(PointingHand());
 }
 
 void PlaceClientArea(QWidget* window, int left, int top, int width, int height)

@@ -133,7 +133,6 @@ QComboBox* MakeCombo(QWidget* parent, QStyle* style, const QString& objectName, 
     combo->setGeometry(TwipsRect(left, top, 975, 345));
     combo->lineEdit()->setTextMargins(-1, 0, -1, 0);
     UsePointingHand(combo);
-    UsePointingHand(combo->lineEdit());
     return combo;
 }
 

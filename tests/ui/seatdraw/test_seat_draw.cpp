@@ -182,7 +182,10 @@ void TestSeatDraw::window()
     QCOMPARE(Command(dialog)->geometry(), QRect(192, 136, 105, 33));
     QVERIFY(Command(dialog)->isDefault());
     QCOMPARE(Command(dialog)->cursor().shape(), Qt::PointingHandCursor);
-    QCOMPARE(NameBox(dialog, 3)->cursor().shape(), Qt::PointingHandCursor);
+    for (int i = 1; i <= 6; ++i) { // the typing area of each box included
+        QCOMPARE(NameBox(dialog, i)->cursor().shape(), Qt::PointingHandCursor);
+        QCOMPARE(NameBox(dialog, i)->lineEdit()->cursor().shape(), Qt::PointingHandCursor);
+    }
     QCOMPARE(SpinTimer(dialog)->interval(), 50);
     for (int face = 1; face <= 6; ++face) {
         auto* picture = dialog->findChild<QWidget*>(QStringLiteral("Image2(%1)").arg(face));

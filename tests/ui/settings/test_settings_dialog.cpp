@@ -353,6 +353,22 @@ private Q_SLOTS:
         QCOMPARE(h.session.scoreTable().text(1, 0), QStringLiteral("東"));
     }
 
+    // Over the whole of each combo box, its typing area included.
+    void pointingHandOverClickableControls()
+    {
+        Harness h;
+        h.open();
+        for (const char* name :
+             {"Command1", "Combo1", "Combo2", "Combo3(0)", "Combo3(1)", "Option1(0)", "Option1(1)",
+              "Option2(0)", "Option2(1)", "Label6"}) {
+            auto* control = h.find<QWidget>(QLatin1String(name));
+            QCOMPARE(control->cursor().shape(), Qt::PointingHandCursor);
+            if (auto* combo = qobject_cast<QComboBox*>(control))
+                QCOMPARE(combo->lineEdit()->cursor().shape(), Qt::PointingHandCursor);
+        }
+        QCOMPARE(h.find<QLineEdit>(QStringLiteral("Text1(1)"))->cursor().shape(), Qt::IBeamCursor);
+    }
+
     void helpBoxShowsEightParagraphs()
     {
         Harness h;
