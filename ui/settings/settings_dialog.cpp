@@ -33,6 +33,10 @@ namespace {
 constexpr double BoxPoints = 11.25;
 constexpr double DefaultPoints = 9;
 
+// The digits over the name boxes stand at 300 twips rather than 240: the Linux style draws
+// the frame's border under its title, and at 240 it would run through them.
+constexpr int DigitTop = 300;
+
 // Limits of the typed numbers, so that the settlement's 32-bit yen cannot overflow in a real
 // session: with scores within four times the largest starting points a seat's point money
 // is at most rate × 4031 yen, the first-place remainder sums at most five of those, and an
@@ -208,7 +212,7 @@ void SettingsDialog::buildControls()
     auto* players = MakeFrame(this, "Frame1", tr("プレーヤー名"), 120, 120, 6135, 975);
     for (int i = 0; i < 6; ++i) {
         MakeLabel(players, QStringLiteral("Label1(%1)").arg(i), FullWidthDigit(i + 1),
-                  600 + 960 * i, 240);
+                  600 + 960 * i, DigitTop);
         auto* edit = new QLineEdit(players);
         edit->setObjectName(QStringLiteral("Text1(%1)").arg(i + 1));
         edit->setFont(UiFont(BoxPoints));
