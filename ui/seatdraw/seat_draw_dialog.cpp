@@ -5,6 +5,7 @@
 #include "tile_view.h"
 #include "ui/common/error_box.h"
 #include "ui/common/look.h"
+#include "ui/common/unowned_window.h"
 #include "ui/common/window_registry.h"
 #include "ui/wiring.h"
 
@@ -54,8 +55,7 @@ SeatDrawDialog::SeatDrawDialog(Session& session, WindowRegistry&, QRandomGenerat
 {
     setObjectName(QStringLiteral("Form4"));
     setWindowTitle(tr("場所決め"));
-    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
+    MakeUnownedDialog(this, DialogKind::Tool);
     setAttribute(Qt::WA_DeleteOnClose);
     setFont(UiFont(9));
     PlaceClientArea(this, 2655, 3810, 7425, 2745);

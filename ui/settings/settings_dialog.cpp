@@ -5,6 +5,7 @@
 #include "store/number_text.h"
 #include "ui/common/error_box.h"
 #include "ui/common/look.h"
+#include "ui/common/unowned_window.h"
 #include "ui/common/window_registry.h"
 #include "ui/wiring.h"
 
@@ -184,10 +185,9 @@ QString FullWidthDigit(int digit)
 } // namespace
 
 SettingsDialog::SettingsDialog(Session& session, WindowRegistry& windows)
-    : QWidget(nullptr,
-              Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      session_(session), windows_(windows)
+    : session_(session), windows_(windows)
 {
+    MakeUnownedDialog(this, DialogKind::Tool);
     setObjectName(QStringLiteral("Form2"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(tr("初期設定"));
