@@ -3,7 +3,9 @@
 #include "settlement/cell_grid.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QFontDatabase>
+#include <QLineEdit>
 #include <QMenu>
 #include <QWidget>
 
@@ -18,7 +20,8 @@ const QStringList& uiFamilies()
 {
     static const QStringList families = [] {
         const QStringList wanted = {QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"),
-                                    QStringLiteral("IPAPGothic"), QStringLiteral("Noto Sans CJK JP")};
+                                    QStringLiteral("IPAPGothic"),
+                                    QStringLiteral("Noto Sans CJK JP")};
         // The plain list of installed families: hasFamily() would also resolve each
         // missing name as an alias through fontconfig, which costs more than it saves.
         const QStringList installed = QFontDatabase::families();
@@ -52,6 +55,9 @@ QCursor PointingHand()
 void UsePointingHand(QWidget* widget)
 {
     widget->setCursor(PointingHand());
+    // An editable combo box is mostly its line edit, which brings its own I-beam.
+    if (auto* combo = qobject_cast<QComboBox*>(widget); combo && combo->lineEdit())
+        combo->lineEdit()->setCursor(PointingHand());
 }
 
 QColor NegativeYenColour()

@@ -15,18 +15,28 @@ namespace vesk::ui {
 
 // Layouts are given in twips; 15 twips make one logical pixel (Qt scales logical pixels
 // on high-DPI screens).
-constexpr int Twips(int twips) { return (twips + 7) / 15; }
+constexpr int Twips(int twips)
+{
+    return (twips + 7) / 15;
+}
 inline QRect TwipsRect(int left, int top, int width, int height)
 {
     return {Twips(left), Twips(top), Twips(width), Twips(height)};
 }
-inline QSize TwipsSize(int width, int height) { return {Twips(width), Twips(height)}; }
-inline QPoint TwipsPoint(int left, int top) { return {Twips(left), Twips(top)}; }
+inline QSize TwipsSize(int width, int height)
+{
+    return {Twips(width), Twips(height)};
+}
+inline QPoint TwipsPoint(int left, int top)
+{
+    return {Twips(left), Twips(top)};
+}
 
 // "ＭＳ Ｐゴシック" with the Linux fallbacks, at the given size in points.
 QFont UiFont(double points, bool bold = false, bool italic = false);
 
-// The pointing-hand pointer every clickable control shows.
+// The pointing-hand pointer every clickable control shows; over the whole of an editable
+// combo box too, so make the box editable first.
 QCursor PointingHand();
 void UsePointingHand(QWidget* widget);
 

@@ -5,6 +5,7 @@
 #include "ui/common/error_box.h"
 #include "ui/common/score_fields.h"
 #include "ui/common/look.h"
+#include "ui/common/unowned_window.h"
 #include "ui/common/window_registry.h"
 #include "ui/wiring.h"
 
@@ -33,10 +34,9 @@ constexpr int FieldMaxLength = 6;
 } // namespace
 
 ScoreEditor::ScoreEditor(Session& session, WindowRegistry& windows)
-    : QDialog(nullptr,
-              Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      session_(session), windows_(windows)
+    : session_(session), windows_(windows)
 {
+    MakeUnownedDialog(this, DialogKind::Tool);
     setObjectName(QStringLiteral("Form6"));
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);

@@ -2,8 +2,9 @@
 
 #include "app/session.h"
 #include "ui/common/error_box.h"
-#include "ui/common/score_fields.h"
 #include "ui/common/look.h"
+#include "ui/common/score_fields.h"
+#include "ui/common/unowned_window.h"
 #include "ui/common/window_registry.h"
 #include "ui/wiring.h"
 
@@ -46,10 +47,9 @@ void setTextColour(QWidget* widget, const QColor& colour)
 } // namespace
 
 ScoreEntryDialog::ScoreEntryDialog(Session& session, WindowRegistry& windows, QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint),
-      session_(session), windows_(windows)
+    : QWidget(parent), session_(session), windows_(windows)
 {
+    MakeUnownedDialog(this, DialogKind::Tool);
     setObjectName(QStringLiteral("Form3"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(tr("点数入力"));
@@ -302,8 +302,9 @@ void ScoreEntryDialog::onOkClicked()
 
 void RegisterScoreEntryDialog(WindowRegistry& windows, Session& session)
 {
-    windows.registerFactory(WindowId::ScoreEntry,
-                            [&windows, &session] { return new ScoreEntryDialog(session, windows); });
+    windows.registerFactory(WindowId::ScoreEntry, [&windows, &session] {
+        return new ScoreEntryDialog(session, windows);
+    });
 }
 
 } // namespace vesk::ui

@@ -2,6 +2,7 @@
 
 #include "pictures.h"
 #include "ui/common/look.h"
+#include "ui/common/unowned_window.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -29,9 +30,8 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent)
     setWindowTitle(tr("バージョン情報"));
     setWindowIcon(ProgramIcon());
     setFont(UiFont(9));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                   | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
-                   | Qt::MSWindowsFixedSizeDialogHint);
+    MakeUnownedDialog(this, DialogKind::Dialog,
+                      Qt::WindowSystemMenuHint | Qt::MSWindowsFixedSizeDialogHint);
 
     auto* icon = new PictureBox(Picture::ProgramIcon, this);
     icon->setObjectName(QStringLiteral("Image1"));

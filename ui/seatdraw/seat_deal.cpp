@@ -2,6 +2,8 @@
 
 #include <QRandomGenerator>
 #include <algorithm>
+#include <numeric>
+#include <utility>
 
 namespace vesk::ui {
 
@@ -24,18 +26,18 @@ QList<int> DealtPositions(bool fifthNamed, bool sixthNamed)
 
 std::array<int, 6> DealFaces(const QList<int>& positions, QRandomGenerator& random)
 {
-    std::array<int, 6> faces{};
+    // A Fisher-Yates shuffle: each of the count! assignments is equally likely, so no
+    // position is more likely than another to sit out.
     const int count = static_cast<int>(positions.size());
-    QList<int> dealt;
-    for (int position : positions) {
-        const int multiplier = (count == 6 && position == 5) ? 5 : count;
-        int face = DrawFace(random, multiplier);
-        while (dealt.contains(face))
-            face = DrawFace(random, multiplier);
-        dealt.append(face);
-        faces[position - 1] = face;
-    }
-    return faces;
+    QList<int> faces(count);
+    std::iota(faces.begin(), faces.end(), 1);
+    for (int last = count - 1; last > 0; --last)
+        std::swap(faces[last], faces[DrawFace(random, last + 1) - 1]);
+
+    std::array<int, 6> dealt{};
+    for (int i = 0; i < count; ++i)
+        dealt[positions[i] - 1] = faces[i];
+    return dealt;
 }
 
 } // namespace vesk::ui

@@ -28,10 +28,10 @@ int DrawFace(QRandomGenerator& random, int multiplier);
 // fifth tile's blank at position 6, so the deal still ends.
 QList<int> DealtPositions(bool fifthNamed, bool sixthNamed);
 
-// Deals one face to each of `positions` (in order), all different: each face is drawn
-// with the number of positions as multiplier and drawn again while it repeats an earlier
-// one. With six positions, position 5 draws with multiplier 5, so it never gets face 6.
-// Entry p - 1 of the result is the face of position p, 0 where nothing was dealt.
+// Deals the faces in play, 1 to the number of positions, to `positions`, one each: a
+// uniformly random assignment, so that every name draws every face with the same chance,
+// wherever its box stands. Entry p - 1 of the result is the face of position p, 0 where
+// nothing was dealt.
 std::array<int, 6> DealFaces(const QList<int>& positions, QRandomGenerator& random);
 
 } // namespace vesk::ui

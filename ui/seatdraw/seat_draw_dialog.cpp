@@ -5,11 +5,13 @@
 #include "tile_view.h"
 #include "ui/common/error_box.h"
 #include "ui/common/look.h"
+#include "ui/common/unowned_window.h"
 #include "ui/common/window_registry.h"
 #include "ui/wiring.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSvgRenderer>
@@ -21,6 +23,9 @@ namespace {
 
 constexpr int TileLefts[6] = {240, 1440, 2640, 3840, 5040, 6240};
 constexpr int NameLefts[6] = {120, 1320, 2520, 3720, 4920, 6120};
+// Left, top, width, height of the warning about a repeated name: under name boxes 1 and
+// 2, level with Command1 and short of it.
+constexpr int RepeatedNamesArea[4] = {120, 2040, 2640, 495};
 
 QString PictureFile(int face)
 {
@@ -50,8 +55,7 @@ SeatDrawDialog::SeatDrawDialog(Session& session, WindowRegistry&, QRandomGenerat
 {
     setObjectName(QStringLiteral("Form4"));
     setWindowTitle(tr("場所決め"));
-    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
+    MakeUnownedDialog(this, DialogKind::Tool);
     setAttribute(Qt::WA_DeleteOnClose);
     setFont(UiFont(9));
     PlaceClientArea(this, 2655, 3810, 7425, 2745);
@@ -89,6 +93,19 @@ SeatDrawDialog::SeatDrawDialog(Session& session, WindowRegistry&, QRandomGenerat
     }
     names_[4]->setVisible(!names[4].isEmpty());
     names_[5]->setVisible(!names[5].isEmpty());
+
+    repeatedNames_ = new QLabel(this);
+    repeatedNames_->setObjectName(QStringLiteral("repeatedNames"));
+    repeatedNames_->setGeometry(TwipsRect(RepeatedNamesArea[0], RepeatedNamesArea[1],
+                                          RepeatedNamesArea[2], RepeatedNamesArea[3]));
+    repeatedNames_->setWordWrap(true);
+    repeatedNames_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    QPalette red = repeatedNames_->palette();
+    red.setColor(QPalette::WindowText, Qt::red);
+    repeatedNames_->setPalette(red);
+    for (QComboBox* box : names_)
+        connect(box, &QComboBox::editTextChanged, this, &SeatDrawDialog::updateRepeatedNames);
+    updateRepeatedNames();
 
     command_ = new QPushButton(tr("スタート"), this);
     command_->setObjectName(QStringLiteral("Command1"));
@@ -135,10 +152,15 @@ void SeatDrawDialog::onCommandClicked()
         start(positions);
 }
 
-void SeatDrawDialog::start(const QList<int>& positions)
+void SeatDrawDialog::showTilesInPlay(const QList<int>& positions)
 {
     tiles_[4]->setVisible(positions.contains(5));
     tiles_[5]->setVisible(positions.contains(6));
+}
+
+void SeatDrawDialog::start(const QList<int>& positions)
+{
+    showTilesInPlay(positions);
     timer_->start();
     command_->setText(tr("ストップ"));
 }
@@ -156,7 +178,36 @@ void SeatDrawDialog::stop(const QList<int>& positions)
     const std::array<int, 6> faces = DealFaces(positions, *random_);
     for (int position : positions)
         showFace(position, faces[position - 1]);
+    // The boxes may have changed since Start: a tile the deal left out would still show
+    // the face the spin gave it, perhaps one that was just dealt to another tile.
+    showTilesInPlay(positions);
     command_->setText(tr("スタート"));
+}
+
+void SeatDrawDialog::updateRepeatedNames()
+{
+    QStringList seen;
+    QStringList repeated;
+    for (const QComboBox* box : names_) {
+        const QString name = box->currentText();
+        if (name.isEmpty())
+            continue;
+        if (seen.contains(name) && !repeated.contains(name))
+            repeated.append(name);
+        seen.append(name);
+    }
+    if (repeated.isEmpty()) {
+        repeatedNames_->clear();
+        repeatedNames_->hide();
+        return;
+    }
+    QString text = tr("同じ名前があります：%1").arg(repeated.join(tr("、")));
+    const QRect fitted = repeatedNames_->fontMetrics().boundingRect(
+        QRect(QPoint(), repeatedNames_->size()), Qt::TextWordWrap, text);
+    if (fitted.height() > repeatedNames_->height() || fitted.width() > repeatedNames_->width())
+        text = tr("同じ名前があります"); // names too long to list
+    repeatedNames_->setText(text);
+    repeatedNames_->show();
 }
 
 void RegisterSeatDraw(WindowRegistry& windows, Session& session)

@@ -5,6 +5,7 @@
 #include <array>
 
 class QComboBox;
+class QLabel;
 class QPushButton;
 class QSvgRenderer;
 class QTimer;
@@ -21,8 +22,10 @@ class WindowRegistry;
 // "場所決め" (Form4): deals the four wind tiles, and a blank tile to each participant who
 // sits out, one above each name box. "スタート" sets the tiles spinning through random
 // faces every 50 ms; the same button, then "ストップ", deals the final faces, all
-// different. The names are read once, when the dialog is created; nothing else in the
-// session is read or changed. The random source is passed in so a test can seed it.
+// different; a tile left out of the deal is hidden, so no face shows twice. A name typed or
+// picked into two boxes is pointed out in red, without stopping the draw. The names are
+// read once, when the dialog is created; nothing else in the session is read or changed.
+// The random source is passed in so a test can seed it.
 class SeatDrawDialog : public QDialog {
     Q_OBJECT
 public:
@@ -42,7 +45,9 @@ private:
     void onCommandClicked();
     void start(const QList<int>& positions);
     void stop(const QList<int>& positions);
+    void showTilesInPlay(const QList<int>& positions);
     void showFace(int position, int face);
+    void updateRepeatedNames();
 
     QRandomGenerator* random_;
     std::array<QSvgRenderer*, 6> pictures_{};
@@ -50,6 +55,7 @@ private:
     std::array<TileView*, 6> tiles_{};        // Image1(1) … Image1(6)
     std::array<QComboBox*, 6> names_{};       // Combo1(1) … Combo1(6)
     QPushButton* command_ = nullptr;          // Command1
+    QLabel* repeatedNames_ = nullptr;         // shown while a name is in two boxes
     QTimer* timer_ = nullptr;                 // Timer1
 };
 

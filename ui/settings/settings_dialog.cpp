@@ -5,6 +5,7 @@
 #include "store/number_text.h"
 #include "ui/common/error_box.h"
 #include "ui/common/look.h"
+#include "ui/common/unowned_window.h"
 #include "ui/common/window_registry.h"
 #include "ui/wiring.h"
 
@@ -32,6 +33,10 @@ namespace {
 // larger than everything else.
 constexpr double BoxPoints = 11.25;
 constexpr double DefaultPoints = 9;
+
+// The digits over the name boxes stand at 300 twips rather than 240: the Linux style draws
+// the frame's border under its title, and at 240 it would run through them.
+constexpr int DigitTop = 300;
 
 // Limits of the typed numbers, so that the settlement's 32-bit yen cannot overflow in a real
 // session: with scores within four times the largest starting points a seat's point money
@@ -133,7 +138,6 @@ QComboBox* MakeCombo(QWidget* parent, QStyle* style, const QString& objectName, 
     combo->setGeometry(TwipsRect(left, top, 975, 345));
     combo->lineEdit()->setTextMargins(-1, 0, -1, 0);
     UsePointingHand(combo);
-    UsePointingHand(combo->lineEdit());
     return combo;
 }
 
@@ -181,10 +185,9 @@ QString FullWidthDigit(int digit)
 } // namespace
 
 SettingsDialog::SettingsDialog(Session& session, WindowRegistry& windows)
-    : QWidget(nullptr,
-              Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      session_(session), windows_(windows)
+    : session_(session), windows_(windows)
 {
+    MakeUnownedDialog(this, DialogKind::Tool);
     setObjectName(QStringLiteral("Form2"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(tr("初期設定"));
@@ -209,7 +212,7 @@ void SettingsDialog::buildControls()
     auto* players = MakeFrame(this, "Frame1", tr("プレーヤー名"), 120, 120, 6135, 975);
     for (int i = 0; i < 6; ++i) {
         MakeLabel(players, QStringLiteral("Label1(%1)").arg(i), FullWidthDigit(i + 1),
-                  600 + 960 * i, 240);
+                  600 + 960 * i, DigitTop);
         auto* edit = new QLineEdit(players);
         edit->setObjectName(QStringLiteral("Text1(%1)").arg(i + 1));
         edit->setFont(UiFont(BoxPoints));

@@ -9,6 +9,7 @@
 #include "ui/wiring.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMap>
 #include <QPushButton>
@@ -18,6 +19,8 @@
 #include <QTimer>
 #include <QtTest>
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <memory>
 
 using namespace vesk;
@@ -155,6 +158,9 @@ private Q_SLOTS:
     void namesCheck();
     void enterPressesTheButton();
     void reopenAfterCloseBox();
+    void repeatedNameWarning_data();
+    void repeatedNameWarning();
+    void dealIsFair_data();
     void dealIsFair();
 };
 
@@ -178,7 +184,10 @@ void TestSeatDraw::window()
     QCOMPARE(Command(dialog)->geometry(), QRect(192, 136, 105, 33));
     QVERIFY(Command(dialog)->isDefault());
     QCOMPARE(Command(dialog)->cursor().shape(), Qt::PointingHandCursor);
-    QCOMPARE(NameBox(dialog, 3)->cursor().shape(), Qt::PointingHandCursor);
+    for (int i = 1; i <= 6; ++i) { // the typing area of each box included
+        QCOMPARE(NameBox(dialog, i)->cursor().shape(), Qt::PointingHandCursor);
+        QCOMPARE(NameBox(dialog, i)->lineEdit()->cursor().shape(), Qt::PointingHandCursor);
+    }
     QCOMPARE(SpinTimer(dialog)->interval(), 50);
     for (int face = 1; face <= 6; ++face) {
         auto* picture = dialog->findChild<QWidget*>(QStringLiteral("Image2(%1)").arg(face));
@@ -228,8 +237,8 @@ void TestSeatDraw::deal_data()
 {
     QTest::addColumn<QStringList>("atStart");
     QTest::addColumn<QStringList>("atStop");
-    QTest::addColumn<QList<int>>("shownTiles");
-    QTest::addColumn<QList<int>>("dealtPositions");
+    QTest::addColumn<QList<int>>("spinningTiles");
+    QTest::addColumn<QList<int>>("dealtTiles");
 
     QTest::newRow("four names: the four winds")
         << FourNames << FourNames << Range(1, 4) << Range(1, 4);
@@ -240,50 +249,55 @@ void TestSeatDraw::deal_data()
     QTest::newRow("sixth without fifth: five tiles, tile 5 hidden")
         << SixthWithoutFifth << SixthWithoutFifth << QList<int>{1, 2, 3, 4, 6}
         << QList<int>{1, 2, 3, 4, 6};
-    QTest::newRow("sixth emptied while spinning: five dealt")
+    QTest::newRow("sixth emptied while spinning: tile 6 hidden at Stop")
         << SixNames << FiveNames << Range(1, 6) << Range(1, 5);
-    QTest::newRow("fifth emptied while spinning: 1-4 and 6 dealt")
+    QTest::newRow("fifth emptied while spinning: tile 5 hidden at Stop")
         << SixNames << SixthWithoutFifth << Range(1, 6) << QList<int>{1, 2, 3, 4, 6};
+    QTest::newRow("sixth named while spinning: tile 6 shown at Stop")
+        << FiveNames << SixNames << Range(1, 5) << Range(1, 6);
 }
 
+// Through the real button, many rounds: the tiles shown after Stop are exactly the ones
+// dealt, each face in play once, and over the rounds every dealt tile gets every face.
 void TestSeatDraw::deal()
 {
     QFETCH(QStringList, atStart);
     QFETCH(QStringList, atStop);
-    QFETCH(QList<int>, shownTiles);
-    QFETCH(QList<int>, dealtPositions);
-    Harness h(atStart);
+    QFETCH(QList<int>, spinningTiles);
+    QFETCH(QList<int>, dealtTiles);
+    Harness h(SixNames); // every box shown, so that any of them can be typed into
     SeatDrawDialog* dialog = h.open();
-    const QList<int> expectedFaces = Range(1, static_cast<int>(dealtPositions.size()));
+    const QList<int> facesInPlay = Range(1, static_cast<int>(dealtTiles.size()));
+    QMap<int, QSet<int>> facesSeen; // tile -> faces it was dealt
 
     for (int round = 0; round < 200; ++round) {
         TypeNames(dialog, atStart);
         Press(dialog);
         QCOMPARE(Command(dialog)->text(), QStringLiteral("ストップ"));
         QVERIFY(SpinTimer(dialog)->isActive());
-        QCOMPARE(ShownTiles(dialog), shownTiles);
+        QCOMPARE(ShownTiles(dialog), spinningTiles);
         dialog->tick();
         dialog->tick();
 
         TypeNames(dialog, atStop);
-        const QList<int> spun = Faces(dialog);
         Press(dialog);
         QCOMPARE(Command(dialog)->text(), QStringLiteral("スタート"));
         QVERIFY(!SpinTimer(dialog)->isActive());
-        QCOMPARE(ShownTiles(dialog), shownTiles);
+        QCOMPARE(ShownTiles(dialog), dealtTiles);
 
         const QList<int> faces = Faces(dialog);
-        QList<int> dealt;
-        for (int position = 1; position <= 6; ++position) {
-            if (dealtPositions.contains(position))
-                dealt.append(faces[position - 1]);
-            else // an undealt tile keeps the face the spin left on it
-                QCOMPARE(faces[position - 1], spun[position - 1]);
+        QList<int> shown;
+        for (int tile : dealtTiles) {
+            shown.append(faces[tile - 1]);
+            facesSeen[tile].insert(faces[tile - 1]);
         }
-        std::sort(dealt.begin(), dealt.end());
-        QCOMPARE(dealt, expectedFaces);
-        if (dealtPositions.size() == 6)
-            QVERIFY(faces[4] != tile_face::SecondBlank);
+        std::sort(shown.begin(), shown.end());
+        QCOMPARE(shown, facesInPlay);
+    }
+    for (int tile : dealtTiles) {
+        QList<int> seen = facesSeen[tile].values();
+        std::sort(seen.begin(), seen.end());
+        QCOMPARE(seen, facesInPlay);
     }
     QVERIFY(h.boxes.isEmpty());
 }
@@ -370,21 +384,113 @@ void TestSeatDraw::reopenAfterCloseBox()
     QVERIFY(NameBox(dialog, 6)->isHidden());
 }
 
+void TestSeatDraw::repeatedNameWarning_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QString>("warning"); // empty: none shown
+
+    QTest::newRow("different names, empty boxes 5 and 6") << FourNames << QString();
+    QTest::newRow("one name in two boxes")
+        << QStringList{FourNames[0], FourNames[1], FourNames[0], FourNames[3]}
+        << QStringLiteral("同じ名前があります：亜");
+    QTest::newRow("two names repeated, one of them in three boxes")
+        << QStringList{FourNames[0], FourNames[1], FourNames[1], FourNames[0], FourNames[1]}
+        << QStringLiteral("同じ名前があります：伊、亜");
+    QTest::newRow("repeat in box 6") << QStringList{SixNames.mid(0, 5) << SixNames[2]}
+                                     << QStringLiteral("同じ名前があります：宇");
+    QTest::newRow("names too long to list")
+        << QStringList{QStringLiteral("寿限無寿限無五劫の擦り切れ海砂利"),
+                       QStringLiteral("水行末雲来末風来末食う寝る処に住む"),
+                       QStringLiteral("寿限無寿限無五劫の擦り切れ海砂利"),
+                       QStringLiteral("水行末雲来末風来末食う寝る処に住む")}
+        << QStringLiteral("同じ名前があります");
+    // Names are compared as typed, as everywhere else in the program.
+    QTest::newRow("a trailing space makes another name")
+        << QStringList{FourNames[0], FourNames[1], FourNames[2], FourNames[0] + u' '} << QString();
+}
+
+// The warning follows the boxes as they change, stays inside the window clear of every
+// control and of its own edges, and never stops a draw.
+void TestSeatDraw::repeatedNameWarning()
+{
+    QFETCH(QStringList, names);
+    QFETCH(QString, warning);
+    Harness h(SixNames);
+    SeatDrawDialog* dialog = h.open();
+    auto* label = dialog->findChild<QLabel*>(QStringLiteral("repeatedNames"));
+    QVERIFY(label);
+    QVERIFY(label->isHidden()); // six different names
+
+    TypeNames(dialog, names);
+    QCOMPARE(!label->isHidden(), !warning.isEmpty());
+    if (!warning.isEmpty()) {
+        QCOMPARE(label->text(), warning);
+        QCOMPARE(label->palette().color(QPalette::WindowText), QColor(Qt::red));
+        QVERIFY(dialog->rect().contains(label->geometry()));
+        const QList<QWidget*> controls =
+            dialog->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+        for (QWidget* control : controls) {
+            if (control != label && !control->isHidden())
+                QVERIFY2(!control->geometry().intersects(label->geometry()),
+                         qPrintable(control->objectName()));
+        }
+        const QRect text = label->fontMetrics().boundingRect(
+            label->contentsRect(), Qt::TextWordWrap | int(label->alignment()), label->text());
+        QVERIFY(label->contentsRect().contains(text));
+    }
+
+    // A repeat does not stop the draw.
+    Press(dialog);
+    dialog->tick();
+    Press(dialog);
+    QVERIFY(h.boxes.isEmpty());
+    QCOMPARE(Command(dialog)->text(), QStringLiteral("スタート"));
+
+    // Picking a different name from the list clears it again.
+    TypeNames(dialog, SixNames);
+    NameBox(dialog, 2)->setCurrentIndex(0);
+    QVERIFY(!label->isHidden());
+    NameBox(dialog, 2)->setCurrentIndex(1);
+    QVERIFY(label->isHidden());
+}
+
+void TestSeatDraw::dealIsFair_data()
+{
+    QTest::addColumn<QList<int>>("positions");
+    QTest::newRow("four names") << Range(1, 4);
+    QTest::newRow("five names") << Range(1, 5);
+    QTest::newRow("six names") << Range(1, 6);
+    QTest::newRow("sixth without fifth") << QList<int>{1, 2, 3, 4, 6};
+}
+
+// Each name's chance of each face in play, over 300,000 seeded deals, within one
+// percentage point of an equal share.
 void TestSeatDraw::dealIsFair()
 {
+    QFETCH(QList<int>, positions);
+    constexpr int Deals = 300000;
+    const int count = static_cast<int>(positions.size());
     QRandomGenerator random(7);
-    QMap<QList<int>, int> seatings;
-    for (int deal = 0; deal < 24000; ++deal) {
-        const std::array<int, 6> faces = DealFaces(Range(1, 4), random);
-        ++seatings[QList<int>(faces.begin(), faces.begin() + 4)];
+    std::array<std::array<int, 7>, 7> dealt{}; // [position][face]
+    for (int deal = 0; deal < Deals; ++deal) {
+        const std::array<int, 6> faces = DealFaces(positions, random);
+        for (int position = 1; position <= 6; ++position)
+            ++dealt[position][faces[position - 1]];
     }
-    QCOMPARE(seatings.size(), 24);
-    for (auto it = seatings.cbegin(); it != seatings.cend(); ++it) {
-        QVERIFY2(it.value() >= 850 && it.value() <= 1150,
-                 qPrintable(QStringLiteral("seating %1 dealt %2 times")
-                                .arg(QString::number(it.key()[0]) + QString::number(it.key()[1]) +
-                                     QString::number(it.key()[2]) + QString::number(it.key()[3]))
-                                .arg(it.value())));
+    for (int position = 1; position <= 6; ++position) {
+        const bool inPlay = positions.contains(position);
+        QCOMPARE(dealt[position][0], inPlay ? 0 : Deals); // 0: not dealt
+        if (!inPlay)
+            continue;
+        for (int face = 1; face <= 6; ++face) {
+            const double share = 100.0 * dealt[position][face] / Deals;
+            const double equal = face <= count ? 100.0 / count : 0.0;
+            QVERIFY2(std::abs(share - equal) <= 1.0,
+                     qPrintable(QStringLiteral("position %1 drew face %2 in %3% of the deals")
+                                    .arg(position)
+                                    .arg(face)
+                                    .arg(share)));
+        }
     }
 }
 

@@ -6,6 +6,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
+#include <QImage>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +15,7 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 
 using namespace vesk;
 using namespace vesk::ui;
@@ -369,6 +372,73 @@ private Q_SLOTS:
         QCOMPARE(h.editOf(field)->text(), typed);
         QCOMPARE(Held(h.session.settings()), Held(SessionWithNames()));
         QCOMPARE(h.session.scoreTable().text(1, 0), QStringLiteral("東"));
+    }
+
+    // Over the whole of each combo box, its typing area included.
+    void pointingHandOverClickableControls()
+    {
+        Harness h;
+        h.open();
+        for (const char* name :
+             {"Command1", "Combo1", "Combo2", "Combo3(0)", "Combo3(1)", "Option1(0)", "Option1(1)",
+              "Option2(0)", "Option2(1)", "Label6"}) {
+            auto* control = h.find<QWidget>(QLatin1String(name));
+            QCOMPARE(control->cursor().shape(), Qt::PointingHandCursor);
+            if (auto* combo = qobject_cast<QComboBox*>(control))
+                QCOMPARE(combo->lineEdit()->cursor().shape(), Qt::PointingHandCursor);
+        }
+        QCOMPARE(h.find<QLineEdit>(QStringLiteral("Text1(1)"))->cursor().shape(), Qt::IBeamCursor);
+    }
+
+    // Measured on the rendered frame: the rows where a digit leaves ink, against the rows of
+    // the frame's border and title above the boxes.
+    void digitsStandClearOfTheFrameBorder()
+    {
+        Harness h;
+        h.open();
+        auto* frame = h.find<QGroupBox>(QStringLiteral("Frame1"));
+        QList<QLabel*> digits;
+        for (int i = 0; i < 6; ++i)
+            digits << h.find<QLabel>(QStringLiteral("Label1(%1)").arg(i));
+        for (QLabel* digit : digits)
+            digit->hide();
+        const QImage bare = frame->grab().toImage();
+        for (QLabel* digit : digits)
+            digit->show();
+        const QImage drawn = frame->grab().toImage();
+        QCOMPARE(drawn.size(), frame->size());
+
+        for (int i = 0; i < 6; ++i) {
+            const QRect digit = digits[i]->geometry();
+            const QRect box = h.find<QLineEdit>(QStringLiteral("Text1(%1)").arg(i + 1))->geometry();
+            QVERIFY(digit.left() >= box.left() && digit.right() <= box.right());
+            int lowestLine = -1;
+            int inkTop = box.top();
+            int inkBottom = -1;
+            for (int y = 0; y < box.top(); ++y) {
+                for (int x = digit.left(); x <= digit.right(); ++x) {
+                    const QRgb pixel = bare.pixel(x, y);
+                    if (pixel != bare.pixel(x, 0) && pixel != bare.pixel(x, box.top() - 1))
+                        lowestLine = y;
+                    if (drawn.pixel(x, y) != pixel) {
+                        inkTop = std::min(inkTop, y);
+                        inkBottom = y;
+                    }
+                }
+            }
+            const QByteArray where = QStringLiteral("digit %1: border or title down to row %2, "
+                                                    "ink in rows %3 to %4, box from row %5")
+                                         .arg(i + 1)
+                                         .arg(lowestLine)
+                                         .arg(inkTop)
+                                         .arg(inkBottom)
+                                         .arg(box.top())
+                                         .toUtf8();
+            QVERIFY2(inkBottom >= 0, where.constData());
+            // A blank row on either side of the digit.
+            QVERIFY2(inkTop >= lowestLine + 2, where.constData());
+            QVERIFY2(inkBottom <= box.top() - 2, where.constData());
+        }
     }
 
     void helpBoxShowsEightParagraphs()
