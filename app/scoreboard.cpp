@@ -27,7 +27,7 @@ ScoreTable::ScoreTable(const Night& night, QObject* parent)
 
 QString ScoreTable::HeaderText(int hanchan)
 {
-    return QStringLiteral("半荘 ") % QString::number(hanchan);
+    return QCoreApplication::translate("vesk::ScoreTable", "半荘 %1").arg(hanchan);
 }
 
 const HanchanRecord* ScoreTable::hanchanInColumn(int column) const

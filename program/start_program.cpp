@@ -31,9 +31,9 @@ int RunProgram(QApplication& app, const QString& folder)
     try {
         session.LoadSession();
     } catch (const Error& error) {
-        ui::ShowErrorBox(nullptr, QCoreApplication::translate("vesk", "ザ！ネモラ！Vesk！！"),
+        ui::ShowErrorBox(nullptr, QCoreApplication::translate("vesk::program", "ザ！ネモラ！Vesk！！"),
                          error.message(),
-                         QCoreApplication::translate("vesk", "プログラムを終了します。"));
+                         QCoreApplication::translate("vesk::program", "プログラムを終了します。"));
         return 1;
     }
 
