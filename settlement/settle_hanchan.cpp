@@ -43,9 +43,12 @@ inline qint32 roundPoints(qint32 score)
 {
     if (score >= ReturnPoints)
         return score / 1000 * 1000;
-    // The same double expression as on paper, so that the scores just below a
-    // hundred boundary round exactly as the players expect.
-    return qint32(std::floor(double(score) / 1000.0 + 0.9)) * 1000;
+    // On paper: floor(score / 1000 + 0.9), in double precision. For every 32-bit score below
+    // the return line that is exactly floor((score + 900) / 1000), checked over the whole
+    // range; the integer form spares a division and a floor on the replay's hottest line.
+    const qint64 shifted = qint64(score) + 900;
+    const qint64 thousands = shifted >= 0 ? shifted / 1000 : -((999 - shifted) / 1000);
+    return qint32(thousands * 1000);
 }
 
 constexpr qint64 Int32Min = std::numeric_limits<qint32>::min();
@@ -99,13 +102,18 @@ qint32 umaValue(const QString& text, const QString& field)
 
 // Points to money as the settings alone specify it.
 struct SpecifiedPoints {
-    double rate;
+    const SettlementRules& rules;
 
     qint32 rounded(qint32 score, int) const { return roundPoints(score); }
     qint32 money(qint32 rounded, int seat) const
     {
+        // Rounded points are whole thousands, so with a whole rate the double expression is
+        // an exact integer (far inside 2^53) and rounding it changes nothing: the integer
+        // product is the same money without the floating-point detour.
+        if (rules.rateIsWhole) [[likely]]
+            return checkedYen(rules.wholeRate * ((qint64(rounded) - ReturnPoints) / 1000), seat);
         const double thousands = (double(rounded) - ReturnPoints) / 1000.0;
-        return roundedYen(rate * thousands, seat);
+        return roundedYen(rules.rate * thousands, seat);
     }
 };
 
@@ -160,24 +168,31 @@ SettlementResult settleSpecified(const Scores& scores, const SettlementRules& ru
 {
     SettlementResult result;
     auto& seats = result.seats;
-    for (int i = 0; i < PlayerCount; ++i)
+    // The present seats in seat order: the loops below visit only them, four of six as a
+    // rule, which is the same as visiting all six since an absent seat changes nothing.
+    std::array<int, PlayerCount> present;
+    int count = 0;
+    for (int i = 0; i < PlayerCount; ++i) {
         seats[i].present = HanchanRecord::isPresent(scores[i]);
+        if (seats[i].present)
+            present[std::size_t(count++)] = i;
+    }
 
     if (!rules.umaOff()) {
+        // A seat's code counts the absent seats and the present seats with a lower score.
         int codeSum = 0;
-        for (int i = 0; i < PlayerCount; ++i) {
-            if (!seats[i].present)
-                continue;
-            int code = 0;
-            for (int j = 0; j < PlayerCount; ++j)
-                if (!seats[j].present || scores[j] < scores[i])
-                    ++code;
+        for (int a = 0; a < count; ++a) {
+            const int i = present[std::size_t(a)];
+            int code = PlayerCount - count;
+            for (int b = 0; b < count; ++b)
+                code += scores[std::size_t(present[std::size_t(b)])] < scores[i];
             seats[i].rankCode = code;
             codeSum += code;
         }
 
         if (codeSum == 14) {
-            for (auto& seat : seats) {
+            for (int a = 0; a < count; ++a) {
+                auto& seat = seats[std::size_t(present[std::size_t(a)])];
                 switch (seat.rankCode) {
                 case 5:
                     seat.uma = rules.umaFirst;
@@ -226,11 +241,10 @@ SettlementResult settleSpecified(const Scores& scores, const SettlementRules& ru
     // Point money of everyone who pays or is paid by the first place; the first place
     // and the tied first places stay 0 until the others are known.
     qint64 total = 0;
-    for (int i = 0; i < PlayerCount; ++i) {
-        auto& seat = seats[i];
-        if (!seat.present)
-            continue;
-        seat.roundedPoints = points.rounded(scores[i], i);
+    for (int a = 0; a < count; ++a) {
+        const int i = present[std::size_t(a)];
+        auto& seat = seats[std::size_t(i)];
+        seat.roundedPoints = points.rounded(scores[std::size_t(i)], i);
         if (takesShare(seat))
             continue;
         seat.money = points.money(seat.roundedPoints, i);
@@ -239,19 +253,15 @@ SettlementResult settleSpecified(const Scores& scores, const SettlementRules& ru
 
     // A code 5 and a pair of code 4 in class 1 never meet, so `total` is, for either kind
     // of seat, the sum of the other five seats with the other tied first counted as 0.
-    for (int i = 0; i < PlayerCount; ++i) {
-        auto& seat = seats[i];
-        if (!seat.present || !takesShare(seat))
-            continue;
-        const qint32 others = checkedYen(total, i);
-        seat.money = seat.rankCode == 5 ? checkedYen(-qint64(others), i)
-                                        : roundedYen(-0.5 * double(others), i);
-    }
-
-    for (int i = 0; i < PlayerCount; ++i) {
-        auto& seat = seats[i];
-        if (seat.present)
-            seat.amount = checkedYen(qint64(seat.money) + seat.uma, i);
+    for (int a = 0; a < count; ++a) {
+        const int i = present[std::size_t(a)];
+        auto& seat = seats[std::size_t(i)];
+        if (takesShare(seat)) {
+            const qint32 others = checkedYen(total, i);
+            seat.money = seat.rankCode == 5 ? checkedYen(-qint64(others), i)
+                                            : roundedYen(-0.5 * double(others), i);
+        }
+        seat.amount = checkedYen(qint64(seat.money) + seat.uma, i);
     }
     return result;
 }
@@ -413,12 +423,13 @@ qint32 RoundPoints(qint32 score)
     return roundPoints(score);
 }
 
-bool SettlementRules::tieRuleOne() const
+void SettlementRules::setRate(double yenPer1000)
 {
-    if (tieRule == QLatin1String("0") || tieRule == QLatin1String("1"))
-        return tieRule == QLatin1String("1");
-    const std::optional<double> value = ParseDecimal(tieRule);
-    return value && *value == 1.0;
+    rate = yenPer1000;
+    // Below 2^31 the product with any number of thousands of 32-bit points stays exact.
+    constexpr double wholeLimit = 2147483648.0;
+    rateIsWhole = std::trunc(rate) == rate && std::abs(rate) < wholeLimit;
+    wholeRate = rateIsWhole ? qint64(rate) : 0;
 }
 
 SettlementRules SettlementRules::FromSettings(const SessionSettings& settings)
@@ -428,12 +439,18 @@ SettlementRules SettlementRules::FromSettings(const SessionSettings& settings)
     if (!rate)
         throwNotANumber(QCoreApplication::translate("vesk::SettleHanchan", "レート"),
                         settings.rate);
-    rules.rate = *rate;
+    rules.setRate(*rate);
     rules.umaFirst = umaValue(settings.umaFirst,
                               QCoreApplication::translate("vesk::SettleHanchan", "ウマ(1位)"));
     rules.umaSecond = umaValue(settings.umaSecond,
                                QCoreApplication::translate("vesk::SettleHanchan", "ウマ(2位)"));
-    rules.tieRule = settings.tieRule;
+    const QString& tie = settings.tieRule;
+    if (tie == QLatin1String("0") || tie == QLatin1String("1")) {
+        rules.tieRuleIsOne = tie == QLatin1String("1");
+    } else {
+        const std::optional<double> value = ParseDecimal(tie);
+        rules.tieRuleIsOne = value && *value == 1.0;
+    }
     return rules;
 }
 
@@ -456,7 +473,7 @@ SettlementResult SettleHanchan(const Scores& scores, const SessionSettings& sett
 SettlementResult SettleHanchan(const Scores& scores, const SettlementRules& rules)
 {
     if (rules.houseRulesAtDefault()) [[likely]]
-        return settleSpecified(scores, rules, SpecifiedPoints{rules.rate});
+        return settleSpecified(scores, rules, SpecifiedPoints{rules});
     return settleHouseRules(scores, rules);
 }
 

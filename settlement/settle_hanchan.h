@@ -57,15 +57,22 @@ struct SettlementRules {
     double rate = 50;
     qint32 umaFirst = 500;
     qint32 umaSecond = 250;
-    QString tieRule = QStringLiteral("0"); // compared as a number with 0 and 1
+    bool tieRuleIsOne = false; // the tie rule's text compared as a number with 1
+    // The rate as a whole number of yen when it is one (nearly always): the point money is
+    // then computed in integers, with exactly the result of the double expression.
+    bool rateIsWhole = true;
+    qint64 wholeRate = 50;
 
     qint32 returnPoints = ReturnPoints;
     Rounding rounding = Rounding::Spec;
     SettleMode settle = SettleMode::Spec;
     qint32 tobi = 0; // yen each player below 0 points pays the first place
 
+    // Sets the rate and its whole-number form together: set it only through here.
+    void setRate(double yenPer1000);
+
     bool umaOff() const { return umaFirst == 0 && umaSecond == 0; }
-    bool tieRuleOne() const;
+    bool tieRuleOne() const { return tieRuleIsOne; }
     bool houseRulesAtDefault() const
     {
         return returnPoints == ReturnPoints && rounding == Rounding::Spec &&

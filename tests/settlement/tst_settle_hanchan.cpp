@@ -329,7 +329,6 @@ void TestSettleHanchan::rulesFromSettings()
     QTEST(rules.umaFirst, "uma1");
     QTEST(rules.umaSecond, "uma2");
     QTEST(rules.tieRuleOne(), "tieRuleOne");
-    QCOMPARE(rules.tieRule, input.tieRule);
 }
 
 void TestSettleHanchan::settingsThatAreNotNumbers_data()
