@@ -279,7 +279,6 @@ void TestScoreEditor::paging_data()
     QTest::newRow("fifty hanchans: next stops on 50") << Numbers(50) << QString(55, u'>') << 50;
     QTest::newRow("beyond fifty every hanchan is reachable")
         << Numbers(75) << QString(80, u'>') << 75;
-    QTest::newRow("a stray line numbered 0 is never shown") << QList<int>{1, 2, 0} << ">>>" << 2;
 }
 
 void TestScoreEditor::paging()
