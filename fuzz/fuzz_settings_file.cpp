@@ -1,12 +1,14 @@
 // Any bytes as a settings file, through the decoder (UTF-8, else Shift_JIS) and the reader.
 // The reader either returns eleven fields or throws a StoreError about line 1; the fields it
-// returns survive a write and a second read. The decoded text survives a round trip through
-// UTF-8, which is how the program writes every file.
+// returns survive a write and a second read. A file without a line end is a torn line 1,
+// which left out reads as the new-session settings. The decoded text survives a round trip
+// through UTF-8, which is how the program writes every file.
 #include "store/session_store.h"
 
 #include <cstdint>
 #include <cstdlib>
 
+using vesk::SessionSettings;
 using vesk::SessionStore;
 using vesk::StoreError;
 
@@ -20,15 +22,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!text.startsWith(QChar(0xFEFF)) && SessionStore::DecodeText(text.toUtf8()) != text)
         std::abort();
 
-    vesk::SessionSettings settings;
+    SessionSettings settings;
     try {
         settings = SessionStore::ParseSettings(bytes, name);
     } catch (const StoreError& e) {
-        if (e.kind() != StoreError::Kind::Malformed || e.file() != name || e.line() != 1 ||
-            e.message().isEmpty())
+        if (e.file() != name || e.line() != 1 || e.message().isEmpty())
             std::abort();
+        if (e.kind() == StoreError::Kind::TornLine) {
+            if (bytes.contains('\n') ||
+                SessionStore::ParseSettings(bytes, name, SessionStore::TornLine::LeaveOut) !=
+                    SessionSettings::NewSession())
+                std::abort();
+        } else if (e.kind() != StoreError::Kind::Malformed) {
+            std::abort();
+        }
         return 0;
     }
+    if (!bytes.contains('\n'))
+        std::abort();
     if (SessionStore::ParseSettings(SessionStore::FormatSettings(settings), name) != settings)
         std::abort();
     return 0;
