@@ -6,12 +6,10 @@
 #include "settlement/settle_hanchan.h"
 
 #include <QLocale>
-
-#include <fuzzer/FuzzedDataProvider.h>
-
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <fuzzer/FuzzedDataProvider.h>
 #include <limits>
 
 using namespace vesk;

@@ -68,6 +68,18 @@ bool allJapaneseOrAscii(const QString& text)
     return true;
 }
 
+// Some character beyond ASCII, and not one of them Japanese.
+bool foreignOnly(const QString& text)
+{
+    bool beyondAscii = false;
+    for (const char32_t c : text.toUcs4()) {
+        if (c >= 0x80 && isJapaneseOrAscii(c))
+            return false;
+        beyondAscii = beyondAscii || c >= 0x80;
+    }
+    return beyondAscii;
+}
+
 // What a torn line holds, short enough for a message.
 QString shownLine(const QString& text)
 {
@@ -119,12 +131,13 @@ QString SessionStore::DecodeText(const QByteArray& bytes)
     QString text = utf8.decode(view);
     if (!utf8.hasError()) {
         // Half-width katakana in Shift_JIS are often valid UTF-8 too, and read as Cyrillic,
-        // Greek or Arabic. The Shift_JIS reading wins only when it alone is Japanese, so a
-        // text this program wrote in UTF-8 always reads back as itself.
-        if (allJapaneseOrAscii(text))
-            return text;
-        if (auto sjis = decodeCp932(view); sjis && allJapaneseOrAscii(*sjis))
-            return *sjis;
+        // Greek or Arabic. The Shift_JIS reading wins only when the UTF-8 one has nothing
+        // Japanese in it and the Shift_JIS one is all Japanese or ASCII, so any text with
+        // Japanese in it that this program wrote in UTF-8 reads back as itself.
+        if (foreignOnly(text)) {
+            if (auto sjis = decodeCp932(view); sjis && allJapaneseOrAscii(*sjis))
+                return *sjis;
+        }
         return text;
     }
     if (auto sjis = decodeCp932(view))
