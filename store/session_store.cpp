@@ -49,11 +49,12 @@ QString describeField(int index)
 }
 
 // Characters a Japanese session file is made of: ASCII, the Latin-1 signs and the symbols
-// of JIS X 0208, kana (half-width included), kanji and the full-width forms.
+// of JIS X 0208, kana (half-width included), kanji with their radicals, and the full-width
+// forms.
 bool isJapaneseOrAscii(char32_t c)
 {
     return c < 0x80 || (c >= 0xA0 && c <= 0xBF) || c == 0xD7 || c == 0xF7 ||
-           (c >= 0x2000 && c <= 0x27BF) || (c >= 0x3000 && c <= 0x30FF) ||
+           (c >= 0x2000 && c <= 0x27BF) || (c >= 0x2E80 && c <= 0x30FF) ||
            (c >= 0x31F0 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) ||
            (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFFEF) || c == 0xFEFF ||
            c == 0xFFFD; // as written back after a file that was neither encoding
