@@ -79,8 +79,9 @@ void TestSessionFolder::chooseSessionFolder()
                      chosen.note.contains(u"書き込めない"_s),
                  qPrintable(chosen.note));
     QCOMPARE(QFileInfo(userData).isDir(), !programFolderChosen);
-    // Trying the folder leaves nothing behind.
-    QCOMPARE(QDir(programFolder).entryList(QDir::AllEntries | QDir::Hidden), entriesBefore);
+    // Trying the folder leaves nothing behind (in /proc processes come and go meanwhile).
+    if (programFolder == program.path())
+        QCOMPARE(QDir(programFolder).entryList(QDir::AllEntries | QDir::Hidden), entriesBefore);
 }
 
 // A name that is not UTF-8 cannot pass through a QString; the folder is still the one
