@@ -7,6 +7,7 @@
 #include "store/number_text.h"
 
 #include <QLocale>
+
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>

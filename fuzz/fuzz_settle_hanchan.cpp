@@ -6,10 +6,12 @@
 #include "settlement/settle_hanchan.h"
 
 #include <QLocale>
+
+#include <fuzzer/FuzzedDataProvider.h>
+
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <fuzzer/FuzzedDataProvider.h>
 #include <limits>
 
 using namespace vesk;
