@@ -1,5 +1,6 @@
 #include "session.h"
 
+#include "session_archive.h"
 #include "store/number_text.h"
 
 #include <QCoreApplication>
@@ -74,12 +75,7 @@ void Session::replaceNight(Night night)
 
 QString Session::archivePreviousSession()
 {
-    const QString stamp = clock_().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    const QDir root(archiveFolder());
-    QString name = stamp;
-    for (int k = 2; root.exists(name); ++k)
-        name = stamp + u'-' + QString::number(k);
-    const QString target = root.filePath(name);
+    const QString target = NewArchiveFolderPath(archiveFolder(), clock_());
     // A failed archive leaves no trace: neither its folder nor an archive folder made for it
     // (rmdir removes only an empty one).
     const auto removeTarget = [&] {

@@ -2,7 +2,10 @@
 
 #include "store/session_store.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 
 namespace vesk {
@@ -32,6 +35,49 @@ std::optional<Stamp> parseFolderName(const QString& name)
 }
 
 } // namespace
+
+QString NewArchiveFolderPath(const QString& archiveFolder, const QDateTime& time)
+{
+    const QString stamp = time.toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QDir root(archiveFolder);
+    QString name = stamp;
+    for (int k = 2; root.exists(name); ++k)
+        name = stamp + u'-' + QString::number(k);
+    return root.filePath(name);
+}
+
+QString SetTornLineAside(const SessionStore& store, const QString& file,
+                         const QString& archiveFolder, const QDateTime& time)
+{
+    // Read first: a file that has more wrong with it than its last line stays as it is.
+    const bool settings = file == store.settingsFilePath();
+    SessionSettings settingsLeft;
+    QList<HanchanRecord> recordsLeft;
+    if (settings)
+        settingsLeft = store.ReadSettings(SessionStore::TornLine::LeaveOut);
+    else
+        recordsLeft = store.ReadHanchanRecords(SessionStore::TornLine::LeaveOut);
+
+    const QString target = NewArchiveFolderPath(archiveFolder, time);
+    bool copied = QDir().mkpath(target);
+    for (const QString& source : {store.settingsFilePath(), store.scoreFilePath()}) {
+        if (copied && (source == file || QFileInfo::exists(source)))
+            copied = QFile::copy(source, QDir(target).filePath(QFileInfo(source).fileName()));
+    }
+    if (!copied) {
+        QDir(target).removeRecursively();
+        QDir().rmdir(archiveFolder); // only when it was made for this copy and is empty
+        throw Error(
+            QCoreApplication::translate("vesk::SessionArchive",
+                                        "「%1」を「%2」に保存できないため、直しませんでした。")
+                .arg(QDir::toNativeSeparators(file), QDir::toNativeSeparators(target)));
+    }
+    if (settings)
+        store.WriteSettings(settingsLeft);
+    else
+        store.RewriteScoreFile(recordsLeft);
+    return target;
+}
 
 QList<ArchivedSession> ListArchivedSessions(const QString& archiveFolder)
 {

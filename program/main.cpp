@@ -1,6 +1,5 @@
 // ネモラＶＥＳＫ: the session lives in two files beside the program (or in the per-user data
 // folder when the program's folder is read-only); there is no command line.
-#include "app/session_folder.h"
 #include "start_program.h"
 
 #include <QApplication>
@@ -9,5 +8,5 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     vesk::program::SetUpApplication(app);
-    return vesk::program::RunProgram(app, vesk::SessionFolderForThisProgram());
+    return vesk::program::RunThisProgram(app);
 }

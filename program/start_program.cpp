@@ -1,6 +1,8 @@
 #include "start_program.h"
 
 #include "app/session.h"
+#include "app/session_archive.h"
+#include "app/session_folder.h"
 #include "ui/common/error_box.h"
 #include "ui/common/look.h"
 #include "ui/common/window_registry.h"
@@ -9,11 +11,98 @@
 #include "ui/wiring.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLockFile>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPointer>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <cstdlib>
 
 namespace vesk::program {
+
+namespace {
+
+// A copy that restarts releases the folder just before it launches the next one; the next
+// one waits this long for a lock on its way out.
+constexpr int HandOverMilliseconds = 3000;
+
+QString title()
+{
+    return QCoreApplication::translate("vesk::program", "ザ！ネモラ！Vesk！！");
+}
+
+void tellOpenElsewhere(const QString& folder)
+{
+    ui::ShowInformationBox(nullptr, title(),
+                           QCoreApplication::translate(
+                               "vesk",
+                               "このセッション（フォルダ「%1」）は別のウィンドウで開かれています。"
+                               "\n\nそちらのウィンドウをお使いください。プログラムを終了します。")
+                               .arg(QDir::toNativeSeparators(folder)));
+}
+
+// The restart hands the folder over: released before the launch, so that the new copy finds
+// it free, and taken back when the launch fails and this copy goes on.
+Launcher handingOver(QLockFile& lock, const QString& folder)
+{
+    return [&lock, folder, launch = DefaultLauncher()](const QString& program,
+                                                       const QStringList& arguments,
+                                                       const QString& workingDirectory) {
+        const bool held = lock.isLocked();
+        lock.unlock();
+        if (launch(program, arguments, workingDirectory))
+            return true;
+        if (held && !lock.tryLock(HandOverMilliseconds)) {
+            // Another copy took the folder meanwhile: this one must not write any more, and
+            // everything it had to write is written.
+            tellOpenElsewhere(folder);
+            std::_Exit(0);
+        }
+        return false;
+    };
+}
+
+// LoadSession, offering to set a torn last line aside (each file at most once).
+bool loadSession(Session& session)
+{
+    for (int round = 0;; ++round) {
+        try {
+            session.LoadSession();
+            return true;
+        } catch (const StoreError& error) {
+            if (error.kind() != StoreError::Kind::TornLine || round >= 2) {
+                ui::ShowErrorBox(nullptr, title(), error.message(),
+                                 QCoreApplication::translate("vesk::program", "プログラムを終了します。"));
+                return false;
+            }
+            const QString question =
+                error.message() + QStringLiteral("\n\n") +
+                QCoreApplication::translate(
+                    "vesk",
+                    "この行を除いてセッションを開きますか？\n（今のファイルは「%1」に残します）")
+                    .arg(QDir::toNativeSeparators(session.archiveFolder()));
+            if (!ui::AskYesNo(nullptr, title(), question))
+                return false;
+            try {
+                SetTornLineAside(session.store(), error.file(), session.archiveFolder(),
+                                 QDateTime::currentDateTime());
+            } catch (const Error& failure) {
+                ui::ShowErrorBox(nullptr, title(), failure.message(),
+                                 QCoreApplication::translate("vesk::program", "プログラムを終了します。"));
+                return false;
+            }
+        } catch (const Error& error) {
+            ui::ShowErrorBox(nullptr, title(), error.message(),
+                             QCoreApplication::translate("vesk::program", "プログラムを終了します。"));
+            return false;
+        }
+    }
+}
+
+} // namespace
 
 void SetUpApplication(QApplication& app)
 {
@@ -27,15 +116,28 @@ void SetUpApplication(QApplication& app)
 
 int RunProgram(QApplication& app, const QString& folder)
 {
-    Session session(folder);
-    try {
-        session.LoadSession();
-    } catch (const Error& error) {
-        ui::ShowErrorBox(nullptr, QCoreApplication::translate("vesk::program", "ザ！ネモラ！Vesk！！"),
-                         error.message(),
-                         QCoreApplication::translate("vesk::program", "プログラムを終了します。"));
+    return RunProgram(app, StartPlace{folder, {}, {}});
+}
+
+int RunProgram(QApplication& app, const StartPlace& place)
+{
+    // One writer per folder. A lock left by a copy that crashed names a process that is
+    // gone and is taken over; age alone never makes a lock stale, since a session stays
+    // open for hours. A folder that takes no lock file (read-only, full) takes no session
+    // file either, so the start goes on and meets that with the session's own messages.
+    QLockFile lock(QDir(place.folder).filePath(QStringLiteral("vesk.lock")));
+    lock.setStaleLockTime(0);
+    if (!lock.tryLock(HandOverMilliseconds) && lock.error() == QLockFile::LockFailedError) {
+        tellOpenElsewhere(place.folder);
         return 1;
     }
+
+    Session session(place.folder);
+    if (!place.programFile.isEmpty())
+        session.setProgramFile(place.programFile);
+    session.setLauncher(handingOver(lock, place.folder));
+    if (!loadSession(session))
+        return 1;
 
     ui::WindowRegistry windows;
     ui::RegisterMainWindow(windows, session);
@@ -44,8 +146,17 @@ int RunProgram(QApplication& app, const QString& folder)
     ui::RegisterScoreEditor(windows, session);
     ui::RegisterSeatDraw(windows, session);
     ui::RegisterSummaryWindows(windows, session);
-    if (auto* main = qobject_cast<QMainWindow*>(windows.window(ui::WindowId::Main)))
+    if (auto* main = qobject_cast<QMainWindow*>(windows.window(ui::WindowId::Main))) {
         ui::AddSummaryMenu(main->menuBar(), windows, session);
+        if (!place.folderNote.isEmpty()) {
+            // Below the tables, which keep their size and place.
+            auto* note = new QLabel(place.folderNote);
+            note->setObjectName(QStringLiteral("folderNote"));
+            note->setWordWrap(true);
+            main->statusBar()->addWidget(note, 1);
+            main->resize(main->width(), main->height() + main->statusBar()->sizeHint().height());
+        }
+    }
     windows.show(ui::WindowId::Main);
     const int status = app.exec();
     // The windows view the session's tables, so they go first.
@@ -57,6 +168,15 @@ int RunProgram(QApplication& app, const QString& folder)
     for (const QPointer<QWidget>& widget : windowsLeft)
         delete widget.data();
     return status;
+}
+
+int RunThisProgram(QApplication& app)
+{
+    const ProgramLocation program = LocateThisProgram();
+    const SessionFolderChoice choice = ChooseSessionFolder(
+        program.folder, QStandardPaths::writableLocation(QStandardPaths::AppDataLocation),
+        program.shownFolder);
+    return RunProgram(app, StartPlace{choice.folder, choice.note, program.programFile});
 }
 
 } // namespace vesk::program

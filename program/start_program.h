@@ -12,9 +12,23 @@ namespace vesk::program {
 // window's close box or a restart do).
 void SetUpApplication(QApplication& app);
 
-// Everything the program does once QApplication exists: loads the session in `folder`,
-// registers every window and shows the main window, then runs the event loop. When the
-// session cannot be loaded it shows why in an error box and returns 1 without writing.
+// Where a start finds its session.
+struct StartPlace {
+    QString folder;
+    QString folderNote;  // shown in the main window's status bar: why the session is there
+    QString programFile; // what a restart launches; empty for this process's own file
+};
+
+// Everything the program does once QApplication exists: takes the session folder for this
+// copy alone (a second copy on the folder says it is open elsewhere and returns), loads
+// the session, registers every window and shows the main window, then runs the event loop.
+// A torn last line is shown and, if the user agrees, set aside; any other session that
+// cannot be loaded is explained in an error box. In those cases it returns 1 without
+// writing.
+int RunProgram(QApplication& app, const StartPlace& place);
 int RunProgram(QApplication& app, const QString& folder);
+
+// main() after SetUpApplication: finds the program's folder and the session, then runs.
+int RunThisProgram(QApplication& app);
 
 } // namespace vesk::program

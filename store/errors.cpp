@@ -19,6 +19,12 @@ QString composeMessage(StoreError::Kind kind, const QString& file, int line, con
             .arg(shown)
             .arg(line)
             .arg(detail);
+    case StoreError::Kind::TornLine:
+        return QStringLiteral(
+                   "ファイル「%1」の %2 行目には行末がなく、途中で切れています（「%3」）。")
+            .arg(shown)
+            .arg(line)
+            .arg(detail);
     case StoreError::Kind::WriteFailed:
         return QStringLiteral("ファイル「%1」に書き込めません。%2").arg(shown, detail);
     }

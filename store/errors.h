@@ -21,9 +21,13 @@ private:
 
 // A session file could not be read or written. `line` is 1-based, 0 when the failure is
 // not about one line (a missing file, a failed write).
+//
+// TornLine: the file's last line has no line end (a copy or a sync cut it short), so it is
+// not read as data; `detail` is then what that line holds, for the user to see. Every other
+// line of the file was read without fault, so leaving the torn line out gives a sound file.
 class StoreError : public Error {
 public:
-    enum class Kind { Missing, Unreadable, Malformed, WriteFailed };
+    enum class Kind { Missing, Unreadable, Malformed, TornLine, WriteFailed };
 
     StoreError(Kind kind, QString file, int line, QString detail);
 

@@ -1,15 +1,12 @@
 #include "session_store.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
-#include <QStringDecoder>
+#include "whole_file.h"
 
-#include <cerrno>
+#include <QDir>
+#include <QStringDecoder>
+#include <cstring>
 #include <iconv.h>
 #include <limits>
-#include <unistd.h>
 
 namespace vesk {
 
@@ -17,50 +14,6 @@ namespace {
 
 constexpr int SettingsFieldCount = 11;
 constexpr int ScoreFieldCount = 7;
-
-QByteArray readWholeFile(const QString& path)
-{
-    const QFileInfo info(path);
-    if (!info.exists())
-        throw StoreError(StoreError::Kind::Missing, path, 0, {});
-    if (info.isDir())
-        throw StoreError(StoreError::Kind::Unreadable, path, 0,
-                         QStringLiteral("ファイルではなくフォルダです。"));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw StoreError(StoreError::Kind::Unreadable, path, 0, file.errorString());
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw StoreError(StoreError::Kind::Unreadable, path, 0, file.errorString());
-    return bytes;
-}
-
-// All or nothing: the old file stays until the new content is complete on disk.
-//
-// Unbuffered, and synced by hand before the commit: QSaveFile's commit does not notice a
-// write that fails when its buffer is flushed (a full disk, the file-size limit), nor a
-// failed sync, and would put a short or empty file in place of the old one.
-void writeWholeFile(const QString& path, const QByteArray& bytes)
-{
-    if (QFileInfo(path).isDir())
-        throw StoreError(StoreError::Kind::WriteFailed, path, 0,
-                         QStringLiteral("同じ名前のフォルダがあります。"));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        throw StoreError(StoreError::Kind::WriteFailed, path, 0, file.errorString());
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        throw StoreError(StoreError::Kind::WriteFailed, path, 0, reason);
-    }
-    if (::fsync(file.handle()) != 0) {
-        const QString reason = qt_error_string(errno);
-        file.cancelWriting();
-        throw StoreError(StoreError::Kind::WriteFailed, path, 0, reason);
-    }
-    if (!file.commit())
-        throw StoreError(StoreError::Kind::WriteFailed, path, 0, file.errorString());
-}
 
 QByteArrayView withoutBom(const QByteArray& bytes)
 {
@@ -95,6 +48,69 @@ QString describeField(int index)
     return QStringLiteral("%1 番目の項目").arg(index + 1);
 }
 
+// Characters a Japanese session file is made of: ASCII, the Latin-1 signs and the symbols
+// of JIS X 0208, kana (half-width included), kanji with their radicals, and the full-width
+// forms.
+bool isJapaneseOrAscii(char32_t c)
+{
+    return c < 0x80 || (c >= 0xA0 && c <= 0xBF) || c == 0xD7 || c == 0xF7 ||
+           (c >= 0x2000 && c <= 0x27BF) || (c >= 0x2E80 && c <= 0x30FF) ||
+           (c >= 0x31F0 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) ||
+           (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFFEF) || c == 0xFEFF ||
+           c == 0xFFFD; // as written back after a file that was neither encoding
+}
+
+bool allJapaneseOrAscii(const QString& text)
+{
+    for (const char32_t c : text.toUcs4()) {
+        if (!isJapaneseOrAscii(c))
+            return false;
+    }
+    return true;
+}
+
+// Some character beyond ASCII, and not one of them Japanese.
+bool foreignOnly(const QString& text)
+{
+    bool beyondAscii = false;
+    for (const char32_t c : text.toUcs4()) {
+        if (c >= 0x80 && isJapaneseOrAscii(c))
+            return false;
+        beyondAscii = beyondAscii || c >= 0x80;
+    }
+    return beyondAscii;
+}
+
+// What a torn line holds, short enough for a message.
+QString shownLine(const QString& text)
+{
+    constexpr int Shown = 40;
+    return text.size() > Shown ? text.first(Shown) + QStringLiteral("…") : text;
+}
+
+// A CR not followed by LF, except as the very last byte (a line end cut in half), means
+// the file's line ends are CR only; nothing else about it is wrong. Returns the line it
+// ends, or 0.
+int crOnlyLine(QByteArrayView bytes)
+{
+    const char* const begin = bytes.data();
+    const char* const last = begin + bytes.size() - 1;
+    for (const char* p = begin; p < last; ++p) {
+        p = static_cast<const char*>(std::memchr(p, '\r', size_t(last - p)));
+        if (!p)
+            break;
+        if (p[1] != '\n')
+            return int(QByteArrayView(begin, p - begin).count('\n')) + 1;
+    }
+    return 0;
+}
+
+[[noreturn]] void throwCrOnly(const QString& fileName, int line)
+{
+    throw StoreError(StoreError::Kind::Malformed, fileName, line,
+                     QStringLiteral("行末が CR だけです（行末は CR LF か LF です）。"));
+}
+
 } // namespace
 
 SessionStore::SessionStore(QString folder) : folder_(std::move(folder)) {}
@@ -114,8 +130,17 @@ QString SessionStore::DecodeText(const QByteArray& bytes)
     const QByteArrayView view = withoutBom(bytes);
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8.decode(view);
-    if (!utf8.hasError())
+    if (!utf8.hasError()) {
+        // Half-width katakana in Shift_JIS are often valid UTF-8 too, and read as Cyrillic,
+        // Greek or Arabic. The Shift_JIS reading wins only when the UTF-8 one has nothing
+        // Japanese in it and the Shift_JIS one is all Japanese or ASCII, so any text with
+        // Japanese in it that this program wrote in UTF-8 reads back as itself.
+        if (foreignOnly(text)) {
+            if (auto sjis = decodeCp932(view); sjis && allJapaneseOrAscii(*sjis))
+                return *sjis;
+        }
         return text;
+    }
     if (auto sjis = decodeCp932(view))
         return *sjis;
     return text; // neither: show what UTF-8 makes of it, with replacement characters
@@ -124,7 +149,7 @@ QString SessionStore::DecodeText(const QByteArray& bytes)
 QByteArray SessionStore::FormatSettings(const SessionSettings& s)
 {
     const QString fields[SettingsFieldCount] = {
-        s.names[0], s.names[1], s.names[2],     s.names[3],         s.names[4], s.names[5],
+        s.names[0], s.names[1],       s.names[2], s.names[3],  s.names[4], s.names[5],
         s.rate,     s.startingPoints, s.umaFirst, s.umaSecond, s.tieRule};
     QByteArray line;
     for (int i = 0; i < SettingsFieldCount; ++i) {
@@ -138,13 +163,23 @@ QByteArray SessionStore::FormatSettings(const SessionSettings& s)
     return line;
 }
 
-SessionSettings SessionStore::ParseSettings(const QByteArray& bytes, const QString& fileName)
+SessionSettings SessionStore::ParseSettings(const QByteArray& bytes, const QString& fileName,
+                                            TornLine torn)
 {
     const QString text = DecodeText(bytes);
-    qsizetype end = text.indexOf(QLatin1Char('\n'));
+    const qsizetype end = text.indexOf(QLatin1Char('\n'));
     QStringView line = QStringView(text).first(end < 0 ? text.size() : end);
+    // A CR inside the line, or at its end when the line goes on after it.
+    const qsizetype cr = line.indexOf(QLatin1Char('\r'));
+    if (cr >= 0 && (cr + 1 < line.size() || end > cr + 1))
+        throwCrOnly(fileName, 1);
     if (line.endsWith(QLatin1Char('\r')))
         line.chop(1);
+    if (end < 0) {
+        if (torn == TornLine::LeaveOut)
+            return SessionSettings::NewSession();
+        throw StoreError(StoreError::Kind::TornLine, fileName, 1, shownLine(line.toString()));
+    }
 
     QStringList fields;
     qsizetype pos = 0;
@@ -169,9 +204,9 @@ SessionSettings SessionStore::ParseSettings(const QByteArray& bytes, const QStri
         }
     }
     if (fields.size() < SettingsFieldCount)
-        throw StoreError(StoreError::Kind::Malformed, fileName, 1,
-                         QStringLiteral("項目が %1 個しかありません（11 個必要です）。")
-                             .arg(fields.size()));
+        throw StoreError(
+            StoreError::Kind::Malformed, fileName, 1,
+            QStringLiteral("項目が %1 個しかありません（11 個必要です）。").arg(fields.size()));
 
     SessionSettings s;
     for (int i = 0; i < 6; ++i)
@@ -195,45 +230,54 @@ QByteArray SessionStore::FormatRecord(const HanchanRecord& record)
     return line;
 }
 
-QList<HanchanRecord> SessionStore::ParseScores(const QByteArray& bytes, const QString& fileName)
+QList<HanchanRecord> SessionStore::ParseScores(const QByteArray& bytes, const QString& fileName,
+                                               TornLine torn)
 {
     const QByteArrayView all = withoutBom(bytes);
-    QList<HanchanRecord> records;
-    records.reserve(all.count('\n') + 1);
+    if (const int line = crOnlyLine(all))
+        throwCrOnly(fileName, line);
 
-    const char* p = all.data();
-    const char* const end = p + all.size();
+    // Whatever follows the last line end is a line cut short. It is looked at last, so that
+    // a fault in a complete line is reported as what it is.
+    const qsizetype lastLineEnd = all.lastIndexOf('\n');
+    const QByteArrayView complete = all.first(lastLineEnd + 1);
+    const QByteArrayView tornPart = all.sliced(lastLineEnd + 1);
+
+    QList<HanchanRecord> records;
+    records.reserve(complete.count('\n') + 1);
+
+    const char* p = complete.data();
+    const char* const end = p + complete.size();
     int lineNumber = 0;
     while (p < end) {
         ++lineNumber;
-        const char* lineEnd = static_cast<const char*>(memchr(p, '\n', size_t(end - p)));
-        if (!lineEnd)
-            lineEnd = end;
-        const char* next = lineEnd < end ? lineEnd + 1 : end;
+        const auto malformed = [&](const QString& detail) {
+            return StoreError(StoreError::Kind::Malformed, fileName, lineNumber, detail);
+        };
+        const char* lineEnd = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
+        const char* const next = lineEnd + 1;
         if (lineEnd > p && lineEnd[-1] == '\r')
             --lineEnd;
 
         if (p == lineEnd) {
-            // Blank lines are tolerated only at the end of the file.
+            // Blank lines are tolerated only at the end of the file, after the sentinel.
             const char* rest = next;
             while (rest < end && (*rest == '\r' || *rest == '\n'))
                 ++rest;
-            if (rest == end)
+            if (rest == end && !records.isEmpty() && (tornPart.isEmpty() || tornPart == "\r"))
                 break;
-            throw StoreError(StoreError::Kind::Malformed, fileName, lineNumber,
-                             QStringLiteral("空の行です。"));
+            throw malformed(records.isEmpty()
+                                ? QStringLiteral("最初の行が 0,0,0,0,0,0,0 ではありません。")
+                                : QStringLiteral("空の行です。"));
         }
 
         HanchanRecord record;
-        int field = 0;
         const char* q = p;
-        while (true) {
-            bool negative = false;
-            if (q < lineEnd && *q == '-') {
-                negative = true;
+        for (int field = 0; field < ScoreFieldCount; ++field) {
+            const bool negative = q < lineEnd && *q == '-';
+            if (negative)
                 ++q;
-            }
-            const char* digitsStart = q;
+            const char* const digitsStart = q;
             qint64 value = 0;
             while (q < lineEnd && *q >= '0' && *q <= '9') {
                 if (value <= qint64(std::numeric_limits<qint32>::max()) + 1)
@@ -241,72 +285,102 @@ QList<HanchanRecord> SessionStore::ParseScores(const QByteArray& bytes, const QS
                 ++q;
             }
             if (q == digitsStart || (q < lineEnd && *q != ','))
-                throw StoreError(StoreError::Kind::Malformed, fileName, lineNumber,
-                                 QStringLiteral("%1が整数ではありません。").arg(describeField(field)));
+                throw malformed(
+                    QStringLiteral("%1が整数ではありません。").arg(describeField(field)));
             if (negative)
                 value = -value;
             if (field == 0) {
                 if (value < std::numeric_limits<qint16>::min() ||
                     value > std::numeric_limits<qint16>::max())
-                    throw StoreError(StoreError::Kind::Malformed, fileName, lineNumber,
-                                     QStringLiteral("半荘番号 %1 が範囲（-32768～32767）の外です。")
-                                         .arg(QString::fromLatin1(digitsStart, q - digitsStart)));
+                    throw malformed(QStringLiteral("半荘番号 %1 が範囲（-32768～32767）の外です。")
+                                        .arg(QString::fromLatin1(digitsStart, q - digitsStart)));
                 record.number = qint16(value);
             } else {
                 if (value < std::numeric_limits<qint32>::min() ||
                     value > std::numeric_limits<qint32>::max())
-                    throw StoreError(StoreError::Kind::Malformed, fileName, lineNumber,
-                                     QStringLiteral("%1の点数が 32 ビット整数の範囲の外です。")
-                                         .arg(describeField(field)));
+                    throw malformed(QStringLiteral("%1の点数が 32 ビット整数の範囲の外です。")
+                                        .arg(describeField(field)));
                 record.scores[field - 1] = qint32(value);
             }
-            ++field;
-            if (q == lineEnd)
-                break;
-            ++q; // the comma
-            if (field == ScoreFieldCount)
-                break;
+            if (field + 1 < ScoreFieldCount) {
+                if (q == lineEnd)
+                    throw malformed(QStringLiteral("数が %1 個しかありません（7 個必要です）。")
+                                        .arg(field + 1));
+                ++q; // the comma
+            }
         }
-        if (field != ScoreFieldCount || q != lineEnd)
-            throw StoreError(StoreError::Kind::Malformed, fileName, lineNumber,
-                             QStringLiteral("数が 7 個ではありません。"));
+        if (q != lineEnd) {
+            throw malformed(q + 1 == lineEnd
+                                ? QStringLiteral("7 個目の数の後に余分な「,」があります。")
+                                : QStringLiteral("数が 7 個より多くあります。"));
+        }
+
+        if (records.isEmpty()) {
+            if (record != HanchanRecord{})
+                throw malformed(QStringLiteral("最初の行が 0,0,0,0,0,0,0 ではありません。"));
+        } else if (record.number <= 0) {
+            throw malformed(
+                QStringLiteral("半荘番号 %1 は 1 以上でなければなりません。").arg(record.number));
+        } else if (record.number <= records.constLast().number) {
+            throw malformed(QStringLiteral("半荘番号 %1 が前の行の %2 より大きくありません。")
+                                .arg(record.number)
+                                .arg(records.constLast().number));
+        }
         records.append(record);
         p = next;
     }
+
+    // An empty file too: it lacks even the sentinel's line end.
+    if ((!tornPart.isEmpty() || all.isEmpty()) && torn == TornLine::Refuse) {
+        QByteArrayView shown = tornPart;
+        if (shown.endsWith('\r'))
+            shown.chop(1);
+        throw StoreError(StoreError::Kind::TornLine, fileName, int(complete.count('\n')) + 1,
+                         shownLine(DecodeText(shown.toByteArray())));
+    }
+    if (records.isEmpty())
+        records.append(HanchanRecord{}); // nothing complete: the new-session file
     return records;
 }
 
-SessionSettings SessionStore::ReadSettings() const
+SessionSettings SessionStore::ReadSettings(TornLine torn) const
 {
     const QString path = settingsFilePath();
-    return ParseSettings(readWholeFile(path), path);
+    return ParseSettings(ReadWholeFile(path, MaxSettingsFileSize), path, torn);
 }
 
 void SessionStore::WriteSettings(const SessionSettings& settings) const
 {
-    writeWholeFile(settingsFilePath(), FormatSettings(settings));
+    WriteWholeFile(settingsFilePath(), FormatSettings(settings));
 }
 
 void SessionStore::ResetScoreFile() const
 {
-    writeWholeFile(scoreFilePath(), FormatRecord(HanchanRecord{}));
+    WriteWholeFile(scoreFilePath(), FormatRecord(HanchanRecord{}));
 }
 
-QList<HanchanRecord> SessionStore::ReadHanchanRecords() const
+QList<HanchanRecord> SessionStore::ReadHanchanRecords(TornLine torn) const
 {
     const QString path = scoreFilePath();
-    return ParseScores(readWholeFile(path), path);
+    return ParseScores(ReadWholeFile(path, MaxScoreFileSize), path, torn);
 }
 
 void SessionStore::AppendHanchanRecord(const HanchanRecord& record) const
 {
     const QString path = scoreFilePath();
-    QByteArray bytes = readWholeFile(path);
-    // A file whose last line lacks its line end must not swallow the new line.
-    if (!bytes.isEmpty() && !bytes.endsWith('\n'))
-        bytes += "\r\n";
+    QByteArray bytes = ReadWholeFile(path, MaxScoreFileSize);
+    // Appended only to a file that reads, and so that it still reads afterwards.
+    const QList<HanchanRecord> records = ParseScores(bytes, path);
+    if (record.number <= records.constLast().number)
+        throw StoreError(StoreError::Kind::WriteFailed, path, 0,
+                         QStringLiteral("半荘番号 %1 が最後の行の %2 より大きくありません。")
+                             .arg(record.number)
+                             .arg(records.constLast().number));
+    // Blank lines at the end are tolerated only there: the new line must not follow one.
+    while (bytes.endsWith("\n\n") || bytes.endsWith("\n\r\n"))
+        bytes.chop(bytes.endsWith("\n\n") ? 1 : 2);
     bytes += FormatRecord(record);
-    writeWholeFile(path, bytes);
+    WriteWholeFile(path, bytes);
 }
 
 void SessionStore::RewriteScoreFile(const QList<HanchanRecord>& records) const
@@ -323,7 +397,7 @@ void SessionStore::RewriteScoreFile(const QList<HanchanRecord>& records) const
     // written again: the file ends with exactly one CR LF, like an appended file.
     bytes.chop(2);
     bytes += "\r\n";
-    writeWholeFile(path, bytes);
+    WriteWholeFile(path, bytes);
 }
 
 QByteArray ReadSessionFile(const QString& path)

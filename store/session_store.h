@@ -16,14 +16,30 @@ namespace vesk {
 //   settings: "n1","n2","n3","n4","n5","n6","rate","start","uma1","uma2","tie" CR LF
 //   scores:   one line "number,s1,s2,s3,s4,s5,s6" CR LF per hanchan, first the sentinel
 //             line 0,0,0,0,0,0,0
-// Written in UTF-8; read as UTF-8, or as Shift_JIS when the bytes are not valid UTF-8
-// (files saved on Japanese Windows). CR LF or LF is read. Every write goes through
-// QSaveFile, so a crash leaves the old file or the new one, never half of one; a file
-// that could not be read is never written over by an append.
+// Written in UTF-8; read as UTF-8, or as Shift_JIS (files saved on Japanese Windows) when
+// the bytes are not valid UTF-8 or when only the Shift_JIS reading is Japanese text. CR LF
+// or LF is read. Every write goes through QSaveFile, so a crash leaves the old file or the
+// new one, never half of one; a file that could not be read is never written over by an
+// append.
+//
+// Both the program and vesk-report read through here, so a file gets one verdict: the
+// score file starts with the sentinel line, every later hanchan number is positive and
+// greater than the one before (gaps allowed), each line holds exactly seven numbers. A
+// last line without its line end was cut short and is never read as data (TornLine).
 //
 // Failures throw StoreError naming the file, the line and what is wrong.
 class SessionStore {
 public:
+    // What a read does with a torn last line: refuse the file, or read the file as if that
+    // line were not there (a settings file, or a score file, with nothing left reads as
+    // the new-session state).
+    enum class TornLine { Refuse, LeaveOut };
+
+    // Far above anything the program writes: 32,767 hanchans of the longest line are
+    // about 2.6 MB, and eleven settings fields a few hundred bytes.
+    static constexpr qint64 MaxScoreFileSize = 32 * 1024 * 1024;
+    static constexpr qint64 MaxSettingsFileSize = 1024 * 1024;
+
     explicit SessionStore(QString folder);
 
     const QString& folder() const { return folder_; }
@@ -33,10 +49,12 @@ public:
     static QString settingsFileName() { return QStringLiteral("veskini.qrl"); }
     static QString scoreFileName() { return QStringLiteral("veskten.qrl"); }
 
-    SessionSettings ReadSettings() const;
+    SessionSettings ReadSettings(TornLine torn = TornLine::Refuse) const;
     void WriteSettings(const SessionSettings& settings) const;
     void ResetScoreFile() const;
-    QList<HanchanRecord> ReadHanchanRecords() const;
+    QList<HanchanRecord> ReadHanchanRecords(TornLine torn = TornLine::Refuse) const;
+    // Refuses (writing nothing) a file it would not read, and a number not greater than
+    // the last one's.
     void AppendHanchanRecord(const HanchanRecord& record) const;
     void RewriteScoreFile(const QList<HanchanRecord>& records) const;
 
@@ -45,10 +63,13 @@ public:
     static QByteArray FormatRecord(const HanchanRecord& record);
 
     // Parsers over bytes already read; `fileName` only names the file in errors.
-    static SessionSettings ParseSettings(const QByteArray& bytes, const QString& fileName);
-    static QList<HanchanRecord> ParseScores(const QByteArray& bytes, const QString& fileName);
+    static SessionSettings ParseSettings(const QByteArray& bytes, const QString& fileName,
+                                         TornLine torn = TornLine::Refuse);
+    static QList<HanchanRecord> ParseScores(const QByteArray& bytes, const QString& fileName,
+                                            TornLine torn = TornLine::Refuse);
 
-    // Decodes a session file's bytes: UTF-8 when valid, otherwise Shift_JIS.
+    // Decodes a session file's bytes: UTF-8 when valid, otherwise Shift_JIS; when both are
+    // valid, Shift_JIS only if its reading is Japanese or ASCII text and UTF-8's is not.
     static QString DecodeText(const QByteArray& bytes);
 
 private:

@@ -1,11 +1,13 @@
 // Where the session lives: beside the program unless that folder takes no files and holds
 // no session, as for an installed program.
 #include "app/session_folder.h"
+#include "store/session_store.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace vesk;
@@ -16,6 +18,7 @@ class TestSessionFolder : public QObject {
 private Q_SLOTS:
     void chooseSessionFolder_data();
     void chooseSessionFolder();
+    void folderNamedInShiftJisIsUsedAsItIs();
 };
 
 void TestSessionFolder::chooseSessionFolder_data()
@@ -55,21 +58,51 @@ void TestSessionFolder::chooseSessionFolder()
         QFile f(QDir(programFolder).filePath(sessionFile));
         QVERIFY(f.open(QIODevice::WriteOnly));
     }
-    const QStringList entriesBefore = QDir(programFolder).entryList(QDir::AllEntries | QDir::Hidden);
+    const QStringList entriesBefore =
+        QDir(programFolder).entryList(QDir::AllEntries | QDir::Hidden);
     if (readOnly)
-        QVERIFY(QFile::setPermissions(programFolder,
-                                      QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        QVERIFY(
+            QFile::setPermissions(programFolder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
     const QString userData = home.filePath(u"data/Vesk"_s);
 
-    const QString chosen = ChooseSessionFolder(programFolder, userData);
+    const SessionFolderChoice chosen = ChooseSessionFolder(programFolder, userData);
     if (readOnly)
         QFile::setPermissions(programFolder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                  QFileDevice::ExeOwner);
 
-    QCOMPARE(chosen, programFolderChosen ? programFolder : userData);
+    QCOMPARE(chosen.folder, programFolderChosen ? programFolder : userData);
+    // Never elsewhere without saying where and why.
+    if (programFolderChosen)
+        QVERIFY(chosen.note.isEmpty());
+    else
+        QVERIFY2(chosen.note.contains(programFolder) && chosen.note.contains(userData) &&
+                     chosen.note.contains(u"書き込めない"_s),
+                 qPrintable(chosen.note));
     QCOMPARE(QFileInfo(userData).isDir(), !programFolderChosen);
-    // Trying the folder leaves nothing behind.
-    QCOMPARE(QDir(programFolder).entryList(QDir::AllEntries | QDir::Hidden), entriesBefore);
+    // Trying the folder leaves nothing behind (in /proc processes come and go meanwhile).
+    if (programFolder == program.path())
+        QCOMPARE(QDir(programFolder).entryList(QDir::AllEntries | QDir::Hidden), entriesBefore);
+}
+
+// A name that is not UTF-8 cannot pass through a QString; the folder is still the one
+// written to, and it is chosen as the program's folder, not swapped for another.
+void TestSessionFolder::folderNamedInShiftJisIsUsedAsItIs()
+{
+    QTemporaryDir parent;
+    const QByteArray native = QFile::encodeName(parent.path()) + "/\x93\x8c\x89\xc6"; // 東家
+    QCOMPARE(::mkdir(native.constData(), 0700), 0);
+    const QString folder = ReachableFolder(native);
+    QVERIFY(!folder.isEmpty());
+
+    QTemporaryDir home;
+    const SessionFolderChoice chosen = ChooseSessionFolder(folder, home.filePath(u"data"_s));
+    QCOMPARE(chosen.folder, folder);
+    QVERIFY(chosen.note.isEmpty());
+    SessionStore(folder).ResetScoreFile();
+    struct stat written {};
+    QCOMPARE(::stat((native + "/veskten.qrl").constData(), &written), 0);
+    QCOMPARE(qint64(written.st_size), qint64(15));
+    QVERIFY(!QFileInfo::exists(home.filePath(u"data"_s)));
 }
 
 QTEST_GUILESS_MAIN(TestSessionFolder)

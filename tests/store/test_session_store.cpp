@@ -5,13 +5,13 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
-
 #include <csignal>
 #include <limits>
 #include <optional>
 #include <sys/resource.h>
 
 using namespace vesk;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -49,8 +49,9 @@ private Q_SLOTS:
         SessionStore store(dir.path());
         store.WriteSettings(SessionSettings::NewSession());
         store.ResetScoreFile();
-        QCOMPARE(readBytes(store.settingsFilePath()),
-                 QByteArray("\"\",\"\",\"\",\"\",\"\",\"\",\"50\",\"25000\",\"500\",\"250\",\"0\"\r\n"));
+        QCOMPARE(
+            readBytes(store.settingsFilePath()),
+            QByteArray("\"\",\"\",\"\",\"\",\"\",\"\",\"50\",\"25000\",\"500\",\"250\",\"0\"\r\n"));
         QCOMPARE(readBytes(store.scoreFilePath()), QByteArray("0,0,0,0,0,0,0\r\n"));
 
         const auto records = store.ReadHanchanRecords();
@@ -64,24 +65,45 @@ private Q_SLOTS:
         QTemporaryDir dir;
         SessionStore store(dir.path());
         SessionSettings s;
-        s.names = {QStringLiteral("東家"), QStringLiteral("a,b"), QStringLiteral(" "), QStringLiteral("d"),
-                   QString(), QStringLiteral("六")};
+        s.names = {QStringLiteral("東家"),
+                   QStringLiteral("a,b"),
+                   QStringLiteral(" "),
+                   QStringLiteral("d"),
+                   QString(),
+                   QStringLiteral("六")};
         s.rate = QStringLiteral("75");
         s.tieRule = QStringLiteral("1");
         store.WriteSettings(s);
         QCOMPARE(store.ReadSettings(), s);
-        QVERIFY(readBytes(store.settingsFilePath()).startsWith("\"\xE6\x9D\xB1\xE5\xAE\xB6\",\"a,b\",\" \""));
+        QVERIFY(readBytes(store.settingsFilePath())
+                    .startsWith("\"\xE6\x9D\xB1\xE5\xAE\xB6\",\"a,b\",\" \""));
     }
 
+    void shiftJisSettingsShowTheirNames_data()
+    {
+        QTest::addColumn<QByteArray>("line"); // the settings line, as saved on Japanese Windows
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("kanji: not valid UTF-8")
+            << readBytes(SamplesDir + u"/legacy-shift-jis/"_s + SessionStore::settingsFileName())
+            << QStringList{u"東家"_s, u"南家"_s, u"西家"_s, u"北家"_s};
+        // ﾐｷ ﾕｷ ﾏｷ ﾚｲ in Shift_JIS are also valid UTF-8, where they read as з շ Ϸ ڲ.
+        QTest::newRow("half-width katakana: valid UTF-8 too")
+            << QByteArray("\"\xD0\xB7\",\"\xD5\xB7\",\"\xCF\xB7\",\"\xDA\xB2\",\"\",\"\","
+                          "\"50\",\"25000\",\"500\",\"250\",\"0\"\r\n")
+            << QStringList{u"ﾐｷ"_s, u"ﾕｷ"_s, u"ﾏｷ"_s, u"ﾚｲ"_s};
+    }
     void shiftJisSettingsShowTheirNames()
     {
+        QFETCH(QByteArray, line);
+        QFETCH(QStringList, names);
         QTemporaryDir dir;
-        copySample(QStringLiteral("legacy-shift-jis"), dir.path());
-        const SessionSettings s = SessionStore(dir.path()).ReadSettings();
-        QCOMPARE(s.names[0], QStringLiteral("東家"));
-        QCOMPARE(s.names[1], QStringLiteral("南家"));
-        QCOMPARE(s.names[2], QStringLiteral("西家"));
-        QCOMPARE(s.names[3], QStringLiteral("北家"));
+        SessionStore store(dir.path());
+        writeBytes(store.settingsFilePath(), line);
+        SessionSettings s = store.ReadSettings();
+        QCOMPARE(QStringList(s.names.begin(), s.names.begin() + 4), names);
+        // Saved again (in UTF-8), they read back as themselves.
+        store.WriteSettings(s);
+        QCOMPARE(store.ReadSettings(), s);
     }
 
     void rewriteOfWhatWasReadIsByteIdentical_data()
@@ -106,18 +128,24 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         SessionStore store(dir.path());
-        // LF-only and without a final line end, as an edited file may be.
-        writeBytes(store.scoreFilePath(), "0,0,0,0,0,0,0\n7,40000,30000,20000,10000,999,999");
+        // LF-only, with a blank line at the end, as an edited file may be.
+        writeBytes(store.scoreFilePath(), "0,0,0,0,0,0,0\n7,40000,30000,20000,10000,999,999\n\n");
         auto records = store.ReadHanchanRecords();
         QCOMPARE(records.size(), 2);
-        HanchanRecord next{qint16(records.last().number + 1), {-16800, 999, 50000, 41800, 25000, 999}};
+        HanchanRecord next{qint16(records.last().number + 1),
+                           {-16800, 999, 50000, 41800, 25000, 999}};
         store.AppendHanchanRecord(next);
         QCOMPARE(readBytes(store.scoreFilePath()),
-                 QByteArray("0,0,0,0,0,0,0\n7,40000,30000,20000,10000,999,999\r\n"
+                 QByteArray("0,0,0,0,0,0,0\n7,40000,30000,20000,10000,999,999\n"
                             "8,-16800,999,50000,41800,25000,999\r\n"));
         records = store.ReadHanchanRecords();
         QCOMPARE(records.last(), next);
         QVERIFY(!HanchanRecord::isPresent(records.last().scores[1]));
+
+        // A number that would not read back is refused, and nothing is written.
+        const QByteArray before = readBytes(store.scoreFilePath());
+        QVERIFY_THROWS_EXCEPTION(StoreError, store.AppendHanchanRecord(next));
+        QCOMPARE(readBytes(store.scoreFilePath()), before);
     }
 
     void malformedFilesNameFileAndLine_data()
@@ -126,22 +154,86 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<int>("kind");
         QTest::addColumn<int>("line");
+        QTest::addColumn<QString>("problem"); // part of the message, when it matters
 
         const int malformed = int(StoreError::Kind::Malformed);
-        QTest::newRow("six numbers") << false << QByteArray("0,0,0,0,0,0,0\r\n1,1,2,3,4,5\r\n") << malformed << 2;
-        QTest::newRow("eight numbers") << false << QByteArray("0,0,0,0,0,0,0,0\r\n") << malformed << 1;
-        QTest::newRow("letter") << false << QByteArray("0,0,0,0,0,0,0\r\n1,2,3,x,5,6,7\r\n") << malformed << 2;
-        QTest::newRow("decimal") << false << QByteArray("0,0,0,0,0,0,0\r\n1,2.5,3,4,5,6,7\r\n") << malformed << 2;
-        QTest::newRow("spaces") << false << QByteArray("0, 0,0,0,0,0,0\r\n") << malformed << 1;
-        QTest::newRow("number beyond 16 bits") << false << QByteArray("0,0,0,0,0,0,0\r\n32768,1,2,3,4,5,6\r\n") << malformed << 2;
-        QTest::newRow("score beyond 32 bits") << false << QByteArray("0,0,0,0,0,0,0\r\n\r\n1,2147483648,0,0,0,0,0\r\n") << malformed << 2;
-        QTest::newRow("score far beyond 32 bits") << false << QByteArray("0,0,0,0,0,0,0\r\n1,99999999999999999999999,0,0,0,0,0\r\n") << malformed << 2;
-        QTest::newRow("blank line inside") << false << QByteArray("0,0,0,0,0,0,0\r\n\r\n1,1,2,3,4,5,6\r\n") << malformed << 2;
-        QTest::newRow("ten settings fields") << true << QByteArray("\"a\",\"b\",\"c\",\"d\",\"\",\"\",\"50\",\"25000\",\"500\",\"250\"\r\n") << malformed << 1;
-        QTest::newRow("unquoted settings field") << true << QByteArray("\"a\",\"b\",\"c\",\"d\",\"\",\"\",50,\"25000\",\"500\",\"250\",\"0\"\r\n") << malformed << 1;
-        QTest::newRow("empty settings file") << true << QByteArray() << malformed << 1;
-        QTest::newRow("missing score file") << false << QByteArray("<none>") << int(StoreError::Kind::Missing) << 0;
-        QTest::newRow("missing settings file") << true << QByteArray("<none>") << int(StoreError::Kind::Missing) << 0;
+        QTest::newRow("six numbers") << false << QByteArray("0,0,0,0,0,0,0\r\n1,1,2,3,4,5\r\n")
+                                     << malformed << 2 << QString();
+        QTest::newRow("eight numbers")
+            << false << QByteArray("0,0,0,0,0,0,0,0\r\n") << malformed << 1 << QString();
+        QTest::newRow("letter") << false << QByteArray("0,0,0,0,0,0,0\r\n1,2,3,x,5,6,7\r\n")
+                                << malformed << 2 << QString();
+        QTest::newRow("decimal") << false << QByteArray("0,0,0,0,0,0,0\r\n1,2.5,3,4,5,6,7\r\n")
+                                 << malformed << 2 << QString();
+        QTest::newRow("spaces") << false << QByteArray("0, 0,0,0,0,0,0\r\n") << malformed << 1
+                                << QString();
+        QTest::newRow("number beyond 16 bits")
+            << false << QByteArray("0,0,0,0,0,0,0\r\n32768,1,2,3,4,5,6\r\n") << malformed << 2
+            << QString();
+        QTest::newRow("score beyond 32 bits")
+            << false << QByteArray("0,0,0,0,0,0,0\r\n\r\n1,2147483648,0,0,0,0,0\r\n") << malformed
+            << 2 << QString();
+        QTest::newRow("score far beyond 32 bits")
+            << false << QByteArray("0,0,0,0,0,0,0\r\n1,99999999999999999999999,0,0,0,0,0\r\n")
+            << malformed << 2 << QString();
+        QTest::newRow("blank line inside")
+            << false << QByteArray("0,0,0,0,0,0,0\r\n\r\n1,1,2,3,4,5,6\r\n") << malformed << 2
+            << QString();
+        QTest::newRow("ten settings fields")
+            << true
+            << QByteArray("\"a\",\"b\",\"c\",\"d\",\"\",\"\",\"50\",\"25000\",\"500\",\"250\"\r\n")
+            << malformed << 1 << QString();
+        QTest::newRow("unquoted settings field")
+            << true
+            << QByteArray(
+                   "\"a\",\"b\",\"c\",\"d\",\"\",\"\",50,\"25000\",\"500\",\"250\",\"0\"\r\n")
+            << malformed << 1 << QString();
+        QTest::newRow("empty settings file: torn")
+            << true << QByteArray() << int(StoreError::Kind::TornLine) << 1 << QString();
+
+        // One verdict for every reader, naming the real problem.
+        const QByteArray sentinel = "0,0,0,0,0,0,0\r\n";
+        QTest::newRow("comma after the seventh number")
+            << false << sentinel + "1,40000,30000,20000,10000,999,999,\r\n"
+            << malformed << 2 << u"余分な「,」"_s;
+        QTest::newRow("line ends CR only")
+            << false << QByteArray("0,0,0,0,0,0,0\r1,40000,30000,20000,10000,999,999\r")
+            << malformed << 1 << u"CR だけ"_s;
+        QTest::newRow("settings line ends CR only")
+            << true
+            << QByteArray(
+                   "\"a\",\"b\",\"c\",\"d\",\"\",\"\",\"50\",\"25000\",\"500\",\"250\",\"0\"\r\r")
+            << malformed << 1 << u"CR だけ"_s;
+        QTest::newRow("no sentinel first")
+            << false << QByteArray("1,40000,30000,20000,10000,999,999\r\n") << malformed << 1
+            << u"0,0,0,0,0,0,0"_s;
+        QTest::newRow("sentinel with a score")
+            << false << QByteArray("0,0,0,0,0,0,5\r\n") << malformed << 1 << u"0,0,0,0,0,0,0"_s;
+        QTest::newRow("blank first line")
+            << false << "\r\n" + sentinel << malformed << 1 << u"0,0,0,0,0,0,0"_s;
+        QTest::newRow("hanchan number 0 after the sentinel")
+            << false << sentinel + "0,40000,30000,20000,10000,999,999\r\n"
+            << malformed << 2 << u"1 以上"_s;
+        QTest::newRow("negative hanchan number")
+            << false << sentinel + "-3,40000,30000,20000,10000,999,999\r\n"
+            << malformed << 2 << u"1 以上"_s;
+        QTest::newRow("repeated hanchan number")
+            << false
+            << sentinel +
+                   "1,40000,30000,20000,10000,999,999\r\n1,40000,30000,20000,10000,999,999\r\n"
+            << malformed << 3 << u"前の行の 1 より大きくありません"_s;
+        QTest::newRow("hanchan numbers out of order")
+            << false
+            << sentinel +
+                   "2,40000,30000,20000,10000,999,999\r\n1,40000,30000,20000,10000,999,999\r\n"
+            << malformed << 3 << u"前の行の 2 より大きくありません"_s;
+        QTest::newRow("damaged line before a torn one")
+            << false << sentinel + "1,4OOOO,30000,20000,10000,999,999\r\n2,1" << malformed << 2
+            << QString();
+        QTest::newRow("missing score file")
+            << false << QByteArray("<none>") << int(StoreError::Kind::Missing) << 0 << QString();
+        QTest::newRow("missing settings file")
+            << true << QByteArray("<none>") << int(StoreError::Kind::Missing) << 0 << QString();
     }
     void malformedFilesNameFileAndLine()
     {
@@ -149,6 +241,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, content);
         QFETCH(int, kind);
         QFETCH(int, line);
+        QFETCH(QString, problem);
 
         QTemporaryDir dir;
         SessionStore store(dir.path());
@@ -168,12 +261,100 @@ private Q_SLOTS:
             QVERIFY(e.message().contains(QDir::toNativeSeparators(path)));
             if (line > 0)
                 QVERIFY(e.message().contains(QStringLiteral(" %1 行目").arg(line)));
+            QVERIFY2(e.message().contains(problem), qPrintable(e.message()));
+            if (problem.contains(u"CR"_s)) // nothing else is wrong with such a file
+                QVERIFY2(!e.message().contains(u"7 番目"_s), qPrintable(e.message()));
         }
         if (!settings && content == "<none>") {
             // Appending to a missing score file must not create a file without its sentinel.
             QVERIFY_THROWS_EXCEPTION(StoreError, store.AppendHanchanRecord(HanchanRecord{1, {}}));
             QVERIFY(!QFile::exists(path));
         }
+    }
+
+    // Cut anywhere, a file is read up to its last line end and no further: a cut right after
+    // a line end leaves a shorter sound file, any other cut a torn last line, which is
+    // refused with its number and what it holds, or left out on request.
+    void cutAtEveryByte_data()
+    {
+        QTest::addColumn<QString>("sample");
+        QTest::addColumn<bool>("settings");
+        for (const char* sample : {"six-players", "legacy-shift-jis", "empty"}) {
+            QTest::addRow("%s, score file", sample) << QString::fromLatin1(sample) << false;
+            QTest::addRow("%s, settings file", sample) << QString::fromLatin1(sample) << true;
+        }
+    }
+    void cutAtEveryByte()
+    {
+        QFETCH(QString, sample);
+        QFETCH(bool, settings);
+        const QString name =
+            settings ? SessionStore::settingsFileName() : SessionStore::scoreFileName();
+        const QByteArray whole = readBytes(SamplesDir + u'/' + sample + u'/' + name);
+        QVERIFY(whole.endsWith("\r\n"));
+        const QList<HanchanRecord> allRecords =
+            settings ? QList<HanchanRecord>() : SessionStore::ParseScores(whole, name);
+
+        for (qsizetype cut = 0; cut < whole.size(); ++cut) {
+            const QByteArray bytes = whole.first(cut);
+            const int completeLines = int(bytes.count('\n'));
+            const QList<HanchanRecord> before =
+                allRecords.mid(0, std::max(completeLines, 1)); // the sentinel at least
+            const QByteArray partial = bytes.sliced(bytes.lastIndexOf('\n') + 1);
+            const auto read = [&](SessionStore::TornLine torn) {
+                if (settings)
+                    SessionStore::ParseSettings(bytes, name, torn);
+                else
+                    SessionStore::ParseScores(bytes, name, torn);
+            };
+            if (cut > 0 && partial.isEmpty()) {
+                QCOMPARE(SessionStore::ParseScores(bytes, name), before);
+                continue;
+            }
+            try {
+                read(SessionStore::TornLine::Refuse);
+                QFAIL(qPrintable(u"cut at %1 read"_s.arg(cut)));
+            } catch (const StoreError& e) {
+                QCOMPARE(e.kind(), StoreError::Kind::TornLine);
+                QCOMPARE(e.line(), completeLines + 1);
+                QByteArray shown = partial;
+                if (shown.endsWith('\r'))
+                    shown.chop(1);
+                // What the line holds, shortened for a message.
+                const QString text = SessionStore::DecodeText(shown);
+                QString detail = e.detail();
+                if (detail.endsWith(u'…'))
+                    detail.chop(1);
+                QVERIFY(text.startsWith(detail));
+                QVERIFY(detail.size() >= std::min<qsizetype>(text.size(), 20));
+            }
+            if (settings)
+                QCOMPARE(SessionStore::ParseSettings(bytes, name, SessionStore::TornLine::LeaveOut),
+                         SessionSettings::NewSession());
+            else
+                QCOMPARE(SessionStore::ParseScores(bytes, name, SessionStore::TornLine::LeaveOut),
+                         before);
+        }
+        if (settings)
+            QCOMPARE(SessionStore::ParseSettings(whole, name, SessionStore::TornLine::LeaveOut),
+                     SessionStore::ParseSettings(whole, name));
+
+        // The same through the files; an append refuses the torn file and writes nothing.
+        QTemporaryDir dir;
+        copySample(sample, dir.path());
+        const SessionStore store(dir.path());
+        const QString path = settings ? store.settingsFilePath() : store.scoreFilePath();
+        const QByteArray torn = whole.first(whole.size() - 4);
+        QVERIFY(QFile::resize(path, torn.size()));
+        QVERIFY_THROWS_EXCEPTION(StoreError, settings ? void(store.ReadSettings())
+                                                      : void(store.ReadHanchanRecords()));
+        if (!settings) {
+            QVERIFY_THROWS_EXCEPTION(StoreError, store.AppendHanchanRecord(HanchanRecord{
+                                                     999, {25000, 25000, 25000, 25000, 999, 999}}));
+            QCOMPARE(store.ReadHanchanRecords(SessionStore::TornLine::LeaveOut),
+                     allRecords.mid(0, std::max<qsizetype>(allRecords.size() - 1, 1)));
+        }
+        QCOMPARE(readBytes(path), torn);
     }
 
     void failedWriteLeavesTheFile()
@@ -191,8 +372,8 @@ private Q_SLOTS:
     void refusedWriteKeepsOldContent_data()
     {
         QTest::addColumn<QString>("operation");
-        for (const char* operation : {"WriteSettings", "ResetScoreFile", "AppendHanchanRecord",
-                                      "RewriteScoreFile"})
+        for (const char* operation :
+             {"WriteSettings", "ResetScoreFile", "AppendHanchanRecord", "RewriteScoreFile"})
             QTest::newRow(operation) << QString::fromLatin1(operation);
     }
     void refusedWriteKeepsOldContent()
@@ -218,7 +399,8 @@ private Q_SLOTS:
             else if (operation == u"ResetScoreFile")
                 store.ResetScoreFile();
             else if (operation == u"AppendHanchanRecord")
-                store.AppendHanchanRecord(HanchanRecord{15, {25000, 25000, 25000, 25000, 999, 999}});
+                store.AppendHanchanRecord(
+                    HanchanRecord{15, {25000, 25000, 25000, 25000, 999, 999}});
             else
                 store.RewriteScoreFile(records.first(2));
         } catch (const StoreError& e) {
@@ -251,12 +433,14 @@ private Q_SLOTS:
         QTest::newRow("double minus") << QStringLiteral("--5") << false << qint64(0);
         QTest::newRow("decimal") << QStringLiteral("1.5") << false << qint64(0);
         QTest::newRow("letters") << QStringLiteral("abc") << false << qint64(0);
-        QTest::newRow("beyond 64 bits") << QStringLiteral("99999999999999999999") << false << qint64(0);
-        QTest::newRow("64-bit largest") << QStringLiteral("9223372036854775807") << true
-                                        << std::numeric_limits<qint64>::max();
-        QTest::newRow("64-bit most negative") << QStringLiteral("-9223372036854775808") << true
-                                              << std::numeric_limits<qint64>::min();
-        QTest::newRow("below 64 bits") << QStringLiteral("-9223372036854775809") << false << qint64(0);
+        QTest::newRow("beyond 64 bits")
+            << QStringLiteral("99999999999999999999") << false << qint64(0);
+        QTest::newRow("64-bit largest")
+            << QStringLiteral("9223372036854775807") << true << std::numeric_limits<qint64>::max();
+        QTest::newRow("64-bit most negative")
+            << QStringLiteral("-9223372036854775808") << true << std::numeric_limits<qint64>::min();
+        QTest::newRow("below 64 bits")
+            << QStringLiteral("-9223372036854775809") << false << qint64(0);
     }
     void wholeNumbers()
     {

@@ -3,8 +3,11 @@
 
 #include <QCoreApplication>
 #include <QStringList>
-
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -14,10 +17,35 @@ void print(FILE* stream, const QString& text)
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
 }
 
+// The whole output, checked down to the flush: a report that did not arrive (a full
+// device, a closed pipe) must not end as if it had.
+bool printResult(const QString& text)
+{
+    const QByteArray bytes = text.toUtf8();
+    errno = 0;
+    const bool written =
+        std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) == size_t(bytes.size());
+    if (std::fflush(stdout) == 0 && written && !std::ferror(stdout))
+        return true;
+    const int error = errno;
+    print(stderr, QCoreApplication::translate(
+                      "vesk-report", "vesk-report: 結果を標準出力に書き込めません（%1）。\n")
+                      .arg(qt_error_string(error ? error : EIO)));
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    // Failed writes to a closed pipe are reported like any other, not by a silent death.
+    std::signal(SIGPIPE, SIG_IGN);
+    // With standard output closed, the next file opened would become it.
+    if (::fcntl(STDOUT_FILENO, F_GETFD) == -1) {
+        print(stderr, QCoreApplication::translate("vesk-report",
+                                                  "vesk-report: 標準出力が閉じています。\n"));
+        return 1;
+    }
     QCoreApplication app(argc, argv);
     QStringList args = QCoreApplication::arguments().mid(1);
 
@@ -34,22 +62,23 @@ int main(int argc, char** argv)
         return 2;
     }
 
+    QString result;
     try {
         const vesk::SessionStore store(args.first());
         switch (mode) {
         case Mode::Standings:
-            print(stdout, vesk::report::Standings(store));
+            result = vesk::report::Standings(store);
             break;
         case Mode::Csv:
-            print(stdout, vesk::report::ScoreboardCsv(store));
+            result = vesk::report::ScoreboardCsv(store);
             break;
         case Mode::Amounts:
-            print(stdout, vesk::report::AmountsCsv(store));
+            result = vesk::report::AmountsCsv(store);
             break;
         }
     } catch (const vesk::Error& e) {
         print(stderr, e.message() + QLatin1Char('\n'));
         return 1;
     }
-    return 0;
+    return printResult(result) ? 0 : 1;
 }

@@ -1,6 +1,8 @@
 #include "error_box.h"
 
+#include <QCoreApplication>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace vesk::ui {
 
@@ -9,6 +11,12 @@ namespace {
 BoxInterceptor& interceptor()
 {
     static BoxInterceptor current;
+    return current;
+}
+
+QuestionInterceptor& questionInterceptor()
+{
+    static QuestionInterceptor current;
     return current;
 }
 
@@ -37,6 +45,33 @@ void ShowErrorBox(QWidget* parent, const QString& title, const QString& first,
 void ShowInformationBox(QWidget* parent, const QString& title, const QString& text)
 {
     showBox(parent, {BoxIcon::Information, title, text});
+}
+
+bool AskYesNo(QWidget* parent, const QString& title, const QString& text)
+{
+    const ShownBox box{BoxIcon::Question, title, text};
+    if (const QuestionInterceptor& answer = questionInterceptor())
+        return answer(box);
+    if (const BoxInterceptor& capture = interceptor()) {
+        capture(box);
+        return false;
+    }
+    QMessageBox question(QMessageBox::Question, title, text, QMessageBox::NoButton, parent);
+    QPushButton* yes =
+        question.addButton(QCoreApplication::translate("vesk::ui", "はい"), QMessageBox::YesRole);
+    QPushButton* no =
+        question.addButton(QCoreApplication::translate("vesk::ui", "いいえ"), QMessageBox::NoRole);
+    question.setDefaultButton(yes);
+    question.setEscapeButton(no);
+    question.exec();
+    return question.clickedButton() == yes;
+}
+
+QuestionInterceptor SetQuestionInterceptorForTesting(QuestionInterceptor replacement)
+{
+    QuestionInterceptor previous = std::move(questionInterceptor());
+    questionInterceptor() = std::move(replacement);
+    return previous;
 }
 
 BoxInterceptor SetBoxInterceptorForTesting(BoxInterceptor replacement)

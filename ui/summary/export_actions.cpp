@@ -4,6 +4,7 @@
 #include "app/night_summary.h"
 #include "balance_chart.h"
 #include "scoreboard_image.h"
+#include "store/whole_file.h"
 #include "summary_hub.h"
 #include "ui/common/error_box.h"
 
@@ -14,7 +15,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QSaveFile>
 
 namespace vesk::ui {
 
@@ -40,13 +40,15 @@ QString choosePath(SummaryHub& hub, QWidget* parent, const QString& caption, con
 
 bool writeFile(QWidget* parent, const QString& path, const QByteArray& bytes)
 {
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+    try {
+        WriteWholeFile(path, bytes);
         return true;
-    ShowErrorBox(parent, title(),
-                 QCoreApplication::translate("vesk::ui::Export", "「%1」に書き出せませんでした。").arg(QDir::toNativeSeparators(path)),
-                 file.errorString());
-    return false;
+    } catch (const StoreError& error) {
+        ShowErrorBox(parent, title(),
+                     QCoreApplication::translate("vesk::ui::Export", "「%1」に書き出せませんでした。").arg(QDir::toNativeSeparators(path)),
+                     error.detail());
+        return false;
+    }
 }
 
 bool saveImage(QWidget* parent, const QString& path, const QImage& image)

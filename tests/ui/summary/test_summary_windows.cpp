@@ -29,11 +29,17 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
+#include <csignal>
+#include <fcntl.h>
 #include <memory>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 using namespace vesk;
 using namespace vesk::ui;
@@ -266,6 +272,78 @@ private Q_SLOTS:
         QCOMPARE(boxes_.size(), 1);
         QCOMPARE(boxes_[0].icon, BoxIcon::Error);
         QVERIFY(boxes_[0].text.contains(u"board.csv"_s));
+    }
+
+    // An export the device refuses part-way shows an error box and leaves no file, or the
+    // file it was to replace as it was.
+    void refusedExportKeepsTheOldFile_data()
+    {
+        QTest::addColumn<bool>("fullDevice"); // else the file-size limit refuses the write
+        QTest::addColumn<bool>("replacing");
+        QTest::newRow("full device, new file") << true << false;
+        QTest::newRow("full device, replacing a file") << true << true;
+        QTest::newRow("write refused, new file") << false << false;
+        QTest::newRow("write refused, replacing a file") << false << true;
+    }
+    void refusedExportKeepsTheOldFile()
+    {
+        QFETCH(bool, fullDevice);
+        QFETCH(bool, replacing);
+        const QString folder = dir_->filePath(u"exports"_s);
+        QVERIFY(QDir().mkpath(folder));
+        if (fullDevice) {
+            if (::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs",
+                        MS_NOSUID | MS_NODEV, "size=256k") != 0)
+                QSKIP(qPrintable(u"cannot mount a tmpfs here: "_s + qt_error_string(errno)));
+        }
+        const auto unmount = qScopeGuard([&] {
+            if (fullDevice)
+                ::umount2(QFile::encodeName(folder).constData(), MNT_DETACH);
+        });
+        const QString path = QDir(folder).filePath(u"board.csv"_s);
+        const QByteArray old = "an earlier export\n";
+        if (replacing) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(old);
+        }
+
+        rlimit previousLimit{};
+        ::getrlimit(RLIMIT_FSIZE, &previousLimit);
+        const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        if (fullDevice) {
+            // Unbuffered and down to single bytes, so that not one byte is left free.
+            const int fd = ::open(QFile::encodeName(QDir(folder).filePath(u"filler"_s)).constData(),
+                                  O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            QVERIFY(fd >= 0);
+            const QByteArray block(65536, 'x');
+            for (qsizetype size = block.size(); size >= 1; size /= 8) {
+                while (::write(fd, block.constData(), size_t(size)) == size) {
+                }
+            }
+            ::close(fd);
+        } else {
+            rlimit none = previousLimit;
+            none.rlim_cur = 0;
+            QCOMPARE(::setrlimit(RLIMIT_FSIZE, &none), 0);
+        }
+        SummaryHub& hub = SummaryHub::of(*session_);
+        hub.setSaveChooser(
+            [&path](QWidget*, const QString&, const QString&, const QString&) { return path; });
+        const bool saved = SaveScoreboardCsv(hub, nullptr);
+        ::setrlimit(RLIMIT_FSIZE, &previousLimit);
+        std::signal(SIGXFSZ, previousHandler);
+
+        QVERIFY(!saved);
+        QCOMPARE(boxes_.size(), 1);
+        QCOMPARE(boxes_[0].icon, BoxIcon::Error);
+        QVERIFY(boxes_[0].text.contains(u"board.csv"_s));
+        if (replacing)
+            QCOMPARE(readFile(path), old);
+        else
+            QVERIFY(!QFile::exists(path));
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(),
+                 (replacing ? 1 : 0) + (fullDevice ? 1 : 0)); // no temporary file left
     }
 
     // The windows show the session's night; they never read the files again, so a file

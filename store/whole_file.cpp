@@ -1,0 +1,136 @@
+#include "whole_file.h"
+
+#include "errors.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace vesk {
+
+namespace {
+
+QString notRegularReason(mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return QStringLiteral("ファイルではなくフォルダです。");
+    if (S_ISFIFO(mode))
+        return QStringLiteral("通常のファイルではなく、名前付きパイプ（FIFO）です。");
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return QStringLiteral("通常のファイルではなく、デバイスです。");
+    if (S_ISSOCK(mode))
+        return QStringLiteral("通常のファイルではなく、ソケットです。");
+    return QStringLiteral("通常のファイルではありません。");
+}
+
+[[noreturn]] void throwUnreadable(const QString& path, const QString& reason)
+{
+    throw StoreError(StoreError::Kind::Unreadable, path, 0, reason);
+}
+
+QString tooLarge(qint64 maxSize)
+{
+    return QStringLiteral("大きすぎます（上限は %1 バイトです）。").arg(maxSize);
+}
+
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+} // namespace
+
+QByteArray ReadWholeFile(const QString& path, qint64 maxSize)
+{
+    const QByteArray native = QFile::encodeName(path);
+    // Looked at before the open, since opening a FIFO waits for a writer and opening a
+    // socket fails with a reason that names neither.
+    struct stat info {};
+    if (::stat(native.constData(), &info) != 0) {
+        if (errno == ENOENT)
+            throw StoreError(StoreError::Kind::Missing, path, 0, {});
+        throwUnreadable(path, qt_error_string(errno));
+    }
+    if (!S_ISREG(info.st_mode))
+        throwUnreadable(path, notRegularReason(info.st_mode));
+
+    // Non-blocking, and looked at again once open: the name may point elsewhere by now.
+    const Descriptor fd(::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (fd.get() < 0) {
+        if (errno == ENOENT)
+            throw StoreError(StoreError::Kind::Missing, path, 0, {});
+        throwUnreadable(path, qt_error_string(errno));
+    }
+    if (::fstat(fd.get(), &info) != 0)
+        throwUnreadable(path, qt_error_string(errno));
+    if (!S_ISREG(info.st_mode))
+        throwUnreadable(path, notRegularReason(info.st_mode));
+    if (info.st_size > maxSize)
+        throwUnreadable(path, tooLarge(maxSize));
+
+    // Up to one byte past the cap, so that a file that grew meanwhile is still refused.
+    QByteArray bytes(qsizetype(info.st_size) + 1, Qt::Uninitialized);
+    qsizetype filled = 0;
+    while (true) {
+        if (filled == bytes.size()) {
+            if (filled > maxSize)
+                throwUnreadable(path, tooLarge(maxSize));
+            bytes.resize(qsizetype(std::min<qint64>(maxSize + 1, qint64(bytes.size()) * 2 + 4096)));
+        }
+        const ssize_t got = ::read(fd.get(), bytes.data() + filled, size_t(bytes.size() - filled));
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            throwUnreadable(path, qt_error_string(errno));
+        }
+        if (got == 0)
+            break;
+        filled += got;
+    }
+    if (filled > maxSize)
+        throwUnreadable(path, tooLarge(maxSize));
+    bytes.truncate(filled);
+    return bytes;
+}
+
+// Unbuffered, and synced by hand before the commit: QSaveFile's commit does not notice a
+// write that fails when its buffer is flushed (a full disk, the file-size limit), nor a
+// failed sync, and would put a short or empty file in place of the old one.
+void WriteWholeFile(const QString& path, const QByteArray& bytes)
+{
+    if (QFileInfo(path).isDir())
+        throw StoreError(StoreError::Kind::WriteFailed, path, 0,
+                         QStringLiteral("同じ名前のフォルダがあります。"));
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        throw StoreError(StoreError::Kind::WriteFailed, path, 0, file.errorString());
+    if (file.write(bytes) != bytes.size()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        throw StoreError(StoreError::Kind::WriteFailed, path, 0, reason);
+    }
+    if (::fsync(file.handle()) != 0) {
+        const QString reason = qt_error_string(errno);
+        file.cancelWriting();
+        throw StoreError(StoreError::Kind::WriteFailed, path, 0, reason);
+    }
+    if (!file.commit())
+        throw StoreError(StoreError::Kind::WriteFailed, path, 0, file.errorString());
+}
+
+} // namespace vesk

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "errors.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace vesk {
+
+// Reads a whole file of at most `maxSize` bytes. Only a regular file (a symlink is followed)
+// is read: a folder, a FIFO, a device or a socket is refused at once, without an open that
+// could wait for a writer and without a read that could go on for ever. Throws StoreError
+// (Missing, or Unreadable with the reason).
+QByteArray ReadWholeFile(const QString& path, qint64 maxSize);
+
+// Replaces a file by `bytes`, all or nothing: the old file stays until the new content is
+// complete on disk. Throws StoreError (WriteFailed, with the reason) and leaves the old
+// file and no temporary file when any step fails, a full disk included.
+void WriteWholeFile(const QString& path, const QByteArray& bytes);
+
+} // namespace vesk

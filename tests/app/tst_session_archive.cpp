@@ -1,0 +1,129 @@
+// Setting a torn last line aside: the session as it was goes into the archive, the file is
+// rewritten without that line, and a file with more wrong with it, or an archive that
+// cannot be made, leaves everything as it was.
+#include "app/session_archive.h"
+#include "store/session_store.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace vesk;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QByteArray SettingsBytes =
+    "\"東\",\"南\",\"西\",\"北\",\"\",\"\",\"50\",\"25000\",\"500\",\"250\",\"0\"\r\n";
+const QByteArray ScoreBytes = "0,0,0,0,0,0,0\r\n1,40000,30000,20000,10000,999,999\r\n"
+                              "2,999,25000,25000,999,30000,20000\r\n";
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QByteArray readBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
+}
+
+QMap<QString, QByteArray> contents(const QString& folder)
+{
+    QMap<QString, QByteArray> found;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        found.insert(QDir(folder).relativeFilePath(path),
+                     it.fileInfo().isDir() ? QByteArray("<folder>") : readBytes(path));
+    }
+    return found;
+}
+
+} // namespace
+
+class TestSessionArchive : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void tornLineSetAside_data()
+    {
+        QTest::addColumn<QByteArray>("settings");
+        QTest::addColumn<QByteArray>("scores");
+        QTest::addColumn<bool>("settingsTorn");
+        QTest::addColumn<QByteArray>("repaired");
+
+        QTest::newRow("score file cut inside its last number")
+            << SettingsBytes << ScoreBytes.chopped(5) << false
+            << QByteArray("0,0,0,0,0,0,0\r\n1,40000,30000,20000,10000,999,999\r\n");
+        QTest::newRow("score file cut inside the sentinel: the new-session file")
+            << SettingsBytes << QByteArray("0,0,0") << false << QByteArray("0,0,0,0,0,0,0\r\n");
+        QTest::newRow("settings file cut: the new-session settings")
+            << SettingsBytes.chopped(1) << ScoreBytes << true
+            << SessionStore::FormatSettings(SessionSettings::NewSession());
+    }
+    void tornLineSetAside()
+    {
+        QFETCH(QByteArray, settings);
+        QFETCH(QByteArray, scores);
+        QFETCH(bool, settingsTorn);
+        QFETCH(QByteArray, repaired);
+
+        QTemporaryDir dir;
+        const SessionStore store(dir.path());
+        writeBytes(store.settingsFilePath(), settings);
+        writeBytes(store.scoreFilePath(), scores);
+        const QString torn = settingsTorn ? store.settingsFilePath() : store.scoreFilePath();
+        const QString archive = dir.filePath(u"archive"_s);
+        const QDateTime time(QDate(2024, 5, 6), QTime(7, 8, 9));
+        QVERIFY(QDir().mkpath(archive + u"/20240506-070809"_s)); // that second is taken
+
+        const QString kept = SetTornLineAside(store, torn, archive, time);
+
+        QCOMPARE(kept, archive + u"/20240506-070809-2"_s);
+        QCOMPARE(readBytes(kept + u"/veskini.qrl"_s), settings);
+        QCOMPARE(readBytes(kept + u"/veskten.qrl"_s), scores);
+        QCOMPARE(readBytes(torn), repaired);
+        store.ReadSettings();
+        store.ReadHanchanRecords();
+        const QList<ArchivedSession> listed = ListArchivedSessions(archive);
+        QCOMPARE(listed.size(), 2);
+        QCOMPARE(listed[0].folder, kept); // listed, newest first, with why it does not open
+        QVERIFY2(listed[0].problem.contains(u"途中で切れています"_s),
+                 qPrintable(listed[0].problem));
+    }
+
+    void nothingWrittenWhenItCannotBeSetAside_data()
+    {
+        QTest::addColumn<QByteArray>("scores");
+        QTest::addColumn<bool>("archiveBlocked");
+        QTest::newRow("a damaged line before the torn one")
+            << QByteArray("0,0,0,0,0,0,0\r\n1,4OOOO,30000,20000,10000,999,999\r\n2,1") << false;
+        QTest::newRow("archive blocked by a file") << ScoreBytes.chopped(3) << true;
+    }
+    void nothingWrittenWhenItCannotBeSetAside()
+    {
+        QFETCH(QByteArray, scores);
+        QFETCH(bool, archiveBlocked);
+        QTemporaryDir dir;
+        const SessionStore store(dir.path());
+        writeBytes(store.settingsFilePath(), SettingsBytes);
+        writeBytes(store.scoreFilePath(), scores);
+        const QString archive = dir.filePath(u"archive"_s);
+        if (archiveBlocked)
+            writeBytes(archive, "not a folder");
+        const auto before = contents(dir.path());
+
+        QVERIFY_THROWS_EXCEPTION(Error, SetTornLineAside(store, store.scoreFilePath(), archive,
+                                                         QDateTime::currentDateTime()));
+        QCOMPARE(contents(dir.path()), before);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSessionArchive)
+#include "tst_session_archive.moc"
