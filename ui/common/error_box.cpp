@@ -1,5 +1,7 @@
 #include "error_box.h"
 
+#include <QAbstractButton>
+#include <QCoreApplication>
 #include <QMessageBox>
 
 namespace vesk::ui {
@@ -37,6 +39,25 @@ void ShowErrorBox(QWidget* parent, const QString& title, const QString& first,
 void ShowInformationBox(QWidget* parent, const QString& title, const QString& text)
 {
     showBox(parent, {BoxIcon::Information, title, text});
+}
+
+bool AskYesNo(QWidget* parent, const QString& title, const QString& text, bool yesIsDefault)
+{
+    const ShownBox box{BoxIcon::Question, title, text, yesIsDefault};
+    if (const BoxInterceptor& capture = interceptor()) {
+        const BoxAnswer answer = capture(box);
+        return answer == BoxAnswer::Default ? yesIsDefault : answer == BoxAnswer::Yes;
+    }
+    QMessageBox message(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No,
+                        parent);
+    // No Qt translation is loaded: the buttons would read "Yes" and "No".
+    message.button(QMessageBox::Yes)
+        ->setText(QCoreApplication::translate("vesk::ui::ErrorBox", "はい"));
+    message.button(QMessageBox::No)
+        ->setText(QCoreApplication::translate("vesk::ui::ErrorBox", "いいえ"));
+    message.setDefaultButton(yesIsDefault ? QMessageBox::Yes : QMessageBox::No);
+    message.setEscapeButton(QMessageBox::No);
+    return message.exec() == QMessageBox::Yes;
 }
 
 BoxInterceptor SetBoxInterceptorForTesting(BoxInterceptor replacement)
