@@ -3,6 +3,8 @@
 #include <QMainWindow>
 #include <functional>
 
+class QAction;
+class QLabel;
 class QToolButton;
 
 namespace vesk {
@@ -33,6 +35,8 @@ public:
 
     GridView* scoreView() const { return scoreView_; }
     GridView* moneyView() const { return moneyView_; }
+    // The line below the tables that says where an archived session went.
+    QLabel* archiveNote() const { return archiveNote_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -51,6 +55,12 @@ private:
     void onScoreTableDoubleClicked();
     void quit();
 
+    void buildStatusBar();
+    void undoLastHanchan();
+    void showArchiveNote(const QString& text, const QString& folder);
+    void onScoreTableContextMenu(int column, const QPoint& globalPos);
+    void openEditorAt(int index);
+
     WindowRegistry& windows_;
     Session& session_;
     Quitter quitter_;
@@ -58,6 +68,8 @@ private:
     CellGridModel* moneyModel_ = nullptr;
     GridView* scoreView_ = nullptr;
     GridView* moneyView_ = nullptr;
+    QAction* undo_ = nullptr;
+    QLabel* archiveNote_ = nullptr;
 };
 
 } // namespace vesk::ui
