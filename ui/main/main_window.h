@@ -24,6 +24,9 @@ class WindowRegistry;
 //
 // Closing it or choosing "終了" ends the process at once through the quitter (by default
 // the session's terminator), so no dialog gets a chance to write anything.
+//
+// Below the client area a status bar says, without stopping anyone, where the session went
+// whenever its files were archived (a new session, a removed hanchan, a restore).
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
