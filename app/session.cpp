@@ -10,6 +10,9 @@
 #include <QProcess>
 #include <cstdlib>
 #include <limits>
+#include <optional>
+#include <utility>
+#include <vector>
 
 // Every operation here checks before it writes: the files are read, the night they would
 // hold after the change is built (settling every hanchan it contains), and only then is a
@@ -29,6 +32,23 @@ Launcher DefaultLauncher()
 Terminator DefaultTerminator()
 {
     return [] { std::_Exit(0); };
+}
+
+QStringList SessionFileNames()
+{
+    return {SessionStore::settingsFileName(), SessionStore::scoreFileName()};
+}
+
+QString HanchanScoresText(const Night& night, int index)
+{
+    const HanchanRecord& record = night.hanchan(index);
+    QStringList seats;
+    for (int p = 1; p <= PlayerCount; ++p) {
+        const qint32 score = record.scores[std::size_t(p - 1)];
+        if (HanchanRecord::isPresent(score))
+            seats << night.displayName(p) + u' ' + QString::number(score);
+    }
+    return seats.join(QChar(0x3000));
 }
 
 Session::Session(const QString& folder, QObject* parent)
@@ -87,7 +107,8 @@ QString Session::archivePreviousSession()
         throw Error(tr("今のセッションを「%1」に保存できないため、新規開始を中止しました。")
                         .arg(QDir::toNativeSeparators(target)));
     }
-    for (const QString& source : {store_.settingsFilePath(), store_.scoreFilePath()}) {
+    for (const QString& name : SessionFileNames()) {
+        const QString source = QDir(store_.folder()).filePath(name);
         if (!QFileInfo::exists(source))
             continue;
         const QString copy = QDir(target).filePath(QFileInfo(source).fileName());
@@ -101,9 +122,26 @@ QString Session::archivePreviousSession()
     return target;
 }
 
-void Session::StartNewSession()
+QString Session::archiveBefore(const QString& stopped)
 {
-    archivePreviousSession();
+    try {
+        return archivePreviousSession();
+    } catch (const Error&) {
+        // Its message speaks of a new session; this is another operation.
+        throw Error(tr("今のセッションを「%1」に保存できないため、%2を中止しました。")
+                        .arg(QDir::toNativeSeparators(archiveFolder()), stopped));
+    }
+}
+
+void Session::discardArchive(const QString& folder)
+{
+    QDir(folder).removeRecursively();
+    QDir().rmdir(archiveFolder()); // only when nothing else is archived
+}
+
+QString Session::StartNewSession()
+{
+    const QString archive = archivePreviousSession();
 
     store_.ResetScoreFile();
     try {
@@ -115,6 +153,8 @@ void Session::StartNewSession()
         throw;
     }
     replaceNight(Night(SessionSettings::NewSession()));
+    Q_EMIT archived(ArchiveReason::NewSession, archive);
+    return archive;
 }
 
 HanchanRecord Session::RecordHanchan(const Scores& scores, const QStringList& typed)
@@ -184,6 +224,119 @@ void Session::CorrectHanchan(int index, const HanchanRecord& shown, const Scores
     store_.RewriteScoreFile(records);
     // Normally a restart follows; should it fail, what is shown still matches the file.
     replaceNight(std::move(corrected));
+}
+
+QString Session::RemoveHanchan(int index, const HanchanRecord& shown)
+{
+    SessionSettings settings = store_.ReadSettings();
+    QList<HanchanRecord> records = store_.ReadHanchanRecords();
+    if (index < 1 || index >= records.size()) {
+        throw Error(tr("点数ファイル「%1」には第%2半荘がありません。")
+                        .arg(QDir::toNativeSeparators(store_.scoreFilePath()))
+                        .arg(index));
+    }
+    if (records[index] != shown) {
+        throw Error(tr("点数ファイル「%1」の %2 行目が、削除しようとした第%3半荘と違うため、"
+                       "削除を中止しました。表を確かめてからやり直してください。")
+                        .arg(QDir::toNativeSeparators(store_.scoreFilePath()))
+                        .arg(index + 1)
+                        .arg(shown.number));
+    }
+    records.removeAt(index);
+    // Numbers only ever rise along the file, so one less for each later hanchan keeps them
+    // rising and fills the gap.
+    for (qsizetype k = index; k < records.size(); ++k)
+        --records[k].number;
+    Night shorter = RebuildScoreboard(std::move(settings), records);
+
+    const QString archive = archiveBefore(tr("半荘の削除"));
+    try {
+        store_.RewriteScoreFile(records);
+    } catch (...) {
+        // The score file is as it was (the write is atomic): an archive of it would only be
+        // a second copy of the current session.
+        discardArchive(archive);
+        throw;
+    }
+    replaceNight(std::move(shorter));
+    Q_EMIT archived(ArchiveReason::HanchanRemoved, archive);
+    return archive;
+}
+
+QString Session::RestoreArchivedSession(const QString& folder)
+{
+    // Everything is read and settled before the current session is touched.
+    const SessionStore old(folder);
+    for (const QString& file : {old.settingsFilePath(), old.scoreFilePath()}) {
+        if (!QFileInfo::exists(file))
+            throw Error(tr("「%1」がありません。").arg(QDir::toNativeSeparators(file)));
+    }
+    const SessionSettings settings = old.ReadSettings();
+    const QList<HanchanRecord> records = old.ReadHanchanRecords();
+    // Session files beyond the two are taken as they are; one the archived session lacks is
+    // removed, since its absence is part of that session.
+    std::vector<std::pair<QString, std::optional<QByteArray>>> others;
+    for (const QString& name : SessionFileNames()) {
+        if (name == SessionStore::settingsFileName() || name == SessionStore::scoreFileName())
+            continue;
+        const QString path = QDir(folder).filePath(name);
+        others.emplace_back(name, QFileInfo::exists(path) ? std::optional(ReadSessionFile(path))
+                                                          : std::nullopt);
+    }
+    // Like saved settings: a settings file the replay cannot use would stop every later
+    // start, even before the first hanchan.
+    SettlementRules::FromSettings(settings);
+    Night night = RebuildScoreboard(settings, records);
+
+    const QString archive = archiveBefore(tr("セッションの再開"));
+    const QDir current(store_.folder());
+    QStringList written;
+    try {
+        store_.RewriteScoreFile(records);
+        written << SessionStore::scoreFileName();
+        store_.WriteSettings(settings);
+        written << SessionStore::settingsFileName();
+        for (const auto& [name, bytes] : others) {
+            const QString path = current.filePath(name);
+            written << name;
+            if (bytes)
+                WriteSessionFile(path, *bytes);
+            else if (QFileInfo::exists(path) && !QFile::remove(path))
+                throw Error(
+                    tr("「%1」を削除できませんでした。").arg(QDir::toNativeSeparators(path)));
+        }
+    } catch (...) {
+        // Put back what was already replaced, from the copy just archived; when that works
+        // the session is as it was and the archive a needless second copy.
+        bool putBack = true;
+        for (const QString& name : std::as_const(written)) {
+            const QString copy = QDir(archive).filePath(name);
+            const QString path = current.filePath(name);
+            try {
+                if (QFileInfo::exists(copy))
+                    WriteSessionFile(path, ReadSessionFile(copy));
+                else if (QFileInfo::exists(path) && !QFile::remove(path))
+                    putBack = false;
+            } catch (const Error&) {
+                putBack = false;
+            }
+        }
+        if (putBack) {
+            discardArchive(archive);
+        } else {
+            // Show what the files hold now, if they can be read at all; the archive keeps
+            // the session that was current.
+            try {
+                replaceNight(ReadNight(store_));
+            } catch (const Error&) {
+            }
+        }
+        throw;
+    }
+    settings_.fillFrom(settings);
+    replaceNight(std::move(night));
+    Q_EMIT archived(ArchiveReason::SessionRestored, archive);
+    return archive;
 }
 
 void Session::SaveSettings(const SessionSettings& settings)

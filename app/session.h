@@ -21,6 +21,15 @@ using Clock = std::function<QDateTime()>;
 Launcher DefaultLauncher();     // QProcess::startDetached
 Terminator DefaultTerminator(); // std::_Exit(0)
 
+// The file names of one session, as the archive keeps them and a restore brings them back.
+// A folder may lack one of them (a session without its own house rules): that file is then
+// simply not part of it.
+QStringList SessionFileNames();
+
+// Hanchan `index` of a night (counting from 0) as a question about it shows it: each player
+// who played, by the name shown, with the score ("東家 45000　南家 30000 …").
+QString HanchanScoresText(const Night& night, int index);
+
 // One session of the running program: its folder's store, the current night, the two
 // tables of the main window (views over the night) and the in-memory settings, with every
 // operation a window triggers. Windows collect and check what the user typed and call one
@@ -33,6 +42,10 @@ Terminator DefaultTerminator(); // std::_Exit(0)
 class Session : public QObject {
     Q_OBJECT
 public:
+    // Why the files that were current went into the archive.
+    enum class ArchiveReason { NewSession, HanchanRemoved, SessionRestored };
+    Q_ENUM(ArchiveReason)
+
     explicit Session(const QString& folder, QObject* parent = nullptr);
 
     SessionStore& store() { return store_; }
@@ -54,8 +67,8 @@ public:
 
     // "新規開始": copies both files into archive/<yyyyMMdd-HHmmss>/ beside them, resets the
     // score file and writes the new-session settings; the night becomes empty. The
-    // in-memory settings keep their values.
-    void StartNewSession();
+    // in-memory settings keep their values. Returns the archive folder.
+    QString StartNewSession();
 
     // Score entry's "OK": scores already checked by the dialog (AbsentScore for an empty
     // field), `typed` the six field texts as the user typed them, which the score cells
@@ -71,6 +84,24 @@ public:
     // record, the record on disk is not `shown` (the one the editor showed), or the
     // corrected night cannot be settled.
     void CorrectHanchan(int index, const HanchanRecord& shown, const Scores& scores);
+
+    // Removes hanchan `index` (1-based position, never the sentinel), the one the user was
+    // shown as `shown`; the hanchans after it move up one number, so a file numbered 1, 2,
+    // 3 … stays so. Rereads the files and builds the night the shorter file would hold,
+    // then archives the current files as a new session does, rewrites the score file and
+    // swaps the night in. Throws, writing nothing and leaving no archive behind, when the
+    // file holds no such record, the record on disk is not `shown`, the night would not
+    // settle, or a file fails. Returns the archive folder, from which the removal can be
+    // undone.
+    QString RemoveHanchan(int index, const HanchanRecord& shown);
+
+    // "このセッションを再開": makes the session archived in `folder` the current one. Reads
+    // and settles the archived files first, then archives the current files as a new session
+    // does, writes the archived ones in their place with the store's writers, and takes the
+    // settings into memory. Throws, writing nothing, when the archived session cannot be
+    // read or settled or the current one cannot be archived; when a write fails midway the
+    // files written so far are put back. Returns the folder the current session went to.
+    QString RestoreArchivedSession(const QString& folder);
 
     // The settings dialog's "設定": builds the whole night the new settings give, then
     // writes the settings file and takes the settings into memory. Throws, writing
@@ -88,12 +119,20 @@ public:
 Q_SIGNALS:
     // The night changed: a hanchan was added, or it was replaced wholesale.
     void nightChanged();
+    // The files that were current are now in `folder` under the archive, and `reason`
+    // replaced them; sent once the operation has succeeded.
+    void archived(vesk::Session::ArchiveReason reason, const QString& folder);
 
 private:
     // Swaps a night that has been built and whose files are written into place.
     void replaceNight(Night night);
     // Copies both files into a new folder under archiveFolder(); returns that folder.
     QString archivePreviousSession();
+    // The same for an operation other than a new session, whose name `stopped` the
+    // refusal gives.
+    QString archiveBefore(const QString& stopped);
+    // Removes an archive folder made for an operation that then failed.
+    void discardArchive(const QString& folder);
 
     SessionStore store_;
     Night night_;

@@ -84,7 +84,7 @@ bool loadSession(Session& session)
                     "vesk",
                     "この行を除いてセッションを開きますか？\n（今のファイルは「%1」に残します）")
                     .arg(QDir::toNativeSeparators(session.archiveFolder()));
-            if (!ui::AskYesNo(nullptr, title(), question))
+            if (!ui::AskYesNo(nullptr, title(), question, true))
                 return false;
             try {
                 SetTornLineAside(session.store(), error.file(), session.archiveFolder(),

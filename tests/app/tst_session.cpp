@@ -8,9 +8,15 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QSignalSpy>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <unistd.h>
+#ifdef Q_OS_LINUX
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#endif
 
 using namespace vesk;
 using namespace Qt::StringLiterals;
@@ -137,6 +143,47 @@ struct Reloaded {
 
 bool runningAsRoot() { return ::geteuid() == 0; }
 
+// Makes a folder take no new entry (its subfolders still do), or undoes that: permissions
+// for a user, the immutable flag for the superuser, whom permissions do not stop. False
+// when this machine cannot do it.
+bool lockFolder(const QString& path, bool locked)
+{
+    if (!runningAsRoot()) {
+        return QFile::setPermissions(path, locked ? QFileDevice::ReadOwner | QFileDevice::ExeOwner
+                                                  : QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                        QFileDevice::ExeOwner);
+    }
+#ifdef Q_OS_LINUX
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0)
+        return false;
+    int flags = 0;
+    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = locked ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+    ok = ok && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    ::close(fd);
+    return ok;
+#else
+    return false;
+#endif
+}
+
+// The score file of `hanchans` pattern hanchans with the one at `removed` taken out and the
+// later ones numbered one less.
+QByteArray scoreFileWithout(int hanchans, int removed)
+{
+    QByteArray bytes = NewScoresBytes;
+    for (int k = 1; k <= hanchans; ++k) {
+        if (k != removed)
+            bytes += scoreLine(k < removed ? k : k - 1, pattern(k));
+    }
+    return bytes;
+}
+
+// A settings file of the four names in Shift_JIS, as Japanese Windows saves it.
+const QByteArray ShiftJisSettingsBytes = "\"\x93\x8c\",\"\x93\xec\",\"\x90\xbc\",\"\x96\x6b\","
+                                         "\"\",\"\",\"50\",\"25000\",\"500\",\"250\",\"0\"\r\n";
+
 } // namespace
 
 class TestSession : public QObject {
@@ -165,6 +212,16 @@ private Q_SLOTS:
     void correctHanchan_refusesWhenTheFileChanged();
     void correctHanchan_refused_data();
     void correctHanchan_refused();
+
+    void removeHanchan_data();
+    void removeHanchan();
+    void removeHanchan_refused_data();
+    void removeHanchan_refused();
+
+    void restoreArchivedSession_data();
+    void restoreArchivedSession();
+    void restoreArchivedSession_refused_data();
+    void restoreArchivedSession_refused();
 
     void saveSettings_data();
     void saveSettings();
@@ -663,6 +720,226 @@ void TestSession::correctHanchan_refused()
     QCOMPARE(dump(session.moneyTable()), moneyBefore);
     Reloaded fresh(folder.dir.path()); // and the next start succeeds
     QCOMPARE(dump(fresh.session.moneyTable()), moneyBefore);
+}
+
+void TestSession::removeHanchan_data()
+{
+    QTest::addColumn<int>("hanchans");
+    QTest::addColumn<int>("index");
+
+    QTest::newRow("the last") << 5 << 5;
+    QTest::newRow("a middle one: the later ones renumbered") << 5 << 2;
+    QTest::newRow("the only one: an empty night") << 1 << 1;
+}
+
+void TestSession::removeHanchan()
+{
+    QFETCH(int, hanchans);
+    QFETCH(int, index);
+
+    Folder folder;
+    const QByteArray settings = settingsBytes(FourNames, u"100"_s);
+    folder.write(settings, scoreFile(hanchans));
+    Session session(folder.dir.path());
+    session.LoadSession();
+    session.setClock([] { return QDateTime(QDate(2024, 5, 6), QTime(23, 59, 1)); });
+    QSignalSpy changed(&session, &Session::nightChanged);
+    QSignalSpy archived(&session, &Session::archived);
+
+    const QString archive = session.RemoveHanchan(index, session.night().hanchan(index - 1));
+
+    QCOMPARE(readBytes(folder.scores()), scoreFileWithout(hanchans, index));
+    QCOMPARE(readBytes(folder.settings()), settings);
+    // The session as it was before, where a new session would have put it.
+    QCOMPARE(archive, QDir(session.archiveFolder()).filePath(u"20240506-235901"_s));
+    QCOMPARE(readBytes(archive + u"/veskten.qrl"_s), scoreFile(hanchans));
+    QCOMPARE(readBytes(archive + u"/veskini.qrl"_s), settings);
+    QCOMPARE(archived.size(), 1);
+    QCOMPARE(archived[0][0].value<Session::ArchiveReason>(), Session::ArchiveReason::HanchanRemoved);
+    QCOMPARE(archived[0][1].toString(), archive);
+
+    // The board already shows what the next start will.
+    QVERIFY(!changed.isEmpty());
+    QCOMPARE(session.night().hanchanCount(), hanchans - 1);
+    Reloaded fresh(folder.dir.path());
+    QCOMPARE(dump(session.moneyTable()), dump(fresh.session.moneyTable()));
+    QCOMPARE(dump(session.scoreTable()), dump(fresh.session.scoreTable()));
+}
+
+void TestSession::removeHanchan_refused_data()
+{
+    QTest::addColumn<QString>("obstacle");
+    QTest::addColumn<int>("index");
+
+    QTest::newRow("the hanchan on disk is not the one shown") << u"changed on disk"_s << 2;
+    QTest::newRow("beyond the last hanchan") << QString() << 6;
+    QTest::newRow("the sentinel") << QString() << 0;
+    QTest::newRow("the archive cannot be made") << u"archive blocked"_s << 5;
+    QTest::newRow("the score file cannot be rewritten") << u"folder locked"_s << 5;
+}
+
+void TestSession::removeHanchan_refused()
+{
+    QFETCH(QString, obstacle);
+    QFETCH(int, index);
+
+    Folder folder;
+    bool locked = false;
+    const auto unlock = qScopeGuard([&] {
+        if (locked)
+            lockFolder(folder.dir.path(), false);
+    });
+    folder.write(settingsBytes(FourNames), scoreFile(5));
+    Session session(folder.dir.path());
+    session.LoadSession();
+    const HanchanRecord shown = index >= 1 && index <= 5 ? session.night().hanchan(index - 1)
+                                                         : HanchanRecord{qint16(index), pattern(1)};
+    QByteArray scores = scoreFile(5);
+    if (obstacle == u"changed on disk") {
+        scores.replace(scoreLine(2, pattern(2)), scoreLine(2, pattern(3)));
+        folder.write(QByteArray(), scores);
+    } else if (obstacle == u"archive blocked") {
+        writeBytes(session.archiveFolder(), "not a folder");
+    } else if (obstacle == u"folder locked") {
+        // The archive can be made (its folder exists and takes new entries), the score file
+        // cannot be replaced.
+        QVERIFY(QDir().mkdir(session.archiveFolder()));
+        locked = lockFolder(folder.dir.path(), true);
+        if (!locked)
+            QSKIP("this machine cannot stop writes into a folder");
+    }
+    const QStringList filesBefore = folderContents(folder.dir.path());
+    const QStringList moneyBefore = dump(session.moneyTable());
+    const QStringList scoreBefore = dump(session.scoreTable());
+    QSignalSpy archived(&session, &Session::archived);
+
+    try {
+        session.RemoveHanchan(index, shown);
+        QFAIL("the hanchan was removed");
+    } catch (const Error& e) {
+        QVERIFY(!e.message().isEmpty());
+        if (obstacle == u"archive blocked")
+            QVERIFY2(!e.message().contains(u"新規開始"_s), qPrintable(e.message()));
+    }
+
+    // Both files byte for byte, and no archive left of a removal that did not happen.
+    QCOMPARE(folderContents(folder.dir.path()), filesBefore);
+    QCOMPARE(readBytes(folder.scores()), scores);
+    QCOMPARE(dump(session.moneyTable()), moneyBefore);
+    QCOMPARE(dump(session.scoreTable()), scoreBefore);
+    QVERIFY(archived.isEmpty());
+}
+
+void TestSession::restoreArchivedSession_data()
+{
+    QTest::addColumn<QByteArray>("archivedSettings");
+    QTest::addColumn<QStringList>("names");
+
+    QTest::newRow("written by this program") << settingsBytes(FourNames, u"100"_s) << FourNames;
+    QTest::newRow("Shift_JIS from Japanese Windows: written back in UTF-8")
+        << ShiftJisSettingsBytes << FourNames;
+}
+
+void TestSession::restoreArchivedSession()
+{
+    QFETCH(QByteArray, archivedSettings);
+    QFETCH(QStringList, names);
+
+    Folder folder;
+    const QByteArray currentSettings =
+        settingsBytes({u"一"_s, u"二"_s, u"三"_s, u"四"_s, u"五"_s, QString()}, u"20"_s);
+    const QByteArray currentScores = scoreFile(2);
+    folder.write(currentSettings, currentScores);
+    const QString old = folder.dir.filePath(u"archive/20240101-200000"_s);
+    QVERIFY(QDir().mkpath(old));
+    writeBytes(old + u"/veskini.qrl"_s, archivedSettings);
+    writeBytes(old + u"/veskten.qrl"_s, scoreFile(7));
+
+    Session session(folder.dir.path());
+    session.LoadSession();
+    session.setClock([] { return QDateTime(QDate(2024, 5, 7), QTime(1, 2, 3)); });
+    QSignalSpy archived(&session, &Session::archived);
+
+    const QString archive = session.RestoreArchivedSession(old);
+
+    // The current session went into the archive first, as a new session would put it.
+    QCOMPARE(archive, QDir(session.archiveFolder()).filePath(u"20240507-010203"_s));
+    QCOMPARE(readBytes(archive + u"/veskini.qrl"_s), currentSettings);
+    QCOMPARE(readBytes(archive + u"/veskten.qrl"_s), currentScores);
+    QCOMPARE(archived.size(), 1);
+    QCOMPARE(archived[0][0].value<Session::ArchiveReason>(),
+             Session::ArchiveReason::SessionRestored);
+
+    // The archived one is current, written by the store's writers, and the archived copy
+    // stays where it was.
+    SessionSettings expected;
+    for (int i = 0; i < 6; ++i)
+        expected.names[std::size_t(i)] = names[i];
+    if (archivedSettings != ShiftJisSettingsBytes)
+        expected.rate = u"100"_s;
+    QCOMPARE(readBytes(folder.settings()), SessionStore::FormatSettings(expected));
+    QCOMPARE(readBytes(folder.scores()), scoreFile(7));
+    QCOMPARE(readBytes(old + u"/veskini.qrl"_s), archivedSettings);
+
+    // The running program holds the restored settings and shows the restored night.
+    QCOMPARE(session.settings().names(), expected.names);
+    QCOMPARE(session.settings().rate(), expected.rate);
+    QCOMPARE(session.night().hanchanCount(), 7);
+    Reloaded fresh(folder.dir.path());
+    QCOMPARE(dump(session.moneyTable()), dump(fresh.session.moneyTable()));
+    QCOMPARE(dump(session.scoreTable()), dump(fresh.session.scoreTable()));
+}
+
+void TestSession::restoreArchivedSession_refused_data()
+{
+    QTest::addColumn<QString>("obstacle");
+
+    QTest::newRow("archived settings file missing") << u"no settings"_s;
+    QTest::newRow("archived score file malformed") << u"bad scores"_s;
+    QTest::newRow("archived rate not a number") << u"bad rate"_s;
+    QTest::newRow("the current session cannot be archived") << u"archive blocked"_s;
+#ifdef Q_OS_LINUX
+    QTest::newRow("settings unwritable after the score file was written: put back")
+        << u"settings unwritable"_s;
+#endif
+}
+
+void TestSession::restoreArchivedSession_refused()
+{
+    QFETCH(QString, obstacle);
+
+    Folder folder;
+    folder.write(settingsBytes(FourNames), scoreFile(3));
+    // Outside the archive folder, so that a blocked archive folder does not hide it.
+    const QString old = folder.dir.filePath(u"elsewhere"_s);
+    QVERIFY(QDir().mkdir(old));
+    writeBytes(old + u"/veskini.qrl"_s,
+               settingsBytes({u"一"_s, u"二"_s, u"三"_s, u"四"_s, QString(), QString()},
+                             obstacle == u"bad rate" ? u"abc"_s : u"50"_s));
+    writeBytes(old + u"/veskten.qrl"_s,
+               obstacle == u"bad scores" ? NewScoresBytes + "1,40000,30000\r\n" : scoreFile(6));
+    if (obstacle == u"no settings")
+        QVERIFY(QFile::remove(old + u"/veskini.qrl"_s));
+
+    Session session(folder.dir.path());
+    session.LoadSession();
+    if (obstacle == u"archive blocked") {
+        writeBytes(session.archiveFolder(), "not a folder");
+    } else if (obstacle == u"settings unwritable") {
+        // Readable, but no atomic replacement can succeed, even for the superuser.
+        QVERIFY(QFile::remove(folder.settings()));
+        QVERIFY(QFile::link(u"/proc/version"_s, folder.settings()));
+    }
+    const QStringList filesBefore = folderContents(folder.dir.path());
+    const QStringList moneyBefore = dump(session.moneyTable());
+    QSignalSpy archived(&session, &Session::archived);
+
+    QVERIFY_THROWS_EXCEPTION(Error, session.RestoreArchivedSession(old));
+
+    QCOMPARE(folderContents(folder.dir.path()), filesBefore);
+    QCOMPARE(dump(session.moneyTable()), moneyBefore);
+    QCOMPARE(session.settings().name(1), u"東"_s);
+    QVERIFY(archived.isEmpty());
 }
 
 void TestSession::saveSettings_data()

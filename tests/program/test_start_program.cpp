@@ -335,17 +335,18 @@ private Q_SLOTS:
         const auto before = folderContent(dir.path());
 
         QList<ShownBox> questions, boxes;
-        const auto previousQuestion = SetQuestionInterceptorForTesting([&](const ShownBox& box) {
+        const auto previousBox = SetBoxInterceptorForTesting([&](const ShownBox& box) {
+            if (box.icon != BoxIcon::Question) {
+                boxes << box;
+                return BoxAnswer::Default;
+            }
             questions << box;
-            return yes;
+            return yes ? BoxAnswer::Yes : BoxAnswer::No;
         });
-        const auto previousBox =
-            SetBoxInterceptorForTesting([&boxes](const ShownBox& box) { boxes << box; });
         // exit(), not quit(): quit() closes the main window first, and closing it ends the
         // process at once.
         QTimer::singleShot(500, qApp, [] { QCoreApplication::exit(0); });
         const int status = program::RunProgram(*qApp, dir.path());
-        SetQuestionInterceptorForTesting(previousQuestion);
         SetBoxInterceptorForTesting(previousBox);
 
         QCOMPARE(questions.size(), 1);

@@ -87,14 +87,14 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     vesk::program::SetUpApplication(app);
-    vesk::ui::SetBoxInterceptorForTesting([](const vesk::ui::ShownBox& box) {
+    const bool yes = qgetenv("VESK_DRIVER_ANSWER") == "yes";
+    vesk::ui::SetBoxInterceptorForTesting([yes](const vesk::ui::ShownBox& box) {
+        if (box.icon == vesk::ui::BoxIcon::Question) {
+            log(QStringLiteral("QUESTION"), box.text);
+            return yes ? vesk::ui::BoxAnswer::Yes : vesk::ui::BoxAnswer::No;
+        }
         log(QStringLiteral("BOX"), box.text);
         std::_Exit(3);
-    });
-    const bool yes = qgetenv("VESK_DRIVER_ANSWER") == "yes";
-    vesk::ui::SetQuestionInterceptorForTesting([yes](const vesk::ui::ShownBox& box) {
-        log(QStringLiteral("QUESTION"), box.text);
-        return yes;
     });
 
     auto* watch = new QTimer(&app);

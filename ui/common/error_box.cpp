@@ -1,8 +1,8 @@
 #include "error_box.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QMessageBox>
-#include <QPushButton>
 
 namespace vesk::ui {
 
@@ -11,12 +11,6 @@ namespace {
 BoxInterceptor& interceptor()
 {
     static BoxInterceptor current;
-    return current;
-}
-
-QuestionInterceptor& questionInterceptor()
-{
-    static QuestionInterceptor current;
     return current;
 }
 
@@ -47,31 +41,23 @@ void ShowInformationBox(QWidget* parent, const QString& title, const QString& te
     showBox(parent, {BoxIcon::Information, title, text});
 }
 
-bool AskYesNo(QWidget* parent, const QString& title, const QString& text)
+bool AskYesNo(QWidget* parent, const QString& title, const QString& text, bool yesIsDefault)
 {
-    const ShownBox box{BoxIcon::Question, title, text};
-    if (const QuestionInterceptor& answer = questionInterceptor())
-        return answer(box);
+    const ShownBox box{BoxIcon::Question, title, text, yesIsDefault};
     if (const BoxInterceptor& capture = interceptor()) {
-        capture(box);
-        return false;
+        const BoxAnswer answer = capture(box);
+        return answer == BoxAnswer::Default ? yesIsDefault : answer == BoxAnswer::Yes;
     }
-    QMessageBox question(QMessageBox::Question, title, text, QMessageBox::NoButton, parent);
-    QPushButton* yes =
-        question.addButton(QCoreApplication::translate("vesk::ui", "はい"), QMessageBox::YesRole);
-    QPushButton* no =
-        question.addButton(QCoreApplication::translate("vesk::ui", "いいえ"), QMessageBox::NoRole);
-    question.setDefaultButton(yes);
-    question.setEscapeButton(no);
-    question.exec();
-    return question.clickedButton() == yes;
-}
-
-QuestionInterceptor SetQuestionInterceptorForTesting(QuestionInterceptor replacement)
-{
-    QuestionInterceptor previous = std::move(questionInterceptor());
-    questionInterceptor() = std::move(replacement);
-    return previous;
+    QMessageBox message(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No,
+                        parent);
+    // No Qt translation is loaded: the buttons would read "Yes" and "No".
+    message.button(QMessageBox::Yes)
+        ->setText(QCoreApplication::translate("vesk::ui::ErrorBox", "はい"));
+    message.button(QMessageBox::No)
+        ->setText(QCoreApplication::translate("vesk::ui::ErrorBox", "いいえ"));
+    message.setDefaultButton(yesIsDefault ? QMessageBox::Yes : QMessageBox::No);
+    message.setEscapeButton(QMessageBox::No);
+    return message.exec() == QMessageBox::Yes;
 }
 
 BoxInterceptor SetBoxInterceptorForTesting(BoxInterceptor replacement)

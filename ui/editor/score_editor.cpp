@@ -10,6 +10,7 @@
 #include "ui/wiring.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
@@ -30,6 +31,7 @@ constexpr int ColumnLeft = 240;
 constexpr int ColumnWidth = 1140;
 constexpr int ColumnStep = 1260;
 constexpr int FieldMaxLength = 6;
+constexpr int PageStep = 10; // hanchans per Page Up / Page Down
 
 } // namespace
 
@@ -113,6 +115,9 @@ void ScoreEditor::buildWindow()
     nextButton_ = makeButton(tr("次半荘　→"), QStringLiteral("Command4"), 2040);
     changeButton_ = makeButton(tr("変　更"), QStringLiteral("Command1"), 4320);
     cancelButton_ = makeButton(tr("キャンセル"), QStringLiteral("Command2"), 6060);
+    // Beside the hanchan's number, which it acts on, and clear of the four buttons below.
+    deleteButton_ = makeButton(tr("この半荘を削除"), QStringLiteral("deleteHanchan"), 6060);
+    deleteButton_->setGeometry(TwipsRect(6060, 120, 1620, 480));
 
     changeButton_->setDefault(true);
     changeButton_->setFocus();
@@ -121,6 +126,7 @@ void ScoreEditor::buildWindow()
     connect(nextButton_, &QPushButton::clicked, this, &ScoreEditor::onNextClicked);
     connect(changeButton_, &QPushButton::clicked, this, &ScoreEditor::onChangeClicked);
     connect(cancelButton_, &QPushButton::clicked, this, &ScoreEditor::onCancelClicked);
+    connect(deleteButton_, &QPushButton::clicked, this, &ScoreEditor::onDeleteClicked);
 }
 
 void ScoreEditor::refresh()
@@ -144,6 +150,7 @@ void ScoreEditor::refresh()
     previousButton_->setEnabled(any);
     nextButton_->setEnabled(any);
     changeButton_->setEnabled(any);
+    deleteButton_->setEnabled(any);
     changeButton_->setDefault(any);
     cancelButton_->setDefault(!any);
     if (!any) {
@@ -199,6 +206,71 @@ void ScoreEditor::onNextClicked()
 {
     if (displayed_ >= 1 && canShow(displayed_ + 1))
         showRecord(displayed_ + 1);
+}
+
+void ScoreEditor::showHanchan(int index)
+{
+    if (canShow(index))
+        showRecord(index);
+}
+
+void ScoreEditor::keyPressEvent(QKeyEvent* event)
+{
+    // A score field takes Home and End itself; Page Up and Page Down it passes on.
+    const int count = session_.night().hanchanCount();
+    int target = 0;
+    switch (event->key()) {
+    case Qt::Key_Home:
+        target = 1;
+        break;
+    case Qt::Key_End:
+        target = count;
+        break;
+    case Qt::Key_PageUp:
+        target = displayed_ - PageStep;
+        break;
+    case Qt::Key_PageDown:
+        target = displayed_ + PageStep;
+        break;
+    default:
+        QDialog::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    // Like the buttons, a key that leads nowhere new changes nothing, typed fields included.
+    if (displayed_ < 1 || count < 1)
+        return;
+    target = qBound(1, target, count);
+    if (target != displayed_)
+        showRecord(target);
+}
+
+void ScoreEditor::onDeleteClicked()
+{
+    if (displayed_ < 1)
+        return;
+    const int index = displayed_;
+    const HanchanRecord shown = shown_;
+    const Night& night = session_.night();
+    QString question = tr("第%1半荘を削除します。").arg(shown.number);
+    if (night.hanchan(index - 1) == shown)
+        question += QStringLiteral("\n\n") + HanchanScoresText(night, index - 1);
+    if (index < night.hanchanCount())
+        question += QStringLiteral("\n\n") + tr("後の半荘の番号は一つずつ繰り上がります。");
+    question += QStringLiteral("\n\n") +
+                tr("削除する前の記録は 集計 › 過去のセッション に保存され、そこから元に戻せます。");
+    if (!AskYesNo(this, tr("ネモラＶｅｓｋ！"), question, true))
+        return;
+    try {
+        session_.RemoveHanchan(index, shown);
+    } catch (const Error& e) {
+        showError(e.message());
+        return;
+    }
+    // The hanchan that moved into this place, or the new last one; what was typed into the
+    // fields belonged to the removed hanchan.
+    if (const int count = session_.night().hanchanCount(); count > 0)
+        showRecord(qBound(1, index, count));
 }
 
 void ScoreEditor::onChangeClicked()

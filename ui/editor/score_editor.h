@@ -25,7 +25,13 @@ class WindowRegistry;
 // refuses when the hanchan on disk is not the one shown, and then restarts the program.
 // The editor computes no money.
 //
-// Edits live only in the six fields: paging overwrites them from the night.
+// Edits live only in the six fields: paging overwrites them from the night. Besides the
+// buttons, Home, End, Page Up and Page Down page (ten hanchans a page); in a score field
+// Home and End keep moving the text cursor, since paging there would throw away what is
+// being typed.
+//
+// "この半荘を削除" removes the hanchan shown through Session::RemoveHanchan, which archives
+// the session first, so a removal can be undone from the archive.
 class ScoreEditor : public QDialog {
     Q_OBJECT
 public:
@@ -35,8 +41,13 @@ public:
     // there is nothing to show.
     int displayedIndex() const { return displayed_; }
 
+    // Shows the hanchan at position `index`, as paging to it would; nothing when there is
+    // none. Called by name from the main window's context menu.
+    Q_INVOKABLE void showHanchan(int index);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void reject() override;
 
@@ -51,6 +62,7 @@ private:
     void onNextClicked();
     void onChangeClicked();
     void onCancelClicked();
+    void onDeleteClicked();
 
     // The six fields as scores (AbsentScore for an empty one), or nothing after an error
     // box naming the first field that cannot be stored.
@@ -73,6 +85,7 @@ private:
     QPushButton* nextButton_ = nullptr;
     QPushButton* changeButton_ = nullptr;
     QPushButton* cancelButton_ = nullptr;
+    QPushButton* deleteButton_ = nullptr;
 };
 
 } // namespace vesk::ui

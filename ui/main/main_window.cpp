@@ -9,7 +9,13 @@
 #include "ui/common/window_registry.h"
 
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
+#include <QStatusBar>
 #include <QToolButton>
 
 namespace vesk::ui {
@@ -50,10 +56,12 @@ MainWindow::MainWindow(WindowRegistry& windows, Session& session, QWidget* paren
     buildButtons(client);
     buildTables(client);
     buildMenus();
+    buildStatusBar();
 
-    // The client area is the part below the menu bar, so the bar comes on top of it.
+    // The client area is the part between the menu bar and the status bar, so both come
+    // on top of it.
     PlaceClientArea(this, 2280, 2670, 6780, 4290);
-    resize(width(), height() + menuBar()->sizeHint().height());
+    resize(width(), height() + menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
 }
 
 void MainWindow::buildButtons(QWidget* client)
@@ -92,6 +100,22 @@ void MainWindow::buildTables(QWidget* client)
 
     connect(scoreView_, &GridView::gridDoubleClicked, this,
             &MainWindow::onScoreTableDoubleClicked);
+
+    // A right click on a hanchan's column, in the body or on its header, offers to correct
+    // that hanchan.
+    scoreView_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(scoreView_, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        const QModelIndex cell = scoreView_->indexAt(pos);
+        if (cell.isValid())
+            onScoreTableContextMenu(cell.column(), scoreView_->viewport()->mapToGlobal(pos));
+    });
+    QHeaderView* header = scoreView_->horizontalHeader();
+    header->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(header, &QWidget::customContextMenuRequested, this, [this, header](const QPoint& pos) {
+        const int column = header->logicalIndexAt(pos);
+        if (column >= 0)
+            onScoreTableContextMenu(column, header->mapToGlobal(pos));
+    });
 }
 
 void MainWindow::buildMenus()
@@ -112,11 +136,100 @@ void MainWindow::buildMenus()
             &MainWindow::openSeatDraw);
     connect(AddMenuItem(operate, "edit", tr("点数エディタ")), &QAction::triggered, this,
             &MainWindow::openEditor);
+    operate->addSeparator();
+    undo_ = AddMenuItem(operate, "undo", tr("直前の半荘を取り消す"));
+    undo_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    connect(undo_, &QAction::triggered, this, &MainWindow::undoLastHanchan);
+    const auto enableUndo = [this] { undo_->setEnabled(session_.night().hanchanCount() > 0); };
+    connect(&session_, &Session::nightChanged, undo_, enableUndo);
+    enableUndo();
 
     QMenu* other = menuBar()->addMenu(tr("その他"));
     other->setObjectName(QStringLiteral("etc"));
     connect(AddMenuItem(other, "version", tr("バージョン情報")), &QAction::triggered, this,
             &MainWindow::openAbout);
+}
+
+void MainWindow::buildStatusBar()
+{
+    archiveNote_ = new QLabel(statusBar());
+    archiveNote_->setObjectName(QStringLiteral("archiveNote"));
+    statusBar()->addWidget(archiveNote_, 1);
+    connect(&session_, &Session::archived, this,
+            [this](Session::ArchiveReason reason, const QString& folder) {
+                switch (reason) {
+                case Session::ArchiveReason::NewSession:
+                    showArchiveNote(tr("前のセッションは 集計 › 過去のセッション に保存しました。"),
+                                    folder);
+                    break;
+                case Session::ArchiveReason::HanchanRemoved:
+                    showArchiveNote(tr("半荘を削除しました。削除前の記録は 集計 › 過去のセッション にあります。"),
+                                    folder);
+                    break;
+                case Session::ArchiveReason::SessionRestored:
+                    showArchiveNote(tr("再開しました。それまでの記録は 集計 › 過去のセッション にあります。"),
+                                    folder);
+                    break;
+                }
+            });
+}
+
+void MainWindow::showArchiveNote(const QString& text, const QString& folder)
+{
+    // A line that stays, not a box: the user goes on playing, and can read it again later.
+    // The tooltip says exactly where, and how to get the session back.
+    const QDateTime saved = QDateTime::fromString(QFileInfo(folder).fileName().left(15),
+                                                  QStringLiteral("yyyyMMdd-HHmmss"));
+    archiveNote_->setText(text);
+    archiveNote_->setToolTip(
+        tr("集計 › 過去のセッション で %1 の行を選び、「このセッションを再開」を押すと戻せます。\n"
+           "保存先: %2")
+            .arg(saved.toString(QStringLiteral("yyyy/MM/dd HH:mm")),
+                 QDir::toNativeSeparators(folder)));
+}
+
+void MainWindow::undoLastHanchan()
+{
+    const Night& night = session_.night();
+    const int count = night.hanchanCount();
+    if (count == 0)
+        return;
+    const HanchanRecord last = night.hanchan(count - 1);
+    const QString question =
+        tr("第%1半荘を取り消します。").arg(last.number) + QStringLiteral("\n\n") +
+        HanchanScoresText(night, count - 1) + QStringLiteral("\n\n") +
+        tr("取り消す前の記録は 集計 › 過去のセッション に保存され、そこから元に戻せます。");
+    // Enter removes it: the removal itself can be undone from the archive.
+    if (!AskYesNo(this, tr("ザ！ネモラ！Vesk！！"), question, true))
+        return;
+    try {
+        session_.RemoveHanchan(count, last);
+    } catch (const Error& error) {
+        ShowErrorBox(this, tr("ザ！ネモラ！Vesk！！"), error.message());
+    }
+}
+
+void MainWindow::onScoreTableContextMenu(int column, const QPoint& globalPos)
+{
+    // Body column c shows the hanchan numbered c + 1; the editor counts positions in the
+    // file, which differ from numbers only in a file edited by hand.
+    const int index = session_.night().indexOfNumber(column + 1);
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("scoreTableMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    QAction* correct = AddMenuItem(menu, "correctHanchan", tr("この半荘を修正..."));
+    correct->setEnabled(index >= 0);
+    connect(correct, &QAction::triggered, this, [this, index] { openEditorAt(index + 1); });
+    menu->popup(globalPos);
+}
+
+void MainWindow::openEditorAt(int index)
+{
+    hide();
+    // The editor is another window's library: it is told by name which hanchan to show.
+    QWidget* editor = windows_.window(WindowId::Editor);
+    QMetaObject::invokeMethod(editor, "showHanchan", Q_ARG(int, index));
+    windows_.show(WindowId::Editor);
 }
 
 void MainWindow::startNewSession()

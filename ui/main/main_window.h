@@ -3,6 +3,8 @@
 #include <QMainWindow>
 #include <functional>
 
+class QAction;
+class QLabel;
 class QToolButton;
 
 namespace vesk {
@@ -22,6 +24,9 @@ class WindowRegistry;
 //
 // Closing it or choosing "終了" ends the process at once through the quitter (by default
 // the session's terminator), so no dialog gets a chance to write anything.
+//
+// Below the client area a status bar says, without stopping anyone, where the session went
+// whenever its files were archived (a new session, a removed hanchan, a restore).
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
@@ -33,6 +38,8 @@ public:
 
     GridView* scoreView() const { return scoreView_; }
     GridView* moneyView() const { return moneyView_; }
+    // The line below the tables that says where an archived session went.
+    QLabel* archiveNote() const { return archiveNote_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -51,6 +58,12 @@ private:
     void onScoreTableDoubleClicked();
     void quit();
 
+    void buildStatusBar();
+    void undoLastHanchan();
+    void showArchiveNote(const QString& text, const QString& folder);
+    void onScoreTableContextMenu(int column, const QPoint& globalPos);
+    void openEditorAt(int index);
+
     WindowRegistry& windows_;
     Session& session_;
     Quitter quitter_;
@@ -58,6 +71,8 @@ private:
     CellGridModel* moneyModel_ = nullptr;
     GridView* scoreView_ = nullptr;
     GridView* moneyView_ = nullptr;
+    QAction* undo_ = nullptr;
+    QLabel* archiveNote_ = nullptr;
 };
 
 } // namespace vesk::ui

@@ -7,6 +7,7 @@
 #include "statistics_view.h"
 #include "summary_hub.h"
 #include "summary_windows.h"
+#include "ui/common/error_box.h"
 #include "ui/common/look.h"
 #include "ui/common/window_registry.h"
 #include "ui/common/cell_grid_model.h"
@@ -62,9 +63,19 @@ ArchiveWindow::ArchiveWindow(SummaryHub& hub, WindowRegistry& windows, QWidget* 
     UsePointingHand(open_);
     connect(open_, &QPushButton::clicked, this, &ArchiveWindow::openCurrent);
 
+    restore_ = new QPushButton(tr("このセッションを再開"), this);
+    restore_->setObjectName(QStringLiteral("restore"));
+    UsePointingHand(restore_);
+    connect(restore_, &QPushButton::clicked, this, [this] {
+        if (QTreeWidgetItem* item = list_->currentItem())
+            restore(list_->indexOfTopLevelItem(item));
+    });
+    connect(list_, &QTreeWidget::currentItemChanged, this, &ArchiveWindow::updateButtons);
+
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(empty_, 1);
     buttons->addStretch();
+    buttons->addWidget(restore_);
     buttons->addWidget(open_);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(list_, 1);
@@ -92,7 +103,27 @@ void ArchiveWindow::reload()
     if (!sessions_.isEmpty())
         list_->setCurrentItem(list_->topLevelItem(0));
     empty_->setVisible(sessions_.isEmpty());
-    open_->setEnabled(!sessions_.isEmpty());
+    updateButtons();
+}
+
+void ArchiveWindow::updateButtons()
+{
+    QTreeWidgetItem* item = list_->currentItem();
+    const int row = item ? list_->indexOfTopLevelItem(item) : -1;
+    open_->setEnabled(row >= 0);
+    // A session whose files cannot be read cannot become the current one.
+    restore_->setEnabled(row >= 0 && sessions_[row].problem.isEmpty());
+}
+
+void ArchiveWindow::restore(int row)
+{
+    if (row < 0 || row >= sessions_.size())
+        return;
+    try {
+        hub_.session().RestoreArchivedSession(sessions_[row].folder);
+    } catch (const Error& error) {
+        ShowErrorBox(this, tr("ザ！ネモラ！Vesk！！"), error.message());
+    }
 }
 
 void ArchiveWindow::openCurrent()

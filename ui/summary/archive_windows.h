@@ -23,9 +23,11 @@ class StatisticsView;
 class SummaryHub;
 class WindowRegistry;
 
-// "過去のセッション": the sessions that "新規開始" put away, newest first, with their date,
-// names and number of hanchans. Opening one shows it in the viewer. The list follows the
-// session, so a new session started while it is open appears in it.
+// "過去のセッション": the sessions that "新規開始" (or a removal or a restore) put away, newest
+// first, with their date, names and number of hanchans. Opening one shows it in the viewer;
+// "このセッションを再開" makes it the current session again, after putting the current one
+// away too, so a restore can itself be undone. The list follows the session, so a session
+// archived while it is open appears in it.
 class ArchiveWindow : public QWidget {
     Q_OBJECT
 public:
@@ -34,10 +36,13 @@ public:
     const QList<ArchivedSession>& sessions() const { return sessions_; }
     // Shows the session in row `row` in the viewer.
     void open(int row);
+    // Makes the session in row `row` the current one; an error box says why not.
+    void restore(int row);
 
 private:
     void reload();
     void openCurrent();
+    void updateButtons();
 
     SummaryHub& hub_;
     WindowRegistry& windows_;
@@ -45,6 +50,7 @@ private:
     QTreeWidget* list_;
     QLabel* empty_;
     QPushButton* open_;
+    QPushButton* restore_;
 };
 
 // One archived session, read-only: the money and score tables as the main window showed

@@ -9,7 +9,9 @@
 #include "ui/editor/score_editor.h"
 #include "ui/wiring.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -194,6 +196,8 @@ QByteArray WithRecord(const QByteArray& bytes, int index, const HanchanRecord& r
 
 } // namespace
 
+Q_DECLARE_METATYPE(BoxAnswer)
+
 class TestScoreEditor : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -214,6 +218,11 @@ private Q_SLOTS:
     void followsTheSessionAcrossANewSession();
     void failedRestartRebuildsFromTheFile();
     void restartShowsCorrectedBalances();
+    void pagingKeys_data();
+    void pagingKeys();
+    void deleteButton_data();
+    void deleteButton();
+    void deleteButtonSitsClearOfTheRest();
 };
 
 void TestScoreEditor::opening_data()
@@ -599,6 +608,157 @@ void TestScoreEditor::restartShowsCorrectedBalances()
     QVERIFY(restarted.moneyTable().balance(2) != balanceBefore);
     QCOMPARE(restarted.scoreTable().text(2, 2), QString()); // the emptied field
     QCOMPARE(restarted.scoreTable().text(1, 2), QStringLiteral("50000"));
+}
+
+void TestScoreEditor::pagingKeys_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<bool>("inField"); // the focus in a score field, else on 変　更
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("expected");
+
+    QTest::newRow("Home: the first") << 14 << false << int(Qt::Key_Home) << 1;
+    QTest::newRow("End: the last") << 1 << false << int(Qt::Key_End) << 30;
+    QTest::newRow("Page Down: ten on") << 3 << false << int(Qt::Key_PageDown) << 13;
+    QTest::newRow("Page Down stops at the last") << 25 << false << int(Qt::Key_PageDown) << 30;
+    QTest::newRow("Page Up: ten back") << 14 << false << int(Qt::Key_PageUp) << 4;
+    QTest::newRow("Page Up stops at the first") << 4 << false << int(Qt::Key_PageUp) << 1;
+    QTest::newRow("Page Down from a score field") << 1 << true << int(Qt::Key_PageDown) << 11;
+    QTest::newRow("Home in a score field moves only the text cursor")
+        << 14 << true << int(Qt::Key_Home) << 14;
+}
+
+void TestScoreEditor::pagingKeys()
+{
+    QFETCH(int, from);
+    QFETCH(bool, inField);
+    QFETCH(int, key);
+    QFETCH(int, expected);
+
+    const QList<HanchanRecord> records = Records(Numbers(30));
+    EditorFixture f(records);
+    ScoreEditor* editor = f.open();
+    QVERIFY(QTest::qWaitForWindowActive(editor));
+    editor->showHanchan(from);
+    QCOMPARE(f.indexText(), QString::number(from));
+    QWidget* focus = inField ? static_cast<QWidget*>(f.field(2)) : f.find<QPushButton>("Command1");
+    focus->setFocus();
+    QTRY_VERIFY(focus->hasFocus());
+    if (inField)
+        f.field(2)->setCursorPosition(3);
+
+    QTest::keyClick(focus, Qt::Key(key));
+
+    QCOMPARE(f.indexText(), QString::number(expected));
+    QCOMPARE(f.fieldTexts(), FieldTexts(records[expected]));
+    if (inField && expected == from)
+        QCOMPARE(f.field(2)->cursorPosition(), 0);
+}
+
+void TestScoreEditor::deleteButton_data()
+{
+    QTest::addColumn<int>("hanchans");
+    QTest::addColumn<int>("shown");
+    QTest::addColumn<BoxAnswer>("answer");
+    QTest::addColumn<bool>("changedOnDisk");
+    QTest::addColumn<int>("shownAfter"); // 0: nothing left to show
+
+    QTest::newRow("a middle one: the next one moves into its place")
+        << 5 << 2 << BoxAnswer::Default << false << 2;
+    QTest::newRow("the last: the new last one shown") << 5 << 5 << BoxAnswer::Default << false << 4;
+    QTest::newRow("the only one: nothing left") << 1 << 1 << BoxAnswer::Default << false << 0;
+    QTest::newRow("いいえ: nothing changes") << 5 << 2 << BoxAnswer::No << false << 2;
+    QTest::newRow("changed on disk meanwhile: refused with a box")
+        << 5 << 2 << BoxAnswer::Yes << true << 2;
+}
+
+void TestScoreEditor::deleteButton()
+{
+    QFETCH(int, hanchans);
+    QFETCH(int, shown);
+    QFETCH(BoxAnswer, answer);
+    QFETCH(bool, changedOnDisk);
+    QFETCH(int, shownAfter);
+
+    EditorFixture f(Records(Numbers(hanchans)));
+    SetBoxInterceptorForTesting([&](const ShownBox& box) {
+        f.boxes << box;
+        return answer;
+    });
+    QVERIFY(f.open());
+    f.editor()->showHanchan(shown);
+    if (changedOnDisk) {
+        QList<HanchanRecord> other = Records(Numbers(hanchans));
+        other[shown] = {qint16(shown), {100000, 0, 0, 0, AbsentScore, AbsentScore}};
+        f.session->store().RewriteScoreFile(other);
+    }
+    const QByteArray before = f.scoreBytes();
+
+    f.click("deleteHanchan");
+
+    const bool removed = answer != BoxAnswer::No && !changedOnDisk;
+    QCOMPARE(f.boxes.size(), changedOnDisk ? 2 : 1);
+    QCOMPARE(f.boxes[0].icon, BoxIcon::Question);
+    QCOMPARE(f.boxes[0].title, Title);
+    const HanchanRecord gone = Hanchan(shown);
+    QVERIFY2(f.boxes[0].text.startsWith(QStringLiteral("第%1半荘を削除します。\n\n東 %2\u3000")
+                                            .arg(shown)
+                                            .arg(gone.scores[0])),
+             qPrintable(f.boxes[0].text));
+    QCOMPARE(f.boxes[0].text.contains(QStringLiteral("繰り上がります")), shown < hanchans);
+    if (changedOnDisk) {
+        QCOMPARE(f.boxes[1].icon, BoxIcon::Error);
+        QVERIFY(f.boxes[1].text.contains(QStringLiteral("削除を中止")));
+    }
+    if (!removed) {
+        QCOMPARE(f.scoreBytes(), before);
+        QVERIFY(!QFileInfo::exists(f.session->archiveFolder()));
+        QCOMPARE(f.indexText(), QString::number(shown));
+        return;
+    }
+
+    // The file renumbered 1, 2, 3 …, the old file in the archive, no restart.
+    QList<HanchanRecord> expected = Records(Numbers(hanchans));
+    expected.removeAt(shown);
+    for (int k = shown; k < expected.size(); ++k)
+        expected[k].number = qint16(k);
+    QCOMPARE(f.session->store().ReadHanchanRecords(), expected);
+    const QStringList archives =
+        QDir(f.session->archiveFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    QCOMPARE(archives.size(), 1);
+    QFile archived(QDir(f.session->archiveFolder()).filePath(archives[0] + "/veskten.qrl"));
+    QVERIFY(archived.open(QIODevice::ReadOnly));
+    QCOMPARE(archived.readAll(), before);
+    QVERIFY(f.launched.isEmpty());
+    QVERIFY(f.editor()->isVisible());
+
+    if (shownAfter == 0) {
+        QVERIFY(f.find<QLabel>("noRecordNote")->isVisible());
+        QVERIFY(!f.find<QPushButton>("deleteHanchan")->isEnabled());
+        return;
+    }
+    QCOMPARE(f.indexText(), QString::number(shownAfter));
+    QCOMPARE(f.fieldTexts(), FieldTexts(expected[shownAfter]));
+}
+
+void TestScoreEditor::deleteButtonSitsClearOfTheRest()
+{
+    EditorFixture f(Records(Numbers(3)), SixNames);
+    ScoreEditor* editor = f.open();
+    QVERIFY(QTest::qWaitForWindowExposed(editor));
+    auto* remove = f.find<QPushButton>("deleteHanchan");
+    QCOMPARE(remove->text(), QStringLiteral("この半荘を削除"));
+    QCOMPARE(remove->cursor().shape(), Qt::PointingHandCursor);
+    QVERIFY(!remove->isDefault());
+
+    // Inside the window, its caption whole, touching no other control.
+    QVERIFY(editor->rect().contains(remove->geometry()));
+    QVERIFY(remove->width() >= remove->sizeHint().width());
+    for (QWidget* other : editor->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (other != remove && other->isVisible())
+            QVERIFY2(!other->geometry().intersects(remove->geometry()),
+                     qPrintable(other->objectName()));
+    }
 }
 
 QTEST_MAIN(TestScoreEditor)

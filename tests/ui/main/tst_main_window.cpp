@@ -6,17 +6,25 @@
 #include "ui/common/look.h"
 #include "ui/common/window_registry.h"
 #include "ui/common/grid_view.h"
+#include "ui/editor/score_editor.h"
 #include "ui/main/main_window.h"
 #include "ui/wiring.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QStatusBar>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
@@ -40,6 +48,7 @@ QByteArray ReadFile(const QString& path)
 } // namespace
 
 Q_DECLARE_METATYPE(Spot)
+Q_DECLARE_METATYPE(BoxAnswer)
 
 class TestMainWindow : public QObject {
     Q_OBJECT
@@ -61,6 +70,15 @@ private Q_SLOTS:
     void aboutBoxIsOneWindow();
     void aboutBoxOkHidesAndCloseBoxDiscards();
 
+    void ctrlZAndEnterRemoveTheLastHanchan();
+    void undoAsksFirst_data();
+    void undoAsksFirst();
+    void undoNeedsAHanchan();
+    void archiveNoteSaysWhereItWent_data();
+    void archiveNoteSaysWhereItWent();
+    void contextMenuOpensTheEditorThere_data();
+    void contextMenuOpensTheEditorThere();
+
 private:
     void start(const QStringList& names = {}, int hanchans = 0);
     MainWindow* main() { return qobject_cast<MainWindow*>(windows_->existing(WindowId::Main)); }
@@ -70,9 +88,19 @@ private:
     std::unique_ptr<QTemporaryDir> dir_;
     std::unique_ptr<Session> session_;
     std::unique_ptr<WindowRegistry> windows_;
+    QString newestArchive() const;
+
     int quits_ = 0;
     QList<ShownBox> boxes_;
 };
+
+// The archive folder a removal or new session made last.
+QString TestMainWindow::newestArchive() const
+{
+    QStringList names = QDir(session_->archiveFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    names.sort();
+    return names.isEmpty() ? QString() : QDir(session_->archiveFolder()).filePath(names.constLast());
+}
 
 void TestMainWindow::init()
 {
@@ -419,6 +447,212 @@ void TestMainWindow::aboutBoxOkHidesAndCloseBoxDiscards()
     QVERIFY(windows_->existing(WindowId::About));
     QVERIFY(windows_->existing(WindowId::About)->isVisible());
     QVERIFY(main()->isVisible());
+}
+
+// The whole road on the real widgets: the shortcut of the menu item, the real question box,
+// and Enter on its default button.
+void TestMainWindow::ctrlZAndEnterRemoveTheLastHanchan()
+{
+    start({QStringLiteral("東家"), QStringLiteral("南家"), QStringLiteral("西家"),
+           QStringLiteral("北家")},
+          2);
+    const QByteArray twoHanchans = ReadFile(session_->store().scoreFilePath());
+    SetBoxInterceptorForTesting({});
+    main()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(main()));
+
+    QString asked;
+    bool answeredByEnter = false;
+    // The box runs its own event loop: this finds it there and presses Enter. Should Enter
+    // not close it, it is closed after a while so that the test fails instead of hanging.
+    auto* poll = new QTimer(this);
+    int polls = 0;
+    connect(poll, &QTimer::timeout, this, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) {
+            if (++polls > 300)
+                poll->stop();
+            return;
+        }
+        if (asked.isEmpty()) {
+            asked = box->text();
+            QCOMPARE(box->defaultButton()->text(), QStringLiteral("はい"));
+            QTest::keyClick(box, Qt::Key_Return);
+            answeredByEnter = true;
+        } else {
+            box->reject();
+            answeredByEnter = false;
+        }
+    });
+    poll->start(10);
+    QTest::keyClick(main(), Qt::Key_Z, Qt::ControlModifier);
+    poll->stop();
+    delete poll;
+
+    QVERIFY2(asked.contains(QStringLiteral("第2半荘")), qPrintable(asked));
+    QVERIFY(asked.contains(QStringLiteral("東家 45000")));
+    QVERIFY(answeredByEnter);
+    QCOMPARE(ReadFile(session_->store().scoreFilePath()),
+             QByteArray("0,0,0,0,0,0,0\r\n1,45000,30000,16800,8200,999,999\r\n"));
+    QCOMPARE(ReadFile(newestArchive() + QStringLiteral("/veskten.qrl")), twoHanchans);
+    // The tables follow at once.
+    const QAbstractItemModel* scores = main()->scoreView()->model();
+    QCOMPARE(scores->index(0, 0).data().toString(), QStringLiteral("45000"));
+    QCOMPARE(scores->index(0, 1).data().toString(), QString());
+    Session fresh(dir_->path());
+    fresh.LoadSession();
+    QCOMPARE(main()->moneyView()->model()->index(0, 0).data().toString(),
+             fresh.moneyTable().text(1, 1));
+}
+
+void TestMainWindow::undoAsksFirst_data()
+{
+    QTest::addColumn<BoxAnswer>("answer");
+    QTest::addColumn<bool>("removed");
+    QTest::newRow("はい removes") << BoxAnswer::Yes << true;
+    QTest::newRow("いいえ keeps everything") << BoxAnswer::No << false;
+}
+
+void TestMainWindow::undoAsksFirst()
+{
+    QFETCH(BoxAnswer, answer);
+    QFETCH(bool, removed);
+
+    start({QStringLiteral("東家"), QStringLiteral("南家"), QString(), QStringLiteral("北家")}, 3);
+    const QByteArray before = ReadFile(session_->store().scoreFilePath());
+    SetBoxInterceptorForTesting([&](const ShownBox& box) {
+        boxes_.append(box);
+        return answer;
+    });
+    main()->findChild<QAction*>(QStringLiteral("undo"))->trigger();
+
+    QCOMPARE(boxes_.size(), 1);
+    QCOMPARE(boxes_[0].icon, BoxIcon::Question);
+    QCOMPARE(boxes_[0].title, Title);
+    QVERIFY(boxes_[0].yesIsDefault);
+    // Its number and every score with the name shown for it, an empty name included.
+    QVERIFY2(boxes_[0].text.startsWith(QStringLiteral("第3半荘を取り消します。\n\n"
+                                                      "東家 45000\u3000南家 30000\u3000"
+                                                      "プレーヤー3 16800\u3000北家 8200\n\n")),
+             qPrintable(boxes_[0].text));
+    QCOMPARE(session_->night().hanchanCount(), removed ? 2 : 3);
+    QCOMPARE(ReadFile(session_->store().scoreFilePath()) == before, !removed);
+    QCOMPARE(QFileInfo::exists(session_->archiveFolder()), removed);
+    QCOMPARE(main()->archiveNote()->text().isEmpty(), !removed);
+}
+
+void TestMainWindow::undoNeedsAHanchan()
+{
+    start({QStringLiteral("東家")});
+    QAction* undo = main()->findChild<QAction*>(QStringLiteral("undo"));
+    QCOMPARE(undo->text(), QStringLiteral("直前の半荘を取り消す"));
+    QCOMPARE(undo->shortcut(), QKeySequence(QStringLiteral("Ctrl+Z")));
+    QVERIFY(!undo->isEnabled());
+    session_->RecordHanchan({40000, 30000, 20000, 10000, AbsentScore, AbsentScore}, {});
+    QVERIFY(undo->isEnabled());
+    undo->trigger();
+    QVERIFY(!undo->isEnabled());
+    QCOMPARE(boxes_.size(), 1);
+}
+
+void TestMainWindow::archiveNoteSaysWhereItWent_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("新規開始") << QStringLiteral("new session") << QStringLiteral("前のセッション");
+    QTest::newRow("a removal") << QStringLiteral("undo") << QStringLiteral("削除しました");
+    QTest::newRow("a restore") << QStringLiteral("restore") << QStringLiteral("再開しました");
+}
+
+void TestMainWindow::archiveNoteSaysWhereItWent()
+{
+    QFETCH(QString, operation);
+    QFETCH(QString, says);
+
+    start({QStringLiteral("東家")}, 2);
+    QLabel* note = main()->archiveNote();
+    QVERIFY(note->text().isEmpty());
+    QString restored;
+    if (operation == u"restore")
+        restored = session_->StartNewSession();
+
+    if (operation == u"new session")
+        run(QStringLiteral("Command1"));
+    else if (operation == u"undo")
+        run(QStringLiteral("undo"));
+    else
+        session_->RestoreArchivedSession(restored);
+
+    QVERIFY2(note->text().contains(says), qPrintable(note->text()));
+    QVERIFY(note->text().contains(QStringLiteral("集計 › 過去のセッション")));
+    QVERIFY(note->isVisible());
+    QVERIFY(note->toolTip().contains(QDir::toNativeSeparators(newestArchive())));
+    QVERIFY(note->toolTip().contains(QStringLiteral("このセッションを再開")));
+    QCOMPARE(boxes_.size(), operation == u"undo" ? 1 : 0); // only the question of a removal
+    // Below the client area, which keeps its size, and wide enough for the whole line.
+    QCOMPARE(main()->centralWidget()->size(), TwipsSize(6780, 4290));
+    QVERIFY(main()->statusBar()->geometry().top() >= main()->centralWidget()->geometry().bottom());
+    QVERIFY2(note->width() >= note->sizeHint().width(),
+             qPrintable(QStringLiteral("%1 < %2").arg(note->width()).arg(note->sizeHint().width())));
+}
+
+void TestMainWindow::contextMenuOpensTheEditorThere_data()
+{
+    QTest::addColumn<QList<int>>("numbers"); // of the hanchans in the file
+    QTest::addColumn<bool>("onHeader");
+    QTest::addColumn<int>("column");         // the hanchan number the column shows
+    QTest::addColumn<int>("index");          // where the editor opens; 0: item disabled
+
+    QList<int> twenty;
+    for (int n = 1; n <= 20; ++n)
+        twenty << n;
+    QTest::newRow("a score cell of hanchan 14") << twenty << false << 14 << 14;
+    QTest::newRow("the header of hanchan 3") << twenty << true << 3 << 3;
+    QTest::newRow("a column with no hanchan") << QList<int>{1, 2} << false << 5 << 0;
+    QTest::newRow("a file numbered by hand with a gap: the fourth line")
+        << QList<int>{1, 2, 3, 6} << false << 6 << 4;
+}
+
+void TestMainWindow::contextMenuOpensTheEditorThere()
+{
+    QFETCH(QList<int>, numbers);
+    QFETCH(bool, onHeader);
+    QFETCH(int, column);
+    QFETCH(int, index);
+
+    start({QStringLiteral("東家"), QStringLiteral("南家"), QStringLiteral("西家"),
+           QStringLiteral("北家")});
+    QList<HanchanRecord> records{HanchanRecord{}};
+    for (int n : numbers)
+        records.append(HanchanRecord{qint16(n), {30000 + n, 30000, 20000, 20000 - n, 999, 999}});
+    session_->store().RewriteScoreFile(records);
+    session_->LoadSession();
+    RegisterScoreEditor(*windows_, *session_);
+
+    GridView* view = main()->scoreView();
+    const QModelIndex cell = view->model()->index(0, column - 1);
+    view->scrollTo(cell);
+    QWidget* target = onHeader ? view->horizontalHeader()->viewport() : view->viewport();
+    const QPoint pos = onHeader ? QPoint(view->horizontalHeader()->sectionViewportPosition(column - 1) + 5, 5)
+                                : view->visualRect(cell).center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, pos, target->mapToGlobal(pos));
+    QApplication::sendEvent(target, &event);
+
+    auto* menu = main()->findChild<QMenu*>(QStringLiteral("scoreTableMenu"));
+    QVERIFY(menu);
+    QAction* correct = menu->findChild<QAction*>(QStringLiteral("correctHanchan"));
+    QCOMPARE(correct->text(), QStringLiteral("この半荘を修正..."));
+    QCOMPARE(correct->isEnabled(), index > 0);
+    if (index == 0)
+        return;
+    correct->trigger();
+
+    auto* editor = qobject_cast<ScoreEditor*>(windows_->existing(WindowId::Editor));
+    QVERIFY(editor && editor->isVisible());
+    QVERIFY(!main()->isVisible());
+    QCOMPARE(editor->displayedIndex(), index);
+    QCOMPARE(editor->findChild<QLineEdit*>(QStringLiteral("Text1(1)"))->text(),
+             QString::number(30000 + column));
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -19,10 +19,12 @@
 #include "ui/summary/summary_windows.h"
 #include "ui/wiring.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -401,6 +403,71 @@ private Q_SLOTS:
         QVERIFY(viewer->problem().contains(u"veskini.qrl"_s));
         QVERIFY(!QFile::exists(archived + u"/veskini.qrl"_s)); // nothing written back
         QCOMPARE(readFile(archived + u"/veskten.qrl"_s), scoresBefore);
+    }
+
+    // A removal through the main window's "直前の半荘を取り消す": the open windows show at
+    // once what a fresh start on the shortened files shows.
+    void windowsFollowARemoval()
+    {
+        auto* settle = qobject_cast<SettlementWindow*>(windows_->show(WindowId::Settlement));
+        auto* stats = qobject_cast<StatisticsWindow*>(windows_->show(WindowId::Statistics));
+        const QString chatBefore = settle->chatText();
+        auto* main = qobject_cast<MainWindow*>(windows_->window(WindowId::Main));
+        main->findChild<QAction*>(u"undo"_s)->trigger(); // the interceptor answers as Enter
+
+        Session fresh(dir_->path());
+        fresh.LoadSession();
+        QCOMPARE(fresh.night().hanchanCount(), 13);
+        SettlementWindow freshSettle(SummaryHub::of(fresh));
+        StatisticsWindow freshStats(SummaryHub::of(fresh));
+        QTRY_COMPARE(settle->chatText(), freshSettle.chatText());
+        QVERIFY(settle->chatText() != chatBefore);
+        const auto rows = [](StatisticsWindow* window) {
+            QStringList out;
+            for (const PlayerStatistics& s : window->view()->statisticsModel()->statistics())
+                out << u"%1 %2 %3 %4"_s.arg(s.name).arg(s.played).arg(s.pointsSum).arg(
+                           s.balance.value_or(0));
+            return out;
+        };
+        QTRY_COMPARE(rows(stats), rows(&freshStats));
+    }
+
+    void archiveRestoresASession()
+    {
+        auto* main = qobject_cast<MainWindow*>(windows_->window(WindowId::Main));
+        const QByteArray sampleScores = readFile(session_->store().scoreFilePath());
+        session_->StartNewSession();
+        SessionSettings next;
+        next.names = {u"一"_s, u"二"_s, u"三"_s, u"四"_s, QString(), QString()};
+        session_->SaveSettings(next);
+        session_->RecordHanchan({40000, 30000, 20000, 10000, 999, 999}, {});
+        auto* settle = qobject_cast<SettlementWindow*>(windows_->show(WindowId::Settlement));
+        QVERIFY(settle->chatText().contains(u"一"_s));
+
+        auto* list = qobject_cast<ArchiveWindow*>(windows_->show(WindowId::Archive));
+        auto* restore = list->findChild<QPushButton*>(u"restore"_s);
+        QCOMPARE(restore->text(), u"このセッションを再開"_s);
+        QCOMPARE(list->sessions().size(), 1);
+        QTest::mouseClick(restore, Qt::LeftButton);
+
+        QVERIFY(boxes_.isEmpty());
+        // The archived session is the current one, in the files, in memory and on screen.
+        QCOMPARE(readFile(session_->store().scoreFilePath()), sampleScores);
+        QCOMPARE(session_->settings().name(1), u"佐藤"_s);
+        QTRY_VERIFY(settle->chatText().contains(u"佐藤"_s));
+        // The session it replaced was put away first, and is listed on top.
+        QTRY_COMPARE(list->sessions().size(), 2);
+        QCOMPARE(list->sessions()[0].names, (QStringList{u"一"_s, u"二"_s, u"三"_s, u"四"_s}));
+        QCOMPARE(list->sessions()[0].hanchans, 1);
+        QVERIFY(main->archiveNote()->text().contains(u"再開しました"_s));
+
+        // An archived session that cannot be read cannot be restored.
+        QFile::remove(list->sessions()[1].folder + u"/veskini.qrl"_s);
+        session_->StartNewSession();
+        QTRY_COMPARE(list->sessions().size(), 3);
+        list->findChild<QTreeWidget*>(u"sessions"_s)->setCurrentItem(
+            list->findChild<QTreeWidget*>(u"sessions"_s)->topLevelItem(2));
+        QVERIFY(!restore->isEnabled());
     }
 
 private:
