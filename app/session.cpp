@@ -52,9 +52,10 @@ void Session::LoadSession()
     const bool haveSettings = QFileInfo::exists(store_.settingsFilePath());
     const bool haveScores = QFileInfo::exists(store_.scoreFilePath());
     SessionSettings settings = haveSettings ? store_.ReadSettings() : SessionSettings::NewSession();
+    const HouseRules house = ReadHouseRules(store_.folder()); // no file: no house rules
     QList<HanchanRecord> records =
         haveScores ? store_.ReadHanchanRecords() : QList<HanchanRecord>{HanchanRecord{}};
-    Night night = RebuildScoreboard(settings, std::move(records));
+    Night night = RebuildScoreboard(settings, house, std::move(records));
 
     if (!haveSettings)
         store_.WriteSettings(settings);
@@ -91,7 +92,8 @@ QString Session::archivePreviousSession()
         throw Error(tr("今のセッションを「%1」に保存できないため、新規開始を中止しました。")
                         .arg(QDir::toNativeSeparators(target)));
     }
-    for (const QString& source : {store_.settingsFilePath(), store_.scoreFilePath()}) {
+    for (const QString& source :
+         {store_.settingsFilePath(), store_.scoreFilePath(), HouseRulesFilePath(store_.folder())}) {
         if (!QFileInfo::exists(source))
             continue;
         const QString copy = QDir(target).filePath(QFileInfo(source).fileName());
@@ -115,15 +117,27 @@ void Session::StartNewSession()
     } catch (...) {
         // The score file is empty now while the settings file still names the players:
         // show exactly that.
-        replaceNight(Night(night_.settings()));
+        replaceNight(Night(night_.settings(), night_.houseRules()));
         throw;
     }
-    replaceNight(Night(SessionSettings::NewSession()));
+    // The group keeps its rules for the next night; chips were this night's.
+    HouseRules house = night_.houseRules();
+    if (house.chips != decltype(house.chips){}) {
+        house.chips = {};
+        try {
+            WriteHouseRules(store_.folder(), house);
+        } catch (...) {
+            replaceNight(Night(SessionSettings::NewSession(), night_.houseRules()));
+            throw;
+        }
+    }
+    replaceNight(Night(SessionSettings::NewSession(), house));
 }
 
 HanchanRecord Session::RecordHanchan(const Scores& scores, const QStringList& typed)
 {
     const SessionSettings settings = store_.ReadSettings();
+    const HouseRules house = ReadHouseRules(store_.folder());
     QList<HanchanRecord> records = store_.ReadHanchanRecords();
     const int next = records.isEmpty() ? 1 : records.constLast().number + 1;
     if (next > std::numeric_limits<qint16>::max()) {
@@ -135,8 +149,9 @@ HanchanRecord Session::RecordHanchan(const Scores& scores, const QStringList& ty
     // The files are what the next start replays: when they no longer tell the night shown
     // (edited by hand while the program ran), the night is rebuilt from them first.
     std::optional<Night> rebuilt;
-    if (settings != night_.settings() || records != night_.records())
-        rebuilt = RebuildScoreboard(settings, std::move(records));
+    if (settings != night_.settings() || house != night_.houseRules() ||
+        records != night_.records())
+        rebuilt = RebuildScoreboard(settings, house, std::move(records));
     const Night& base = rebuilt ? *rebuilt : night_;
 
     // Settled before the append, so a hanchan whose money cannot be computed or posted is
@@ -184,7 +199,8 @@ void Session::CorrectHanchan(int index, const HanchanRecord& shown, const Scores
                         .arg(index + 1));
     }
     records[index].scores = scores;
-    Night corrected = RebuildScoreboard(std::move(settings), records);
+    Night corrected =
+        RebuildScoreboard(std::move(settings), ReadHouseRules(store_.folder()), records);
     store_.RewriteScoreFile(records);
     // Normally a restart follows; should it fail, what is shown still matches the file.
     replaceNight(std::move(corrected));
@@ -195,10 +211,30 @@ void Session::SaveSettings(const SessionSettings& settings)
     // A settings file the replay cannot use would stop every later start, even before the
     // first hanchan: refuse it here.
     SettlementRules::FromSettings(settings);
-    Night night = RebuildScoreboard(settings, store_.ReadHanchanRecords());
+    Night night =
+        RebuildScoreboard(settings, ReadHouseRules(store_.folder()), store_.ReadHanchanRecords());
     store_.WriteSettings(settings);
     settings_.fillFrom(settings);
     replaceNight(std::move(night));
+}
+
+void Session::SaveHouseRules(const HouseRules& rules)
+{
+    // The store's check first, so that a value out of range is refused naming its key
+    // rather than by whatever the settlement would make of it.
+    if (const QString problem = HouseRulesProblem(rules); !problem.isEmpty())
+        throw StoreError(StoreError::Kind::WriteFailed, HouseRulesFilePath(store_.folder()), 0,
+                         problem);
+    Night night = RebuildScoreboard(store_.ReadSettings(), rules, store_.ReadHanchanRecords());
+    WriteHouseRules(store_.folder(), rules);
+    replaceNight(std::move(night));
+}
+
+void Session::SaveChips(const std::array<qint32, PlayerCount>& chips)
+{
+    HouseRules rules = night_.houseRules();
+    rules.chips = chips;
+    SaveHouseRules(rules);
 }
 
 void Session::RestartProgram()
