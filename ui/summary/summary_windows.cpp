@@ -164,6 +164,8 @@ void SettlementWindow::showBalances(const Night& night)
     // Without chips and fee the table stays the two columns it always was.
     const bool fourColumns = night.hasChipsOrFee();
     const bool chipCounts = night.houseRules().chip != 0;
+    if (!chipCounts)
+        unsavedChips_ = {}; // nothing to type any more
     QStringList heads{tr("名前"), tr("収支")};
     if (chipCounts)
         heads << tr("チップ枚数");
