@@ -4,6 +4,8 @@
 // therefore one road, and what is shown after recording is what the next start rebuilds.
 #include "night.h"
 
+#include "settlement/chips_and_fee.h"
+
 #include <QCoreApplication>
 #include <algorithm>
 #include <limits>
@@ -15,6 +17,11 @@ namespace {
 [[noreturn]] void throwTotalOutOfRange(int player)
 {
     throw SettlementError(QCoreApplication::translate("vesk::Night", "プレーヤー%1の合計金額が計算できる範囲を超えました").arg(player));
+}
+
+bool fits(qint64 yen)
+{
+    return yen >= std::numeric_limits<qint32>::min() && yen <= std::numeric_limits<qint32>::max();
 }
 
 void checkNumber(int number, int previous)
@@ -46,16 +53,41 @@ Balances PostSettlement(const Balances& before, const SettlementResult& result)
 
 Night::Night() : Night(SessionSettings::NewSession()) {}
 
-Night::Night(SessionSettings settings)
-    : settings_(std::move(settings)), records_{HanchanRecord{}}
+Night::Night(SessionSettings settings, HouseRules house)
+    : settings_(std::move(settings)), house_(house), records_{HanchanRecord{}}
 {
+    if (house_.chip != 0) {
+        for (int i = 0; i < PlayerCount; ++i)
+            chipYen_[std::size_t(i)] = ChipYen(house_, house_.chips[std::size_t(i)]);
+        checkEndOfNight(totals_, played_);
+    }
 }
 
 const SettlementRules& Night::rules() const
 {
     if (!rules_)
-        rules_ = SettlementRules::FromSettings(settings_);
+        rules_ = SettlementRules::FromSettings(settings_, house_);
     return *rules_;
+}
+
+void Night::checkEndOfNight(const Balances& totals,
+                            const std::array<int, PlayerCount>& played) const
+{
+    if (!hasChipsOrFee())
+        return;
+    for (int i = 0; i < PlayerCount; ++i) {
+        const qint64 total = qint64(totals[std::size_t(i)].value_or(0)) + chipYen_[std::size_t(i)] -
+                             TableFeeYen(house_, played[std::size_t(i)]);
+        if (!fits(total))
+            throwTotalOutOfRange(i + 1);
+    }
+}
+
+std::optional<qint32> Night::finalTotal(int player) const
+{
+    if (!settlesUp(player))
+        return std::nullopt;
+    return qint32(qint64(balance(player).value_or(0)) + chipYen(player) - tableFee(player));
 }
 
 int Night::indexOfNumber(int number) const
@@ -81,6 +113,12 @@ Night::Step Night::settle(const HanchanRecord& record) const
     checkNumber(record.number, lastNumber());
     Step step{record, SettleHanchan(record.scores, rules()), {}};
     step.after = PostSettlement(totals_, step.result);
+    if (hasChipsOrFee()) {
+        std::array<int, PlayerCount> played = played_;
+        for (int i = 0; i < PlayerCount; ++i)
+            played[std::size_t(i)] += step.result.seats[std::size_t(i)].present;
+        checkEndOfNight(step.after, played);
+    }
     return step;
 }
 
@@ -98,7 +136,12 @@ void Night::append(const Step& step)
 
 Night RebuildScoreboard(SessionSettings settings, QList<HanchanRecord> records)
 {
-    Night night(std::move(settings));
+    return RebuildScoreboard(std::move(settings), HouseRules{}, std::move(records));
+}
+
+Night RebuildScoreboard(SessionSettings settings, HouseRules house, QList<HanchanRecord> records)
+{
+    Night night(std::move(settings), house);
     if (records.isEmpty())
         return night;
     if (!records.constFirst().isSentinel() || records.constFirst().scores != Scores{})
@@ -122,6 +165,7 @@ Night RebuildScoreboard(SessionSettings settings, QList<HanchanRecord> records)
             night.played_[std::size_t(i)] += result.seats[std::size_t(i)].present;
         }
     }
+    night.checkEndOfNight(totals, night.played_);
     night.totals_ = totals;
     night.records_ = std::move(records);
     return night;
@@ -130,7 +174,8 @@ Night RebuildScoreboard(SessionSettings settings, QList<HanchanRecord> records)
 Night ReadNight(const SessionStore& store)
 {
     SessionSettings settings = store.ReadSettings();
-    return RebuildScoreboard(std::move(settings), store.ReadHanchanRecords());
+    const HouseRules house = ReadHouseRules(store.folder());
+    return RebuildScoreboard(std::move(settings), house, store.ReadHanchanRecords());
 }
 
 } // namespace vesk

@@ -2,6 +2,7 @@
 
 #include "settlement/settle_hanchan.h"
 #include "store/hanchan_record.h"
+#include "store/house_rules.h"
 #include "store/session_settings.h"
 #include "store/session_store.h"
 
@@ -21,24 +22,28 @@ using Balances = std::array<std::optional<qint32>, PlayerCount>;
 // leave 32 bits.
 Balances PostSettlement(const Balances& before, const SettlementResult& result);
 
-// One night as its two files tell it, and the only place money is computed outside tests:
-// the settings it was settled under, the records in file order (the sentinel first), each
-// hanchan's settlement and everyone's running total after each hanchan. The main window's
-// tables, the end-of-night windows, the exports and vesk-report are views over a Night.
+// One night as its files tell it, and the only place money is computed outside tests: the
+// settings and house rules it was settled under, the records in file order (the sentinel
+// first), each hanchan's settlement, everyone's running total after each hanchan and, at
+// the end of the night, the chips and the table fee. The main window's tables, the
+// end-of-night windows, the exports and vesk-report are views over a Night.
 //
 // A night is built whole by RebuildScoreboard, or grown one hanchan at a time: settle()
 // works out the next hanchan without changing anything (a trial that can be refused), and
 // append() commits it. Either way a hanchan whose money or running totals do not fit in 32
-// bits is refused with a SettlementError, so a night that exists can always be shown.
+// bits is refused with a SettlementError, so a night that exists can always be shown; so
+// is a night whose chips, table fee or final totals would not fit.
 //
 // The settings values the money needs are converted when the first hanchan is settled: an
 // empty night opens whatever its settings hold, and its first hanchan says what is wrong.
 class Night {
 public:
-    Night(); // no hanchan, new-session settings
-    explicit Night(SessionSettings settings);
+    Night(); // no hanchan, new-session settings, no house rules
+    // Throws SettlementError when the chips alone do not fit (see chipYen).
+    explicit Night(SessionSettings settings, HouseRules house = {});
 
     const SessionSettings& settings() const { return settings_; }
+    const HouseRules& houseRules() const { return house_; }
 
     // The records as the score file holds them, sentinel first.
     const QList<HanchanRecord>& records() const { return records_; }
@@ -71,6 +76,24 @@ public:
         return !name(player).isEmpty() || hanchansPlayed(player) > 0;
     }
 
+    // The end of the night. The chips and the table fee are counted once for the whole
+    // night, not per hanchan, so the balances above (the 金額 row, the exports) leave them
+    // out; what a player takes home is the final total.
+    //
+    // A chip or a table fee is set: the end-of-night windows show the four columns.
+    bool hasChipsOrFee() const { return house_.chip != 0 || house_.fee != 0; }
+    // What the player's chips are worth: + for chips won.
+    qint32 chipYen(int player) const { return chipYen_[std::size_t(player - 1)]; }
+    // What the player pays the house for the hanchans they played, as a positive number.
+    qint32 tableFee(int player) const
+    {
+        return house_.fee * hanchansPlayed(player); // checked to fit when the night was built
+    }
+    // Played, or holds chips: the player has a final total.
+    bool settlesUp(int player) const { return hanchansPlayed(player) > 0 || chipYen(player) != 0; }
+    // Balance + chips − table fee; nothing for a player who does not settle up.
+    std::optional<qint32> finalTotal(int player) const;
+
     // The next hanchan worked out against this night, nothing changed: its settlement and
     // the running totals after it. Throws SettlementError when the record cannot follow (its
     // number is not above the last one) or its money does not fit.
@@ -84,10 +107,16 @@ public:
     void append(const Step& step);
 
 private:
-    friend Night RebuildScoreboard(SessionSettings settings, QList<HanchanRecord> records);
+    friend Night RebuildScoreboard(SessionSettings settings, HouseRules house,
+                                   QList<HanchanRecord> records);
     const SettlementRules& rules() const;
+    // Throws SettlementError when, with these totals and hanchan counts, a table fee or a
+    // final total would not fit in 32 bits.
+    void checkEndOfNight(const Balances& totals, const std::array<int, PlayerCount>& played) const;
 
     SessionSettings settings_;
+    HouseRules house_;
+    std::array<qint32, PlayerCount> chipYen_{};
     mutable std::optional<SettlementRules> rules_;
     QList<HanchanRecord> records_;
     std::vector<SettlementResult> results_;
@@ -96,13 +125,16 @@ private:
     std::array<int, PlayerCount> played_{};
 };
 
-// The whole night of a settings record and a score file's records (sentinel first): every
-// hanchan settled in file order from cleared working values and posted onto the running
-// totals. Throws SettlementError naming what cannot be settled or shown.
+// The whole night of a settings record, the house rules and a score file's records
+// (sentinel first): every hanchan settled in file order from cleared working values and
+// posted onto the running totals. Throws SettlementError naming what cannot be settled or
+// shown. Without house rules: the night of the settings alone.
+Night RebuildScoreboard(SessionSettings settings, HouseRules house, QList<HanchanRecord> records);
 Night RebuildScoreboard(SessionSettings settings, QList<HanchanRecord> records);
 
-// The night of a folder's two files as they are on disk: reads the settings file, then the
-// score file. Throws StoreError or SettlementError. Writes nothing, ever.
+// The night of a folder's files as they are on disk: reads the settings file, veskrule.ini
+// (missing: no house rules), then the score file. Throws StoreError or SettlementError.
+// Writes nothing, ever.
 Night ReadNight(const SessionStore& store);
 
 } // namespace vesk

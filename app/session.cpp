@@ -36,7 +36,8 @@ Terminator DefaultTerminator()
 
 QStringList SessionFileNames()
 {
-    return {SessionStore::settingsFileName(), SessionStore::scoreFileName()};
+    return {SessionStore::settingsFileName(), SessionStore::scoreFileName(),
+            HouseRulesFileName()};
 }
 
 QString HanchanScoresText(const Night& night, int index)
@@ -73,9 +74,10 @@ void Session::LoadSession()
     const bool haveSettings = QFileInfo::exists(store_.settingsFilePath());
     const bool haveScores = QFileInfo::exists(store_.scoreFilePath());
     SessionSettings settings = haveSettings ? store_.ReadSettings() : SessionSettings::NewSession();
+    const HouseRules house = ReadHouseRules(store_.folder()); // no file: no house rules
     QList<HanchanRecord> records =
         haveScores ? store_.ReadHanchanRecords() : QList<HanchanRecord>{HanchanRecord{}};
-    Night night = RebuildScoreboard(settings, std::move(records));
+    Night night = RebuildScoreboard(settings, house, std::move(records));
 
     if (!haveSettings)
         store_.WriteSettings(settings);
@@ -149,10 +151,21 @@ QString Session::StartNewSession()
     } catch (...) {
         // The score file is empty now while the settings file still names the players:
         // show exactly that.
-        replaceNight(Night(night_.settings()));
+        replaceNight(Night(night_.settings(), night_.houseRules()));
         throw;
     }
-    replaceNight(Night(SessionSettings::NewSession()));
+    // The group keeps its rules for the next night; chips were this night's.
+    HouseRules house = night_.houseRules();
+    if (house.chips != decltype(house.chips){}) {
+        house.chips = {};
+        try {
+            WriteHouseRules(store_.folder(), house);
+        } catch (...) {
+            replaceNight(Night(SessionSettings::NewSession(), night_.houseRules()));
+            throw;
+        }
+    }
+    replaceNight(Night(SessionSettings::NewSession(), house));
     Q_EMIT archived(ArchiveReason::NewSession, archive);
     return archive;
 }
@@ -160,6 +173,7 @@ QString Session::StartNewSession()
 HanchanRecord Session::RecordHanchan(const Scores& scores, const QStringList& typed)
 {
     const SessionSettings settings = store_.ReadSettings();
+    const HouseRules house = ReadHouseRules(store_.folder());
     QList<HanchanRecord> records = store_.ReadHanchanRecords();
     const int next = records.isEmpty() ? 1 : records.constLast().number + 1;
     if (next > std::numeric_limits<qint16>::max()) {
@@ -171,8 +185,9 @@ HanchanRecord Session::RecordHanchan(const Scores& scores, const QStringList& ty
     // The files are what the next start replays: when they no longer tell the night shown
     // (edited by hand while the program ran), the night is rebuilt from them first.
     std::optional<Night> rebuilt;
-    if (settings != night_.settings() || records != night_.records())
-        rebuilt = RebuildScoreboard(settings, std::move(records));
+    if (settings != night_.settings() || house != night_.houseRules() ||
+        records != night_.records())
+        rebuilt = RebuildScoreboard(settings, house, std::move(records));
     const Night& base = rebuilt ? *rebuilt : night_;
 
     // Settled before the append, so a hanchan whose money cannot be computed or posted is
@@ -220,7 +235,8 @@ void Session::CorrectHanchan(int index, const HanchanRecord& shown, const Scores
                         .arg(index + 1));
     }
     records[index].scores = scores;
-    Night corrected = RebuildScoreboard(std::move(settings), records);
+    Night corrected =
+        RebuildScoreboard(std::move(settings), ReadHouseRules(store_.folder()), records);
     store_.RewriteScoreFile(records);
     // Normally a restart follows; should it fail, what is shown still matches the file.
     replaceNight(std::move(corrected));
@@ -247,7 +263,8 @@ QString Session::RemoveHanchan(int index, const HanchanRecord& shown)
     // rising and fills the gap.
     for (qsizetype k = index; k < records.size(); ++k)
         --records[k].number;
-    Night shorter = RebuildScoreboard(std::move(settings), records);
+    Night shorter =
+        RebuildScoreboard(std::move(settings), ReadHouseRules(store_.folder()), records);
 
     const QString archive = archiveBefore(tr("半荘の削除"));
     try {
@@ -272,6 +289,7 @@ QString Session::RestoreArchivedSession(const QString& folder)
             throw Error(tr("「%1」がありません。").arg(QDir::toNativeSeparators(file)));
     }
     const SessionSettings settings = old.ReadSettings();
+    const HouseRules house = ReadHouseRules(folder);
     const QList<HanchanRecord> records = old.ReadHanchanRecords();
     // Session files beyond the two are taken as they are; one the archived session lacks is
     // removed, since its absence is part of that session.
@@ -286,7 +304,7 @@ QString Session::RestoreArchivedSession(const QString& folder)
     // Like saved settings: a settings file the replay cannot use would stop every later
     // start, even before the first hanchan.
     SettlementRules::FromSettings(settings);
-    Night night = RebuildScoreboard(settings, records);
+    Night night = RebuildScoreboard(settings, house, records);
 
     const QString archive = archiveBefore(tr("セッションの再開"));
     const QDir current(store_.folder());
@@ -344,10 +362,30 @@ void Session::SaveSettings(const SessionSettings& settings)
     // A settings file the replay cannot use would stop every later start, even before the
     // first hanchan: refuse it here.
     SettlementRules::FromSettings(settings);
-    Night night = RebuildScoreboard(settings, store_.ReadHanchanRecords());
+    Night night =
+        RebuildScoreboard(settings, ReadHouseRules(store_.folder()), store_.ReadHanchanRecords());
     store_.WriteSettings(settings);
     settings_.fillFrom(settings);
     replaceNight(std::move(night));
+}
+
+void Session::SaveHouseRules(const HouseRules& rules)
+{
+    // The store's check first, so that a value out of range is refused naming its key
+    // rather than by whatever the settlement would make of it.
+    if (const QString problem = HouseRulesProblem(rules); !problem.isEmpty())
+        throw StoreError(StoreError::Kind::WriteFailed, HouseRulesFilePath(store_.folder()), 0,
+                         problem);
+    Night night = RebuildScoreboard(store_.ReadSettings(), rules, store_.ReadHanchanRecords());
+    WriteHouseRules(store_.folder(), rules);
+    replaceNight(std::move(night));
+}
+
+void Session::SaveChips(const std::array<qint32, PlayerCount>& chips)
+{
+    HouseRules rules = night_.houseRules();
+    rules.chips = chips;
+    SaveHouseRules(rules);
 }
 
 void Session::RestartProgram()

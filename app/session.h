@@ -60,14 +60,16 @@ public:
     // The program file RestartProgram launches (default: this process's own file).
     void setProgramFile(const QString& path) { programFile_ = path; }
 
-    // Start-up: formats both tables, reads both files and builds the night from them,
-    // creates a missing session file in its new-session state (an existing one is never
-    // replaced) and fills the in-memory settings from the settings file.
+    // Start-up: formats both tables, reads both files and veskrule.ini (missing: no house
+    // rules) and builds the night from them, creates a missing session file in its
+    // new-session state (an existing one is never replaced; veskrule.ini is never made)
+    // and fills the in-memory settings from the settings file.
     void LoadSession();
 
-    // "新規開始": copies both files into archive/<yyyyMMdd-HHmmss>/ beside them, resets the
-    // score file and writes the new-session settings; the night becomes empty. The
-    // in-memory settings keep their values. Returns the archive folder.
+    // "新規開始": copies both files and veskrule.ini into archive/<yyyyMMdd-HHmmss>/ beside
+    // them, resets the score file and writes the new-session settings; the night becomes
+    // empty. The in-memory settings keep their values, and the house rules stay for the
+    // group's next night, all but the chips, which are cleared. Returns the archive folder.
     QString StartNewSession();
 
     // Score entry's "OK": scores already checked by the dialog (AbsentScore for an empty
@@ -108,6 +110,14 @@ public:
     // nothing, when a value the settlement needs is not a number, the night would not
     // settle, or a file fails.
     void SaveSettings(const SessionSettings& settings);
+
+    // "ルール詳細" saved: builds the whole night the files give under `rules`, then writes
+    // veskrule.ini (removed when every rule is at its default) and puts the night in
+    // place; no restart. Throws, writing nothing, when a value is out of range (naming
+    // its key), the night would not settle or a total would not fit, or a file fails.
+    void SaveHouseRules(const HouseRules& rules);
+    // The chips typed in 精算: the night's house rules with these chips, saved as above.
+    void SaveChips(const std::array<qint32, PlayerCount>& chips);
 
     // Launches the program file again from its folder and ends this process. When the
     // launch fails it throws, and the process goes on.

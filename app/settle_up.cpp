@@ -118,8 +118,24 @@ std::array<qint64, PlayerCount> NightBalances(const Night& night)
 {
     std::array<qint64, PlayerCount> balances{};
     for (int p = 1; p <= PlayerCount; ++p)
-        balances[std::size_t(p - 1)] = night.balance(p).value_or(0);
+        balances[std::size_t(p - 1)] = qint64(night.balance(p).value_or(0)) + night.chipYen(p);
     return balances;
+}
+
+QString EndOfNightText(const Night& night, int player)
+{
+    return QCoreApplication::translate("vesk::SettleUp", "%1さん 収支 %2 チップ %3 場代 %4 合計 %5")
+        .arg(night.displayName(player), YenText(night.balance(player).value_or(0)),
+             YenText(night.chipYen(player)), YenText(-qint64(night.tableFee(player))),
+             YenText(night.finalTotal(player).value_or(0)));
+}
+
+qint64 TableFeeTotal(const Night& night)
+{
+    qint64 total = 0;
+    for (int p = 1; p <= PlayerCount; ++p)
+        total += night.tableFee(p);
+    return total;
 }
 
 QString PaymentText(const Night& night, const Payment& payment)
@@ -141,8 +157,12 @@ QString PaymentPlanText(const Night& night, const PaymentPlan& plan)
 {
     QString out = QCoreApplication::translate("vesk::SettleUp", "【収支】") + QLatin1Char('\n');
     for (int p = 1; p <= PlayerCount; ++p) {
-        if (const auto total = night.balance(p))
+        if (night.hasChipsOrFee()) {
+            if (night.settlesUp(p))
+                out += EndOfNightText(night, p) + QLatin1Char('\n');
+        } else if (const auto total = night.balance(p)) {
             out += QCoreApplication::translate("vesk::SettleUp", "%1さん %2").arg(night.displayName(p), YenText(*total)) + QLatin1Char('\n');
+        }
     }
     out += QCoreApplication::translate("vesk::SettleUp", "【精算】") + QLatin1Char('\n');
     if (plan.payments.isEmpty())
@@ -151,6 +171,17 @@ QString PaymentPlanText(const Night& night, const PaymentPlan& plan)
         out += PaymentText(night, payment) + QLatin1Char('\n');
     for (const Unmatched& unmatched : plan.unmatched)
         out += UnmatchedText(night, unmatched, plan.imbalance) + QLatin1Char('\n');
+    if (const qint64 fees = TableFeeTotal(night); fees != 0) {
+        out += QCoreApplication::translate("vesk::SettleUp", "【場代】") + QLatin1Char('\n');
+        for (int p = 1; p <= PlayerCount; ++p) {
+            if (night.tableFee(p) != 0)
+                out += QCoreApplication::translate("vesk::SettleUp", "%1さん → 店 %2")
+                           .arg(night.displayName(p), YenText(night.tableFee(p))) +
+                       QLatin1Char('\n');
+        }
+        out += QCoreApplication::translate("vesk::SettleUp", "合計 %1").arg(YenText(fees)) +
+               QLatin1Char('\n');
+    }
     return out;
 }
 

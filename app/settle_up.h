@@ -43,12 +43,21 @@ struct PaymentPlan {
 // cancel are settled against an outsider, whose part comes back as `unmatched`.
 PaymentPlan PlanPayments(const std::array<qint64, PlayerCount>& balances);
 
-// The balances of a night (0 for a player who has not played).
+// The balances the players settle between them (0 for a player who has not played): the
+// hanchans' money plus what the chips are worth. The table fee is not among them: each
+// player pays it to the house, apart from the payments.
 std::array<qint64, PlayerCount> NightBalances(const Night& night);
 
 // The plan as plain text for a group chat: the balances, then one line per payment
-// ("Aさん → Bさん ¥1200"), then a note for every unmatched part.
+// ("Aさん → Bさん ¥1200"), then a note for every unmatched part. With chips or a table fee
+// a balance line gives the hanchans' money, the chips, the fee and the final total, and
+// the fees follow the payments.
 QString PaymentPlanText(const Night& night, const PaymentPlan& plan);
+
+// "Aさん 収支 ¥1500 チップ ¥300 場代 ¥-200 合計 ¥1600": a player's four columns on one line.
+QString EndOfNightText(const Night& night, int player);
+// The sum of everyone's table fee: what the house receives.
+qint64 TableFeeTotal(const Night& night);
 
 // "Aさん → Bさん ¥1200"
 QString PaymentText(const Night& night, const Payment& payment);

@@ -145,6 +145,7 @@ int RunProgram(QApplication& app, const StartPlace& place)
     ui::RegisterScoreEntryDialog(windows, session);
     ui::RegisterScoreEditor(windows, session);
     ui::RegisterSeatDraw(windows, session);
+    ui::RegisterRulesDialog(windows, session);
     ui::RegisterSummaryWindows(windows, session);
     if (auto* main = qobject_cast<QMainWindow*>(windows.window(ui::WindowId::Main))) {
         ui::AddSummaryMenu(main->menuBar(), windows, session);

@@ -15,5 +15,6 @@ void RegisterSettingsDialog(WindowRegistry& windows, Session& session);
 void RegisterScoreEntryDialog(WindowRegistry& windows, Session& session);
 void RegisterScoreEditor(WindowRegistry& windows, Session& session);
 void RegisterSeatDraw(WindowRegistry& windows, Session& session);
+void RegisterRulesDialog(WindowRegistry& windows, Session& session);
 
 } // namespace vesk::ui

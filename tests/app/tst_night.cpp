@@ -14,6 +14,8 @@
 
 using namespace vesk;
 
+Q_DECLARE_METATYPE(HouseRules)
+
 namespace {
 
 constexpr qint32 A = AbsentScore;
@@ -92,6 +94,10 @@ private Q_SLOTS:
     void replayOfTheSixPlayerSample();
     void builtInOneGoEqualsBuiltHanchanByHanchan_data();
     void builtInOneGoEqualsBuiltHanchanByHanchan();
+    void endOfNight();
+    void endOfNightBeyond32BitsIsRefused();
+    void readNightReadsTheHouseRules_data();
+    void readNightReadsTheHouseRules();
     void yenText_data();
     void yenText();
 };
@@ -382,14 +388,32 @@ void TestNight::builtInOneGoEqualsBuiltHanchanByHanchan_data()
     QTest::addColumn<int>("players");
     QTest::addColumn<QString>("tieRule");
     QTest::addColumn<bool>("umaOn");
+    QTest::addColumn<HouseRules>("house");
 
     for (int players : {4, 5, 6}) {
         for (const char* rule : {"0", "1"}) {
             QTest::addRow("%d players, tie rule %s", players, rule)
-                << players << QString::fromLatin1(rule) << true;
+                << players << QString::fromLatin1(rule) << true << HouseRules{};
         }
-        QTest::addRow("%d players, uma off", players) << players << QStringLiteral("1") << false;
+        QTest::addRow("%d players, uma off", players)
+            << players << QStringLiteral("1") << false << HouseRules{};
     }
+    // The night settles every hanchan under its house rules, both ways alike; the fee
+    // and chips ride along without touching the running totals.
+    HouseRules zeroSum;
+    zeroSum.returnPoints = 25000;
+    zeroSum.rounding = Rounding::FiveDown;
+    zeroSum.settle = SettleMode::ZeroSum;
+    zeroSum.tobi = 300;
+    zeroSum.fee = 200;
+    QTest::addRow("6 players, house rules, zero-sum")
+        << 6 << QStringLiteral("0") << true << zeroSum;
+    HouseRules spec = zeroSum;
+    spec.settle = SettleMode::Spec;
+    spec.rounding = Rounding::None;
+    spec.chip = 100;
+    spec.chips = {5, -5, 0, 0, 0, 0};
+    QTest::addRow("5 players, house rules, uma off") << 5 << QStringLiteral("1") << false << spec;
 }
 
 void TestNight::builtInOneGoEqualsBuiltHanchanByHanchan()
@@ -397,6 +421,7 @@ void TestNight::builtInOneGoEqualsBuiltHanchanByHanchan()
     QFETCH(int, players);
     QFETCH(QString, tieRule);
     QFETCH(bool, umaOn);
+    QFETCH(HouseRules, house);
 
     SessionSettings settings;
     settings.tieRule = tieRule;
@@ -405,8 +430,8 @@ void TestNight::builtInOneGoEqualsBuiltHanchanByHanchan()
     QRandomGenerator random(quint32(players * 31 + tieRule.toInt() * 7 + umaOn));
     const QList<HanchanRecord> records = generatedNight(random, players, 300);
 
-    const Night whole = RebuildScoreboard(settings, records);
-    Night grown(settings);
+    const Night whole = RebuildScoreboard(settings, house, records);
+    Night grown(settings, house);
     ScoreTable grownTable(grown);
     MoneyTable grownMoney(grown);
     for (const HanchanRecord& record : records.mid(1)) {
@@ -420,13 +445,21 @@ void TestNight::builtInOneGoEqualsBuiltHanchanByHanchan()
     int ties = 0;
     for (int h = 0; h < whole.hanchanCount(); ++h) {
         QCOMPARE(grown.settlement(h), whole.settlement(h));
-        QCOMPARE(whole.settlement(h), SettleHanchan(records[h + 1].scores, settings));
+        QCOMPARE(
+            whole.settlement(h),
+            SettleHanchan(records[h + 1].scores, SettlementRules::FromSettings(settings, house)));
         for (int p = 1; p <= PlayerCount; ++p)
             QCOMPARE(grown.balanceAfter(h, p), whole.balanceAfter(h, p));
         int codes = 0;
         for (const SeatSettlement& seat : whole.settlement(h).seats)
             codes += seat.rankCode;
         ties += umaOn && players == 4 && codes != 14;
+        if (house.settle == SettleMode::ZeroSum) {
+            qint64 sum = 0;
+            for (const SeatSettlement& seat : whole.settlement(h).seats)
+                sum += seat.amount;
+            QCOMPARE(sum, 0);
+        }
     }
     QCOMPARE(grown.balances(), whole.balances());
     if (umaOn && players == 4)
@@ -449,6 +482,135 @@ void TestNight::builtInOneGoEqualsBuiltHanchanByHanchan()
             QCOMPARE(grownTable.foreColour(r, c), wholeTable.foreColour(r, c));
         }
     QCOMPARE(balanceTexts(grownMoney), balanceTexts(wholeMoney));
+    QCOMPARE(whole.houseRules(), house);
+    QVERIFY(house.isDefault() ||
+            whole.settlement(0) != SettleHanchan(records[1].scores, settings) ||
+            whole.settlement(1) != SettleHanchan(records[2].scores, settings));
+}
+
+// Two hanchans at the new-session settings, chips worth 100 yen and a table fee of 300.
+// Each hanchan of 40000, 30000, 20000, 10000 gives 2000, 250, -750, -1500; the first is
+// played by players 1 … 4, the second by players 1, 2, 4 and 5.
+void TestNight::endOfNight()
+{
+    HouseRules house;
+    house.chip = 100;
+    house.fee = 300;
+    house.chips = {3, -1, 0, -4, 0, 2}; // player 6 never played, yet holds chips
+    const Night night = RebuildScoreboard(
+        SessionSettings{}, house,
+        file({{40000, 30000, 20000, 10000, A, A}, {40000, 30000, A, 20000, 10000, A}}));
+    QCOMPARE(night.balances(), (Balances{4000, 500, -750, -2250, -1500, {}}));
+    QVERIFY(night.hasChipsOrFee());
+
+    // Final total = balance + chips - fee.
+    const std::array<qint32, PlayerCount> chips{300, -100, 0, -400, 0, 200};
+    const std::array<qint32, PlayerCount> fees{600, 600, 300, 600, 300, 0};
+    const std::array<std::optional<qint32>, PlayerCount> finals{3700,  -200,  -1050,
+                                                                -3250, -1800, 200};
+    for (int p = 1; p <= PlayerCount; ++p) {
+        QCOMPARE(night.chipYen(p), chips[std::size_t(p - 1)]);
+        QCOMPARE(night.tableFee(p), fees[std::size_t(p - 1)]);
+        QCOMPARE(night.finalTotal(p), finals[std::size_t(p - 1)]);
+    }
+    QVERIFY(night.settlesUp(6));
+
+    // Without a chip value the chips are worth nothing, and a player who never played has
+    // no final total; without chip and fee the end of the night is the balance.
+    house.chip = 0;
+    house.fee = 0;
+    const Night plain =
+        RebuildScoreboard(SessionSettings{}, house, file({{40000, 30000, 20000, 10000, A, A}}));
+    QVERIFY(!plain.hasChipsOrFee());
+    QCOMPARE(plain.chipYen(1), 0);
+    QCOMPARE(plain.finalTotal(1), plain.balance(1));
+    QCOMPARE(plain.finalTotal(6), std::nullopt);
+}
+
+// A rate of 100000: 200000, 0, -50000, -50000 (the last two tied: no uma) wins player 1
+// 19,000,000 yen a hanchan. With 20000 chips worth 100000 yen each (2,000,000,000), the
+// eighth such hanchan takes the final total past 2^31 - 1 although the running total fits.
+void TestNight::endOfNightBeyond32BitsIsRefused()
+{
+    SessionSettings settings;
+    settings.rate = QStringLiteral("100000");
+    HouseRules house;
+    house.chip = 100000;
+    house.chips = {20000, -20000, 0, 0, 0, 0};
+    const Scores big{200000, 0, -50000, -50000, A, A};
+    QList<Scores> seven(7, big);
+
+    const Night night = RebuildScoreboard(settings, house, file(seven));
+    QCOMPARE(night.finalTotal(1).value_or(0), 2'000'000'000 + 7 * 19'000'000);
+    QVERIFY_THROWS_EXCEPTION(SettlementError, night.settle({8, big}));
+    QVERIFY_THROWS_EXCEPTION(SettlementError,
+                             RebuildScoreboard(settings, house, file(seven + QList<Scores>{big})));
+    house.chip = 0; // the same hanchans without chips are a night like any other
+    QCOMPARE(RebuildScoreboard(settings, house, file(seven + QList<Scores>{big})).hanchanCount(),
+             8);
+
+    // Chips alone beyond 32 bits: refused before any hanchan.
+    house.chip = 100000;
+    house.chips = {30000, -30000, 0, 0, 0, 0};
+    QVERIFY_THROWS_EXCEPTION(SettlementError, Night(settings, house));
+}
+
+void TestNight::readNightReadsTheHouseRules_data()
+{
+    QTest::addColumn<QByteArray>("rules"); // null: no veskrule.ini
+    QTest::addColumn<QString>("error");    // empty: read
+    QTest::addColumn<QStringList>("balances");
+
+    const QStringList sample{"¥1050", "¥5000", "¥600", "¥-5200", "¥-150", "¥-1300"};
+    QTest::newRow("no file: the settings alone") << QByteArray() << QString() << sample;
+    QTest::newRow("only defaults: the same night")
+        << QByteArray("[rules]\r\nreturn=30000\r\nrounding=spec\r\nsettle=spec\r\ntobi=0\r\n"
+                      "chip=0\r\nfee=0\r\n")
+        << QString() << sample;
+    // Empty balances: the file is read and changes the money.
+    QTest::newRow("zero-sum") << QByteArray("[rules]\nsettle=zero-sum\n") << QString()
+                              << QStringList{};
+    QTest::newRow("a value that cannot be read names the file and the key")
+        << QByteArray("[rules]\r\nrounding=up\r\n") << QStringLiteral("rounding") << QStringList{};
+}
+
+void TestNight::readNightReadsTheHouseRules()
+{
+    QFETCH(QByteArray, rules);
+    QFETCH(QString, error);
+    QFETCH(QStringList, balances);
+
+    QTemporaryDir dir;
+    const QString sample = QStringLiteral(VESK_SAMPLES_DIR "/six-players/");
+    for (const QString& name : {SessionStore::settingsFileName(), SessionStore::scoreFileName()})
+        QVERIFY(QFile::copy(sample + name, dir.filePath(name)));
+    if (!rules.isNull()) {
+        QFile f(HouseRulesFilePath(dir.path()));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(rules);
+    }
+    const SessionStore store(dir.path());
+    if (!error.isEmpty()) {
+        try {
+            ReadNight(store);
+            QFAIL("a broken veskrule.ini was read");
+        } catch (const StoreError& e) {
+            QVERIFY2(e.message().contains(HouseRulesFileName()) && e.message().contains(error),
+                     qPrintable(e.message()));
+        }
+        return;
+    }
+    const Night night = ReadNight(store);
+    const HouseRules house = ParseHouseRules(rules, QString());
+    QCOMPARE(night.houseRules(), house);
+    const SettlementRules settled = SettlementRules::FromSettings(night.settings(), house);
+    for (int h = 0; h < night.hanchanCount(); ++h)
+        QCOMPARE(night.settlement(h), SettleHanchan(night.hanchan(h).scores, settled));
+    if (!balances.isEmpty())
+        QCOMPARE(balanceTexts(MoneyTable(night)), balances);
+    else
+        QCOMPARE_NE(balanceTexts(MoneyTable(night)),
+                    (QStringList{"¥1050", "¥5000", "¥600", "¥-5200", "¥-150", "¥-1300"}));
 }
 
 void TestNight::yenText_data()

@@ -81,6 +81,35 @@ private Q_SLOTS:
                        "高橋さん → 佐藤さん ¥500\n高橋さん → 鈴木さん ¥200\n"
                        "田中さん → 佐藤さん ¥1200\n"_s);
     }
+
+    // The same hanchan with chips worth 100 yen (佐藤 -4, 田中 +4) and a fee of 200: the
+    // chips move 400 yen from 佐藤 to 田中 before the payments are planned, and the fee
+    // is listed apart, to the house.
+    void chipsSettleWithThePaymentsAndTheFeeGoesToTheHouse()
+    {
+        SessionSettings settings;
+        settings.names = {u"佐藤"_s, u"鈴木"_s, u"高橋"_s, u"田中"_s, QString(), QString()};
+        HouseRules house;
+        house.chip = 100;
+        house.fee = 200;
+        house.chips = {-4, 0, 0, 4, 0, 0};
+        const Night night = RebuildScoreboard(
+            settings, house, {HanchanRecord{}, {1, {35600, 28300, 21000, 15100, 999, 999}}});
+        QCOMPARE(NightBalances(night), (YenBalances{1300, 200, -700, -800, 0, 0}));
+
+        const QString text = PaymentPlanText(night, PlanPayments(NightBalances(night)));
+        QCOMPARE(text, u"【収支】\n"
+                       "佐藤さん 収支 ¥1700 チップ ¥-400 場代 ¥-200 合計 ¥1100\n"
+                       "鈴木さん 収支 ¥200 チップ ¥0 場代 ¥-200 合計 ¥0\n"
+                       "高橋さん 収支 ¥-700 チップ ¥0 場代 ¥-200 合計 ¥-900\n"
+                       "田中さん 収支 ¥-1200 チップ ¥400 場代 ¥-200 合計 ¥-1000\n"
+                       "【精算】\n"
+                       "高橋さん → 佐藤さん ¥500\n高橋さん → 鈴木さん ¥200\n"
+                       "田中さん → 佐藤さん ¥800\n"
+                       "【場代】\n"
+                       "佐藤さん → 店 ¥200\n鈴木さん → 店 ¥200\n高橋さん → 店 ¥200\n"
+                       "田中さん → 店 ¥200\n合計 ¥800\n"_s);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestSettleUp)

@@ -41,17 +41,29 @@ int DisplayWidth(const QString& text)
 QString Standings(const SessionStore& store)
 {
     const Night night = ReadNight(store);
+    // With a chip or a table fee the balance is the hanchans' money, and the chips, the fee
+    // and what each player takes home follow it.
+    const bool endOfNight = night.hasChipsOrFee();
 
-    const QStringList heads = {QStringLiteral("#"), QStringLiteral("名前"), QStringLiteral("収支"),
-                               QStringLiteral("半荘数")};
+    QStringList heads = {QStringLiteral("#"), QStringLiteral("名前"), QStringLiteral("収支")};
+    if (endOfNight)
+        heads << QStringLiteral("チップ") << QStringLiteral("場代") << QStringLiteral("合計");
+    heads << QStringLiteral("半荘数");
     QList<QStringList> rows;
     for (int p = 1; p <= PlayerCount; ++p) {
         const QString& name = night.name(p);
-        if (name.isEmpty() && night.hanchansPlayed(p) == 0)
+        if (name.isEmpty() && !night.settlesUp(p))
             continue;
         const auto balance = night.balance(p);
-        rows.append({QString::number(p), name, balance ? YenText(*balance) : QString(),
-                     QString::number(night.hanchansPlayed(p))});
+        QStringList row = {QString::number(p), name, balance ? YenText(*balance) : QString()};
+        if (endOfNight) {
+            const bool settles = night.settlesUp(p);
+            row << (settles ? YenText(night.chipYen(p)) : QString())
+                << (settles ? YenText(-qint64(night.tableFee(p))) : QString())
+                << (settles ? YenText(*night.finalTotal(p)) : QString());
+        }
+        row << QString::number(night.hanchansPlayed(p));
+        rows.append(row);
     }
     QList<int> widths;
     for (int c = 0; c < heads.size(); ++c) {
@@ -62,9 +74,13 @@ QString Standings(const SessionStore& store)
     }
     auto line = [&](const QStringList& cells) {
         // Names left, numbers right.
-        return padLeft(cells[0], widths[0]) + QStringLiteral("  ") + padRight(cells[1], widths[1]) +
-               QStringLiteral("  ") + padLeft(cells[2], widths[2]) + QStringLiteral("  ") +
-               padLeft(cells[3], widths[3]);
+        QString text;
+        for (int c = 0; c < cells.size(); ++c) {
+            if (c > 0)
+                text += QStringLiteral("  ");
+            text += c == 1 ? padRight(cells[c], widths[c]) : padLeft(cells[c], widths[c]);
+        }
+        return text;
     };
     QString out = line(heads).trimmed() + QLatin1Char('\n');
     for (const QStringList& row : rows)

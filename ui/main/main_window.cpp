@@ -126,6 +126,8 @@ void MainWindow::buildMenus()
             &MainWindow::startNewSession);
     connect(AddMenuItem(file, "pref", tr("初期設定...")), &QAction::triggered, this,
             &MainWindow::openSettings);
+    connect(AddMenuItem(file, "rules", tr("ルール詳細...")), &QAction::triggered, this,
+            [this] { windows_.show(WindowId::Rules); });
     connect(AddMenuItem(file, "quit", tr("終了")), &QAction::triggered, this, &MainWindow::quit);
 
     QMenu* operate = menuBar()->addMenu(tr("操作"));

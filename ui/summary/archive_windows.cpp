@@ -192,8 +192,7 @@ void ArchiveViewer::showSession(const ArchivedSession& archived)
             if (!QFileInfo::exists(file))
                 throw Error(tr("「%1」がありません。").arg(QDir::toNativeSeparators(file)));
         }
-        const SessionSettings settings = store.ReadSettings();
-        night_ = std::make_unique<Night>(RebuildScoreboard(settings, store.ReadHanchanRecords()));
+        night_ = std::make_unique<Night>(ReadNight(store)); // with its own veskrule.ini
     } catch (const Error& error) {
         problem_->setText(error.message());
         problem_->show();

@@ -2,9 +2,11 @@
 
 #include "app/night_summary.h"
 #include "app/scoreboard.h"
+#include "app/session.h"
 #include "balance_chart.h"
 #include "statistics_view.h"
 #include "summary_hub.h"
+#include "ui/common/error_box.h"
 #include "ui/common/look.h"
 
 #include <QClipboard>
@@ -14,9 +16,11 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <limits>
 
 namespace vesk::ui {
 
@@ -73,6 +77,23 @@ SettlementWindow::SettlementWindow(SummaryHub& hub, QWidget* parent) : NightWind
     notes_->setObjectName(QStringLiteral("notes"));
     notes_->setWordWrap(true);
 
+    chipNote_ = new QLabel(contents);
+    chipNote_->setObjectName(QStringLiteral("chipNote"));
+    chipNote_->setWordWrap(true);
+    saveChips_ = new QPushButton(tr("チップを反映"), contents);
+    saveChips_->setObjectName(QStringLiteral("saveChips"));
+    saveChips_->setToolTip(tr("入力したチップの枚数を保存して、支払いに入れます"));
+    UsePointingHand(saveChips_);
+    connect(saveChips_, &QPushButton::clicked, this, &SettlementWindow::saveChips);
+    auto* chipRow = new QHBoxLayout;
+    chipRow->addWidget(chipNote_, 1);
+    chipRow->addWidget(saveChips_);
+
+    feesHeading_ = Heading(tr("場代（店へ）"), contents);
+    fees_ = new QLabel(contents);
+    fees_->setObjectName(QStringLiteral("fees"));
+    fees_->setWordWrap(true);
+
     copy_ = new QPushButton(tr("コピー"), contents);
     copy_->setObjectName(QStringLiteral("copy"));
     copy_->setToolTip(tr("収支と支払いを文字でクリップボードに写します"));
@@ -88,9 +109,12 @@ SettlementWindow::SettlementWindow(SummaryHub& hub, QWidget* parent) : NightWind
     auto* layout = new QVBoxLayout(contents);
     layout->addWidget(Heading(tr("収支"), contents));
     layout->addWidget(balances_);
+    layout->addLayout(chipRow);
     layout->addWidget(Heading(tr("支払い"), contents));
     layout->addWidget(payments_, 1);
     layout->addWidget(notes_);
+    layout->addWidget(feesHeading_);
+    layout->addWidget(fees_);
     layout->addLayout(buttons);
 
     auto* frame = new QVBoxLayout(this);
@@ -105,20 +129,7 @@ void SettlementWindow::showNight(const Night& night)
     plan_ = PlanPayments(NightBalances(night));
     chatText_ = PaymentPlanText(night, plan_);
 
-    balances_->setRowCount(0);
-    for (int p = 1; p <= PlayerCount; ++p) {
-        const auto total = night.balance(p);
-        if (!total)
-            continue;
-        const int row = balances_->rowCount();
-        balances_->insertRow(row);
-        balances_->setItem(row, 0, new QTableWidgetItem(night.displayName(p)));
-        auto* amount = new QTableWidgetItem(YenText(*total));
-        amount->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        if (*total < 0)
-            amount->setForeground(NegativeYenColour());
-        balances_->setItem(row, 1, amount);
-    }
+    showBalances(night);
 
     payments_->clear();
     for (const Payment& payment : plan_.payments)
@@ -133,7 +144,120 @@ void SettlementWindow::showNight(const Night& night)
         notes << UnmatchedText(night, unmatched, plan_.imbalance);
     notes_->setText(notes.join(QLatin1Char('\n')));
     notes_->setVisible(!notes.isEmpty());
+
+    QStringList fees;
+    for (int p = 1; p <= PlayerCount; ++p) {
+        if (night.tableFee(p) != 0)
+            fees << tr("%1さん %2").arg(night.displayName(p), YenText(night.tableFee(p)));
+    }
+    const qint64 feeTotal = TableFeeTotal(night);
+    if (feeTotal != 0)
+        fees << tr("合計 %1").arg(YenText(feeTotal));
+    fees_->setText(fees.join(QLatin1Char('\n')));
+    fees_->setVisible(feeTotal != 0);
+    feesHeading_->setVisible(feeTotal != 0);
     copied_->clear();
+}
+
+void SettlementWindow::showBalances(const Night& night)
+{
+    // Without chips and fee the table stays the two columns it always was.
+    const bool fourColumns = night.hasChipsOrFee();
+    const bool chipCounts = night.houseRules().chip != 0;
+    if (!chipCounts)
+        unsavedChips_ = {}; // nothing to type any more
+    QStringList heads{tr("名前"), tr("収支")};
+    if (chipCounts)
+        heads << tr("チップ枚数");
+    if (fourColumns)
+        heads << tr("チップ") << tr("場代") << tr("合計");
+    balances_->setRowCount(0);
+    balances_->setColumnCount(int(heads.size()));
+    balances_->setHorizontalHeaderLabels(heads);
+    for (int c = 1; c < heads.size(); ++c)
+        balances_->horizontalHeader()->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+    chipBoxes_ = {};
+
+    auto yenItem = [](qint64 yen) {
+        auto* item = new QTableWidgetItem(YenText(yen));
+        item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        if (yen < 0)
+            item->setForeground(NegativeYenColour());
+        return item;
+    };
+    for (int p = 1; p <= PlayerCount; ++p) {
+        if (!night.settlesUp(p))
+            continue;
+        const int row = balances_->rowCount();
+        balances_->insertRow(row);
+        balances_->setItem(row, 0, new QTableWidgetItem(night.displayName(p)));
+        int column = 1;
+        balances_->setItem(row, column++, yenItem(night.balance(p).value_or(0)));
+        if (chipCounts) {
+            auto* box = new QSpinBox(balances_);
+            box->setObjectName(ControlName("chips", p));
+            // Any count whose yen fits; chips × chip is checked again when saved.
+            const int most = std::min(99999, std::numeric_limits<qint32>::max() /
+                                                 std::max(1, night.houseRules().chip));
+            box->setRange(-most, most);
+            box->setAlignment(Qt::AlignRight);
+            box->setValue(unsavedChips_[std::size_t(p - 1)].value_or(
+                night.houseRules().chips[std::size_t(p - 1)]));
+            connect(box, &QSpinBox::valueChanged, this, [this, p](int value) {
+                unsavedChips_[std::size_t(p - 1)] = value;
+                chipsTyped();
+            });
+            balances_->setCellWidget(row, column++, box);
+            chipBoxes_[std::size_t(p - 1)] = box;
+        }
+        if (fourColumns) {
+            balances_->setItem(row, column++, yenItem(night.chipYen(p)));
+            balances_->setItem(row, column++, yenItem(-qint64(night.tableFee(p))));
+            balances_->setItem(row, column++, yenItem(night.finalTotal(p).value_or(0)));
+        }
+    }
+    chipsTyped();
+}
+
+std::array<qint32, PlayerCount> SettlementWindow::typedChips() const
+{
+    std::array<qint32, PlayerCount> chips = hub_.night().houseRules().chips;
+    for (int i = 0; i < PlayerCount; ++i) {
+        if (chipBoxes_[std::size_t(i)])
+            chips[std::size_t(i)] = chipBoxes_[std::size_t(i)]->value();
+    }
+    return chips;
+}
+
+void SettlementWindow::chipsTyped()
+{
+    const bool chipCounts = hub_.night().houseRules().chip != 0;
+    const std::array<qint32, PlayerCount> chips = typedChips();
+    qint64 sum = 0;
+    for (const qint32 c : chips)
+        sum += c;
+    const bool changed = chips != hub_.night().houseRules().chips;
+    saveChips_->setVisible(chipCounts);
+    saveChips_->setEnabled(changed && sum == 0);
+    chipNote_->setVisible(chipCounts);
+    if (sum != 0)
+        chipNote_->setText(
+            tr("チップの合計が %1 枚です。合計が 0 になると反映できます。").arg(sum));
+    else if (changed)
+        chipNote_->setText(tr("「チップを反映」で支払いに入ります。"));
+    else
+        chipNote_->setText(tr("チップの枚数を入力してください（勝ちは +、負けは −）。"));
+}
+
+void SettlementWindow::saveChips()
+{
+    try {
+        hub_.session().SaveChips(typedChips());
+    } catch (const Error& error) {
+        ShowErrorBox(this, tr("ザ！ネモラ！Vesk！！"), error.message());
+        return;
+    }
+    unsavedChips_ = {};
 }
 
 void SettlementWindow::copy()

@@ -8,6 +8,7 @@
 class QLabel;
 class QListWidget;
 class QPushButton;
+class QSpinBox;
 class QTableWidget;
 
 namespace vesk::ui {
@@ -34,7 +35,10 @@ protected:
 };
 
 // "精算": every player's balance and the fewest payments that settle them, with a button
-// that copies both as plain text for a chat.
+// that copies both as plain text for a chat. With a chip or a table fee in the house rules
+// the balances grow to 収支, チップ, 場代 and 合計: the chips are typed here (a count per
+// player, saved into the session with "チップを反映" once they sum to 0) and settled with
+// the payments; the fee is listed apart, paid to the house.
 class SettlementWindow : public NightWindow {
     Q_OBJECT
 public:
@@ -48,14 +52,27 @@ protected:
 
 private:
     void copy();
+    void showBalances(const Night& night);
+    // The chip counts as typed, player 1 … 6 at index 0 … 5.
+    std::array<qint32, PlayerCount> typedChips() const;
+    void chipsTyped();
+    void saveChips();
 
     QTableWidget* balances_;
     QListWidget* payments_;
     QLabel* notes_;
+    QLabel* feesHeading_;
+    QLabel* fees_;
+    QLabel* chipNote_;
+    QPushButton* saveChips_;
     QPushButton* copy_;
     QLabel* copied_;
     PaymentPlan plan_;
     QString chatText_;
+    // One count box per player with chips to type (null elsewhere); counts typed and not
+    // yet saved survive a refresh.
+    std::array<QSpinBox*, PlayerCount> chipBoxes_{};
+    std::array<std::optional<qint32>, PlayerCount> unsavedChips_{};
 };
 
 // "成績": the sortable table of statistics.
