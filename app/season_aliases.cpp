@@ -264,15 +264,16 @@ Problem findProblem(const PlayerAliases& aliases)
                     alias.from};
         to.insert(alias.from, alias.to);
     }
-    for (auto it = to.cbegin(); it != to.cend(); ++it) {
-        QString name = it.value();
+    // In the list's order, so that the same list always names the same player.
+    for (const PlayerAlias& alias : aliases) {
+        QString name = alias.to;
         for (qsizetype steps = 0; to.contains(name); ++steps) {
             name = to.value(name);
-            if (name == it.key() || steps > to.size())
+            if (name == alias.from || steps > to.size())
                 return {QCoreApplication::translate("vesk::PlayerAliases",
                                                     "「%1」の統合をたどると「%1」に戻ります。")
-                            .arg(it.key()),
-                        it.key()};
+                            .arg(alias.from),
+                        alias.from};
         }
     }
     return {};
