@@ -20,6 +20,7 @@ enum class WindowId {
     Chart,
     Archive,
     ArchiveViewer,
+    Season,
 };
 
 // At most one instance of each window. A window is created the first time it is shown or
