@@ -17,7 +17,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSet>
 #include <QSortFilterProxyModel>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
@@ -52,10 +54,45 @@ QTableView* newTable(const char* name, QAbstractItemModel* model, QWidget* paren
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->setAlternatingRowColors(true);
     view->verticalHeader()->hide();
-    view->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     view->horizontalHeader()->setSortIndicatorShown(true);
-    view->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // Rows of one line, and columns sized by fitColumns(): letting the headers size
+    // themselves to the contents lays out the text of every cell, which for two hundred
+    // nights costs more than reading them.
+    view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
+    view->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     return view;
+}
+
+// Each column as wide as its widest text or its header, measured as plain text.
+void fitColumns(QTableView* view)
+{
+    const QAbstractItemModel* model = view->model();
+    const QFontMetrics metrics = view->fontMetrics();
+    // The item's margins on both sides, as the style pads a cell's text.
+    const int padding = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1) + 8;
+    const QFontMetrics headerMetrics = view->horizontalHeader()->fontMetrics();
+    const int indicator = view->style()->pixelMetric(QStyle::PM_HeaderMarkSize) + 8;
+    for (int c = 0; c < model->columnCount(); ++c) {
+        int width =
+            headerMetrics.horizontalAdvance(model->headerData(c, Qt::Horizontal).toString()) +
+            padding + indicator;
+        // Digits are of one width in a UI font, so only the longest texts are measured.
+        QStringList texts;
+        qsizetype longest = 0;
+        for (int r = 0; r < model->rowCount(); ++r) {
+            texts.append(model->index(r, c).data().toString());
+            longest = std::max(longest, texts.last().size());
+        }
+        QSet<QString> measured;
+        for (const QString& text : std::as_const(texts)) {
+            if (text.size() + 1 >= longest && !measured.contains(text)) {
+                measured.insert(text);
+                width = std::max(width, metrics.horizontalAdvance(text) + padding);
+            }
+        }
+        view->setColumnWidth(c, width);
+    }
 }
 
 // A table as the view shows it (its order of rows), tab-separated with LF line ends, for
@@ -482,6 +519,8 @@ void SeasonWindow::rebuild()
         points.append(dateText(night.time));
     chart_->setSteps(tr("セッション"), points);
     chart_->setSeries(SeasonChartSeries(*season_));
+    fitColumns(players_);
+    fitColumns(nights_);
 
     const QString problems = problemText();
     problems_->setText(problems);
