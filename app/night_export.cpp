@@ -39,6 +39,11 @@ QString scoreText(const HanchanRecord& record, int player)
 
 } // namespace
 
+QString CsvField(const QString& text)
+{
+    return csvField(text);
+}
+
 QString ScoreboardCsv(const Night& night)
 {
     const int last = std::max(ScoreTable::InitialColumns - 1, night.lastNumber());

@@ -49,8 +49,13 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QStringList args = QCoreApplication::arguments().mid(1);
 
-    enum class Mode { Standings, Csv, Amounts } mode = Mode::Standings;
-    if (!args.isEmpty() && args.first() == QLatin1String("--csv")) {
+    enum class Mode { Standings, Csv, Amounts, Season } mode = Mode::Standings;
+    std::optional<vesk::report::SeasonArguments> season;
+    if (!args.isEmpty() && args.first() == QLatin1String("--season")) {
+        mode = Mode::Season;
+        season = vesk::report::ParseSeasonArguments(args.mid(1));
+        args = season ? QStringList{season->folder} : QStringList{};
+    } else if (!args.isEmpty() && args.first() == QLatin1String("--csv")) {
         mode = Mode::Csv;
         args.removeFirst();
     } else if (!args.isEmpty() && args.first() == QLatin1String("--amounts")) {
@@ -58,7 +63,9 @@ int main(int argc, char** argv)
         args.removeFirst();
     }
     if (args.size() != 1 || args.first().startsWith(QLatin1String("--"))) {
-        print(stderr, QStringLiteral("使い方: vesk-report [--csv | --amounts] フォルダ\n"));
+        print(stderr, QStringLiteral("使い方: vesk-report [--csv | --amounts] フォルダ\n"
+                                     "        vesk-report --season フォルダ [--from yyyy-MM-dd] "
+                                     "[--to yyyy-MM-dd]\n"));
         return 2;
     }
 
@@ -74,6 +81,9 @@ int main(int argc, char** argv)
             break;
         case Mode::Amounts:
             result = vesk::report::AmountsCsv(store);
+            break;
+        case Mode::Season:
+            print(stdout, vesk::report::SeasonCsv(*season));
             break;
         }
     } catch (const vesk::Error& e) {

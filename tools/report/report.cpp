@@ -3,6 +3,7 @@
 #include "app/night.h"
 #include "app/night_export.h"
 #include "app/scoreboard.h"
+#include "app/season.h"
 
 #include <QStringList>
 
@@ -96,6 +97,37 @@ QString ScoreboardCsv(const SessionStore& store)
 QString AmountsCsv(const SessionStore& store)
 {
     return vesk::AmountsCsv(ReadNight(store));
+}
+
+std::optional<SeasonArguments> ParseSeasonArguments(const QStringList& args)
+{
+    SeasonArguments season;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& arg = args[i];
+        const bool from = arg == QLatin1String("--from");
+        if (from || arg == QLatin1String("--to")) {
+            QDate& date = from ? season.from : season.to;
+            if (!date.isNull() || i + 1 == args.size())
+                return std::nullopt;
+            date = QDate::fromString(args[++i], QStringLiteral("yyyy-MM-dd"));
+            if (!date.isValid())
+                return std::nullopt;
+        } else if (season.folder.isEmpty() && !arg.isEmpty() &&
+                   !arg.startsWith(QLatin1String("--"))) {
+            season.folder = arg;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (season.folder.isEmpty())
+        return std::nullopt;
+    return season;
+}
+
+QString SeasonCsv(const SeasonArguments& season)
+{
+    return vesk::SeasonCsv(
+        ReadSeason(season.folder, season.from, season.to, QDateTime::currentDateTime()));
 }
 
 } // namespace vesk::report

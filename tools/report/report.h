@@ -2,7 +2,10 @@
 
 #include "store/session_store.h"
 
+#include <QDate>
 #include <QString>
+#include <QStringList>
+#include <optional>
 
 namespace vesk::report {
 
@@ -13,6 +16,19 @@ namespace vesk::report {
 QString Standings(const SessionStore& store);
 QString ScoreboardCsv(const SessionStore& store);
 QString AmountsCsv(const SessionStore& store);
+
+// --season FOLDER [--from yyyy-MM-dd] [--to yyyy-MM-dd]: the season of a session folder and
+// its archive, both ends of the range included, a missing end open.
+struct SeasonArguments {
+    QString folder;
+    QDate from;
+    QDate to;
+};
+// The arguments after "--season"; nothing when they are not that form.
+std::optional<SeasonArguments> ParseSeasonArguments(const QStringList& args);
+// The season's CSV (SeasonCsv), the session in progress dated today. Throws Error naming the
+// folder of a night that cannot be read.
+QString SeasonCsv(const SeasonArguments& season);
 
 // Columns of text that mixes Japanese (two cells wide in a terminal) and ASCII.
 int DisplayWidth(const QString& text);

@@ -21,6 +21,7 @@ enum class WindowId {
     Archive,
     ArchiveViewer,
     Rules, // "ルール詳細"
+    Season, // "通算成績"
 };
 
 // At most one instance of each window. A window is created the first time it is shown or

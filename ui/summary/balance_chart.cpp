@@ -76,6 +76,14 @@ void drawMarker(QPainter& painter, int player, const QPointF& at, double size)
     painter.drawPath(path.simplified());
 }
 
+// Beyond six players (a season) colours and markers come round again; the line tells them
+// apart.
+Qt::PenStyle lineStyle(int player)
+{
+    static const Qt::PenStyle styles[] = {Qt::SolidLine, Qt::DashLine, Qt::DotLine};
+    return styles[((player - 1) / 6) % 3];
+}
+
 } // namespace
 
 struct BalanceChart::Frame {
@@ -124,6 +132,13 @@ void BalanceChart::setSeries(QList<BalanceSeries> series)
             high_ = std::max(high_, v);
         }
     }
+    update();
+}
+
+void BalanceChart::setSteps(const QString& caption, const QStringList& pointNames)
+{
+    stepCaption_ = caption;
+    pointNames_ = pointNames;
     update();
 }
 
@@ -214,7 +229,7 @@ void BalanceChart::paint(QPainter& painter, const QRect& area) const
     }
     painter.drawText(
         QRect(f.plot.left(), f.plot.bottom() + 8 + fm.height(), f.plot.width(), fm.height()),
-        Qt::AlignCenter, tr("半荘"));
+        Qt::AlignCenter, stepCaption_.isEmpty() ? tr("半荘") : stepCaption_);
 
     painter.setPen(QPen(QColor(0x90, 0x90, 0x90), 1));
     painter.setBrush(Qt::NoBrush);
@@ -262,7 +277,7 @@ void BalanceChart::paint(QPainter& painter, const QRect& area) const
             flush();
         }
         painter.setPen(
-            QPen(PlayerColour(s.player), 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            QPen(PlayerColour(s.player), 2.2, lineStyle(s.player), Qt::RoundCap, Qt::RoundJoin));
         painter.drawPolyline(line);
     }
     if (markers) {
@@ -281,7 +296,7 @@ void BalanceChart::paint(QPainter& painter, const QRect& area) const
     int y = f.legend.top();
     for (const BalanceSeries& s : series_) {
         const int mid = y + fm.height() / 2;
-        painter.setPen(QPen(PlayerColour(s.player), 2.2, Qt::SolidLine, Qt::RoundCap));
+        painter.setPen(QPen(PlayerColour(s.player), 2.2, lineStyle(s.player), Qt::RoundCap));
         painter.drawLine(f.legend.left(), mid, f.legend.left() + SwatchWidth, mid);
         drawMarker(painter, s.player, QPointF(f.legend.left() + SwatchWidth / 2.0, mid),
                    MarkerSize);
@@ -325,7 +340,9 @@ void BalanceChart::mouseMoveEvent(QMouseEvent* event)
     const int k = std::clamp(int(std::lround((at.x() - f.plot.left()) * double(f.hanchans) /
                                              std::max(1, f.plot.width()))),
                              0, hanchans_);
-    QString text = k == 0 ? tr("開始") : tr("半荘 %1").arg(k);
+    QString text = k < pointNames_.size() ? pointNames_[k]
+                   : k == 0               ? tr("開始")
+                                          : tr("半荘 %1").arg(k);
     for (const BalanceSeries& s : series_) {
         text += QLatin1Char('\n') + s.name + QLatin1Char(' ') + YenText(s.points[std::size_t(k)]);
         if (k > 0 && !s.played[std::size_t(k)])

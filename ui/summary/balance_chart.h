@@ -23,6 +23,10 @@ public:
     void setSeries(QList<BalanceSeries> series);
     const QList<BalanceSeries>& series() const { return series_; }
 
+    // What the steps along the bottom are, when they are not hanchans: the caption under
+    // the axis, and each point's name for the tooltip (the start first).
+    void setSteps(const QString& caption, const QStringList& pointNames);
+
     // Player 1 … 6's colour: told apart also by those who see red and green alike.
     static QColor PlayerColour(int player);
 
@@ -42,6 +46,8 @@ private:
     void paint(QPainter& painter, const QRect& area) const;
 
     QList<BalanceSeries> series_;
+    QString stepCaption_;
+    QStringList pointNames_;
     qint32 low_ = 0;
     qint32 high_ = 0;
     int hanchans_ = 0;

@@ -67,6 +67,22 @@ bool saveImage(QWidget* parent, const QString& path, const QImage& image)
 
 } // namespace
 
+QString ChooseExportPath(SummaryHub& hub, QWidget* parent, const QString& caption,
+                         const QString& what, const QString& suffix, const QString& filter)
+{
+    return choosePath(hub, parent, caption, what, suffix, filter);
+}
+
+bool WriteExportFile(QWidget* parent, const QString& path, const QByteArray& bytes)
+{
+    return writeFile(parent, path, bytes);
+}
+
+bool SaveExportImage(QWidget* parent, const QString& path, const QImage& image)
+{
+    return saveImage(parent, path, image);
+}
+
 bool CopyScoreboardText(SummaryHub& hub, QWidget*)
 {
     QGuiApplication::clipboard()->setText(ScoreboardTsv(hub.night()));

@@ -2,6 +2,7 @@
 
 #include "archive_windows.h"
 #include "export_actions.h"
+#include "season_window.h"
 #include "summary_hub.h"
 #include "summary_windows.h"
 #include "ui/common/look.h"
@@ -26,6 +27,7 @@ void RegisterSummaryWindows(WindowRegistry& windows, Session& session)
     windows.registerFactory(WindowId::Archive,
                             [&hub, &windows] { return new ArchiveWindow(hub, windows); });
     windows.registerFactory(WindowId::ArchiveViewer, [] { return new ArchiveViewer; });
+    windows.registerFactory(WindowId::Season, [&hub] { return new SeasonWindow(hub); });
 }
 
 QMenu* AddSummaryMenu(QMenuBar* bar, WindowRegistry& windows, Session& session)
@@ -57,6 +59,9 @@ QMenu* AddSummaryMenu(QMenuBar* bar, WindowRegistry& windows, Session& session)
     menu->addSeparator();
     QObject::connect(AddMenuItem(menu, "archive", QCoreApplication::translate("vesk::ui::SummaryMenu", "過去のセッション")), &QAction::triggered, menu,
                      show(WindowId::Archive));
+    QObject::connect(AddMenuItem(menu, "season",
+                                 QCoreApplication::translate("vesk::ui::SummaryMenu", "通算成績")),
+                     &QAction::triggered, menu, show(WindowId::Season));
 
     // Right after "操作": before whatever follows it on the bar.
     QAction* before = nullptr;

@@ -115,7 +115,7 @@ private Q_SLOTS:
                 items << a->text();
         }
         QCOMPARE(items, (QStringList{u"精算"_s, u"成績"_s, u"グラフ"_s, u"書き出し"_s,
-                                     u"過去のセッション"_s}));
+                                     u"過去のセッション"_s, u"通算成績"_s}));
     }
 
     void eachItemOpensOneWindow_data()
@@ -127,6 +127,7 @@ private Q_SLOTS:
         QTest::newRow("statistics") << u"stats"_s << u"StatisticsWindow"_s << u"成績"_s;
         QTest::newRow("chart") << u"graph"_s << u"ChartWindow"_s << u"グラフ"_s;
         QTest::newRow("archive") << u"archive"_s << u"ArchiveWindow"_s << u"過去のセッション"_s;
+        QTest::newRow("season") << u"season"_s << u"SeasonWindow"_s << u"通算成績"_s;
     }
     void eachItemOpensOneWindow()
     {

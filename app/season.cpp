@@ -1,0 +1,277 @@
+#include "season.h"
+
+#include "night_export.h"
+#include "session_archive.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <algorithm>
+#include <limits>
+
+namespace vesk {
+
+namespace {
+
+// How one season player did on one night, before it is added to the season.
+struct NightShare {
+    int player = -1; // index into the season's players
+    int hanchans = 0;
+    qint64 yen = 0;
+    std::array<int, 4> places{};
+    qint64 placeSum = 0;
+};
+
+qint32 clamped(qint64 value)
+{
+    return qint32(std::clamp<qint64>(value, std::numeric_limits<qint32>::min(),
+                                     std::numeric_limits<qint32>::max()));
+}
+
+bool inRange(const QDate& date, const QDate& from, const QDate& to)
+{
+    return (from.isNull() || date >= from) && (to.isNull() || date <= to);
+}
+
+SeasonNight damagedNight(const QString& folder, const QDateTime& time, const QString& problem,
+                         bool current = false)
+{
+    SeasonNight night;
+    night.folder = folder;
+    night.time = time;
+    night.current = current;
+    night.problem = problem;
+    return night;
+}
+
+} // namespace
+
+SeasonNight SeasonNightOf(const Night& night, const QString& folder, const QDateTime& time,
+                          bool current)
+{
+    SeasonNight s;
+    s.folder = folder;
+    s.time = time;
+    s.current = current;
+    s.hanchans = night.hanchanCount();
+    for (PlayerStatistics& player : NightStatistics(night)) {
+        if (player.played == 0)
+            continue;
+        s.names.append(night.name(player.player));
+        s.players.append(std::move(player));
+    }
+    return s;
+}
+
+QString SeasonArchiveFolder(const QString& sessionFolder)
+{
+    // Where "新規開始" puts the sessions away (Session::archiveFolder).
+    return QDir(sessionFolder).filePath(QStringLiteral("archive"));
+}
+
+QList<SeasonNight> ReadArchivedNights(const QString& archiveFolder)
+{
+    QList<SeasonNight> nights;
+    const QList<ArchivedSession> sessions = ListArchivedSessions(archiveFolder);
+    nights.reserve(sessions.size());
+    // Newest first there; the season runs oldest first.
+    for (auto it = sessions.crbegin(); it != sessions.crend(); ++it) {
+        if (!it->problem.isEmpty()) {
+            nights.append(damagedNight(it->folder, it->savedAt, it->problem));
+            continue;
+        }
+        try {
+            nights.append(
+                SeasonNightOf(ReadNight(SessionStore(it->folder)), it->folder, it->savedAt));
+        } catch (const Error& error) {
+            nights.append(damagedNight(it->folder, it->savedAt, error.message()));
+        }
+    }
+    return nights;
+}
+
+bool ArchivedNights::refresh()
+{
+    const QStringList entries =
+        QDir(folder_).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    const bool damaged = std::any_of(nights_.cbegin(), nights_.cend(),
+                                     [](const SeasonNight& n) { return !n.problem.isEmpty(); });
+    if (entries_ == entries && !damaged)
+        return false;
+    entries_ = entries;
+    nights_ = ReadArchivedNights(folder_);
+    return true;
+}
+
+QList<int> Season::damagedNights() const
+{
+    QList<int> damaged;
+    for (int n = 0; n < nights.size(); ++n) {
+        if (!nights[n].problem.isEmpty())
+            damaged.append(n);
+    }
+    return damaged;
+}
+
+Season BuildSeason(const QList<SeasonNight>& all, const QDate& from, const QDate& to,
+                   const PlayerAliases& aliases)
+{
+    Season season;
+    season.from = from;
+    season.to = to;
+    for (const SeasonNight& night : all) {
+        if ((night.hanchans > 0 || !night.problem.isEmpty()) &&
+            inRange(night.time.date(), from, to))
+            season.nights.append(night);
+    }
+    std::stable_sort(season.nights.begin(), season.nights.end(),
+                     [](const SeasonNight& a, const SeasonNight& b) { return a.time < b.time; });
+
+    const QHash<QString, QString> renamed = ResolveAliases(aliases);
+    QHash<QString, int> byName;
+    QList<SeasonPlayer> players;
+    std::vector<std::vector<NightShare>> shares(std::size_t(season.nights.size()));
+    for (int n = 0; n < season.nights.size(); ++n) {
+        const SeasonNight& night = season.nights[n];
+        std::vector<NightShare>& onNight = shares[std::size_t(n)];
+        for (int i = 0; i < night.players.size(); ++i) {
+            const PlayerStatistics& stats = night.players[i];
+            const QString& written = night.names.value(i);
+            int index = -1;
+            if (written.isEmpty()) {
+                index = int(players.size());
+                players.append(SeasonPlayer{});
+                players.last().name = stats.name;
+                players.last().blank = true;
+            } else {
+                const QString name = renamed.value(written, written);
+                index = byName.value(name, -1);
+                if (index < 0) {
+                    index = int(players.size());
+                    byName.insert(name, index);
+                    players.append(SeasonPlayer{});
+                    players.last().name = name;
+                }
+            }
+            // Two seats of one night under one name (the same name twice, or an alias) are
+            // one player that night.
+            auto share = std::find_if(onNight.begin(), onNight.end(),
+                                      [index](const NightShare& s) { return s.player == index; });
+            if (share == onNight.end())
+                share = onNight.insert(onNight.end(), NightShare{index, 0, 0, {}, 0});
+            share->hanchans += stats.played;
+            share->yen += stats.balance.value_or(0);
+            share->placeSum += stats.placeSum;
+            for (std::size_t k = 0; k < 4; ++k)
+                share->places[k] += stats.places[k];
+        }
+    }
+
+    std::vector<std::vector<std::optional<qint32>>> yenOf(std::size_t(players.size()));
+    for (auto& row : yenOf)
+        row.resize(std::size_t(season.nights.size()));
+    for (int n = 0; n < season.nights.size(); ++n) {
+        for (const NightShare& share : shares[std::size_t(n)]) {
+            SeasonPlayer& p = players[share.player];
+            const qint32 yen = clamped(share.yen);
+            ++p.nights;
+            p.hanchans += share.hanchans;
+            p.balance += share.yen;
+            p.placeSum += share.placeSum;
+            for (std::size_t k = 0; k < 4; ++k)
+                p.places[k] += share.places[k];
+            if (p.bestNight < 0 || yen > p.best) {
+                p.best = yen;
+                p.bestNight = n;
+            }
+            if (p.worstNight < 0 || yen < p.worst) {
+                p.worst = yen;
+                p.worstNight = n;
+            }
+            yenOf[std::size_t(share.player)][std::size_t(n)] = yen;
+        }
+    }
+
+    // Highest balance first, then by name; blank names of different nights in night order.
+    std::vector<int> order(std::size_t(players.size()));
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = int(i);
+    std::stable_sort(order.begin(), order.end(), [&players](int a, int b) {
+        if (players[a].balance != players[b].balance)
+            return players[a].balance > players[b].balance;
+        return players[a].name < players[b].name;
+    });
+    season.yen_.resize(std::size_t(season.nights.size()) * order.size());
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        season.players.append(players[order[k]]);
+        const auto& row = yenOf[std::size_t(order[k])];
+        for (std::size_t n = 0; n < row.size(); ++n)
+            season.yen_[n * order.size() + k] = row[n];
+    }
+    return season;
+}
+
+QList<BalanceSeries> SeasonChartSeries(const Season& season)
+{
+    QList<BalanceSeries> series;
+    const int nights = int(season.nights.size());
+    for (int p = 0; p < season.players.size(); ++p) {
+        BalanceSeries s{p + 1, season.players[p].name, {}, {}};
+        s.points.reserve(std::size_t(nights) + 1);
+        s.played.reserve(std::size_t(nights) + 1);
+        s.points.push_back(0);
+        s.played.push_back(false);
+        qint64 total = 0;
+        for (int n = 0; n < nights; ++n) {
+            const std::optional<qint32> yen = season.yen(n, p);
+            total += yen.value_or(0);
+            s.points.push_back(clamped(total));
+            s.played.push_back(yen.has_value());
+        }
+        series.append(std::move(s));
+    }
+    return series;
+}
+
+QString SeasonCsv(const Season& season)
+{
+    const QString crLf = QStringLiteral("\r\n");
+    QString out = QStringLiteral("name,nights,hanchans,balance,first,second,third,fourth") + crLf;
+    for (const SeasonPlayer& p : season.players) {
+        out += CsvField(p.name) + QLatin1Char(',') + QString::number(p.nights) + QLatin1Char(',') +
+               QString::number(p.hanchans) + QLatin1Char(',') + QString::number(p.balance);
+        for (const int count : p.places)
+            out += QLatin1Char(',') + QString::number(count);
+        out += crLf;
+    }
+    return out;
+}
+
+Season ReadSeason(const QString& sessionFolder, const QDate& from, const QDate& to,
+                  const QDateTime& now)
+{
+    const QString archive = SeasonArchiveFolder(sessionFolder);
+    QList<SeasonNight> nights = ReadArchivedNights(archive);
+
+    // A folder with no session files has no session in progress; one with files is read.
+    const SessionStore store(sessionFolder);
+    if (QFileInfo::exists(store.settingsFilePath()) || QFileInfo::exists(store.scoreFilePath())) {
+        try {
+            nights.append(SeasonNightOf(ReadNight(store), sessionFolder, now, true));
+        } catch (const Error& error) {
+            nights.append(damagedNight(sessionFolder, now, error.message(), true));
+        }
+    }
+
+    const PlayerAliases aliases = ReadAliases(archive);
+    Season season = BuildSeason(nights, from, to, aliases);
+    for (const int n : season.damagedNights()) {
+        const SeasonNight& night = season.nights[n];
+        throw Error(
+            QCoreApplication::translate("vesk::Season", "「%1」のセッションが読めません。%2")
+                .arg(QDir::toNativeSeparators(night.folder), night.problem));
+    }
+    return season;
+}
+
+} // namespace vesk

@@ -1,0 +1,132 @@
+#pragma once
+
+#include "night_summary.h"
+#include "season_aliases.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+namespace vesk {
+
+// The season: many nights, each settled as its own session is, added up per player. Nothing
+// here settles money: every number comes from a night's own statistics (NightStatistics,
+// with tied places counted as the better place) and its final balances.
+
+// One night as the season counts it: when it was and how everyone who played did. A night
+// whose files cannot be read keeps its folder and time with the problem, so that it is
+// reported rather than quietly left out.
+struct SeasonNight {
+    QString folder;
+    QDateTime time;       // the archive folder's time; now for the session in progress
+    bool current = false; // the session in progress
+    QString problem;      // why it could not be read; empty when it was
+    int hanchans = 0;
+    // Everyone who played at least one hanchan, in player order, with the name the night's
+    // settings give (`names[i]` for `players[i]`), empty for a blank one.
+    QList<PlayerStatistics> players;
+    QStringList names;
+};
+
+SeasonNight SeasonNightOf(const Night& night, const QString& folder, const QDateTime& time,
+                          bool current = false);
+
+// The archive folder beside a session folder's files.
+QString SeasonArchiveFolder(const QString& sessionFolder);
+
+// Every session archived under `archiveFolder`, oldest first, each built as the program
+// builds a session from its files; one that cannot be built is there with its problem.
+QList<SeasonNight> ReadArchivedNights(const QString& archiveFolder);
+
+// The archived nights of one archive folder, kept between reads: they are read again only
+// when the folder's list of sessions changed ("新規開始" adds one) or one of them could not
+// be read, so that following the session costs a folder listing, not two hundred nights.
+class ArchivedNights {
+public:
+    explicit ArchivedNights(QString archiveFolder) : folder_(std::move(archiveFolder)) {}
+
+    const QString& folder() const { return folder_; }
+    // Reads what changed; true when the nights did.
+    bool refresh();
+    const QList<SeasonNight>& nights() const { return nights_; }
+
+private:
+    QString folder_;
+    std::optional<QStringList> entries_;
+    QList<SeasonNight> nights_;
+};
+
+// One row of the season. Players are matched by name after the aliases; a blank name is
+// "プレーヤーn" of its one night and is never merged with anyone.
+struct SeasonPlayer {
+    QString name;
+    bool blank = false;
+    int nights = 0;
+    int hanchans = 0;
+    qint64 balance = 0;
+    std::array<int, 4> places{}; // how often 1st … 4th
+    qint64 placeSum = 0;
+    // The night (an index into Season::nights) with the highest and the lowest yen; the
+    // earlier one on a tie.
+    int bestNight = -1;
+    int worstNight = -1;
+    qint32 best = 0;
+    qint32 worst = 0;
+
+    double averageYen() const { return ratio(balance); }
+    double averagePlace() const { return ratio(placeSum); }
+    double placeRate(int place) const { return ratio(places[std::size_t(place - 1)]); }
+
+private:
+    double ratio(qint64 count) const { return hanchans > 0 ? double(count) / hanchans : 0.0; }
+};
+
+struct Season {
+    QDate from; // null: from the first night
+    QDate to;   // null: to the last night
+    // The nights in the range, oldest first: those with a hanchan, and those that could not
+    // be read.
+    QList<SeasonNight> nights;
+    // Everyone who played in the range, the highest balance first, then by name.
+    QList<SeasonPlayer> players;
+
+    // The yen of `player` (an index into players) on `night`; nothing when the player did
+    // not play that night.
+    std::optional<qint32> yen(int night, int player) const
+    {
+        return yen_[std::size_t(night) * std::size_t(players.size()) + std::size_t(player)];
+    }
+    QList<int> damagedNights() const;
+
+private:
+    friend Season BuildSeason(const QList<SeasonNight>&, const QDate&, const QDate&,
+                              const PlayerAliases&);
+    std::vector<std::optional<qint32>> yen_;
+};
+
+// The nights (in any order) whose date lies between `from` and `to`, both included; a null
+// date leaves that end open.
+Season BuildSeason(const QList<SeasonNight>& nights, const QDate& from, const QDate& to,
+                   const PlayerAliases& aliases);
+
+// Each player's yen added up night after night: points[k] is the total after the k-th night
+// of the season (points[0] = 0), played[k] whether the player played that night. Players
+// in season order, numbered from 1 for their colours. Totals beyond 32 bits are held at
+// the limit (a chart cannot show them anyway).
+QList<BalanceSeries> SeasonChartSeries(const Season& season);
+
+// "name,nights,hanchans,balance,first,second,third,fourth", then one line per player in
+// season order; CR LF line ends, names quoted as in the other CSV forms. vesk-report's
+// --season form: scripts read it.
+QString SeasonCsv(const Season& season);
+
+// The season of a session folder as vesk-report --season reads it: every archived night
+// plus the folder's own session when it holds a hanchan (dated `now`), with the archive's
+// aliases. Throws Error naming the folder of the first night in the range that cannot be
+// read, or StoreError for an alias list that cannot be read. Writes nothing.
+Season ReadSeason(const QString& sessionFolder, const QDate& from, const QDate& to,
+                  const QDateTime& now);
+
+} // namespace vesk

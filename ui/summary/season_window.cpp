@@ -1,0 +1,614 @@
+#include "season_window.h"
+
+#include "app/scoreboard.h"
+#include "app/session.h"
+#include "balance_chart.h"
+#include "export_actions.h"
+#include "summary_hub.h"
+#include "ui/common/error_box.h"
+#include "ui/common/look.h"
+
+#include <QClipboard>
+#include <QDateEdit>
+#include <QDir>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSet>
+#include <QSortFilterProxyModel>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <cmath>
+#include <limits>
+
+namespace vesk::ui {
+
+namespace {
+
+QString dateText(const QDateTime& time)
+{
+    return time.toString(QStringLiteral("yyyy/MM/dd"));
+}
+
+QString percent(double rate)
+{
+    return QString::number(rate * 100, 'f', 1) + QLatin1Char('%');
+}
+
+QTableView* newTable(const char* name, QAbstractItemModel* model, QWidget* parent)
+{
+    auto* proxy = new QSortFilterProxyModel(parent);
+    proxy->setSourceModel(model);
+    proxy->setSortRole(SeasonTableModel::SortRole);
+    auto* view = new QTableView(parent);
+    view->setObjectName(QString::fromLatin1(name));
+    view->setModel(proxy);
+    view->setSortingEnabled(true);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setAlternatingRowColors(true);
+    view->verticalHeader()->hide();
+    view->horizontalHeader()->setSortIndicatorShown(true);
+    // Rows of one line, and columns sized by fitColumns(): letting the headers size
+    // themselves to the contents lays out the text of every cell, which for two hundred
+    // nights costs more than reading them.
+    view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
+    view->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    return view;
+}
+
+// Each column as wide as its widest text or its header, measured as plain text.
+void fitColumns(QTableView* view)
+{
+    const QAbstractItemModel* model = view->model();
+    const QFontMetrics metrics = view->fontMetrics();
+    // The item's margins on both sides, as the style pads a cell's text.
+    const int padding = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1) + 8;
+    const QFontMetrics headerMetrics = view->horizontalHeader()->fontMetrics();
+    const int indicator = view->style()->pixelMetric(QStyle::PM_HeaderMarkSize) + 8;
+    for (int c = 0; c < model->columnCount(); ++c) {
+        int width =
+            headerMetrics.horizontalAdvance(model->headerData(c, Qt::Horizontal).toString()) +
+            padding + indicator;
+        // Digits are of one width in a UI font, so only the longest texts are measured.
+        QStringList texts;
+        qsizetype longest = 0;
+        for (int r = 0; r < model->rowCount(); ++r) {
+            texts.append(model->index(r, c).data().toString());
+            longest = std::max(longest, texts.last().size());
+        }
+        QSet<QString> measured;
+        for (const QString& text : std::as_const(texts)) {
+            if (text.size() + 1 >= longest && !measured.contains(text)) {
+                measured.insert(text);
+                width = std::max(width, metrics.horizontalAdvance(text) + padding);
+            }
+        }
+        view->setColumnWidth(c, width);
+    }
+}
+
+// A table as the view shows it (its order of rows), tab-separated with LF line ends, for
+// pasting into a spreadsheet.
+QString viewTsv(const QTableView* view)
+{
+    const QAbstractItemModel* model = view->model();
+    auto field = [](QString text) {
+        for (QChar& c : text) {
+            if (c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r'))
+                c = QLatin1Char(' ');
+        }
+        return text;
+    };
+    QString out;
+    for (int c = 0; c < model->columnCount(); ++c)
+        out += (c > 0 ? QStringLiteral("\t") : QString()) +
+               field(model->headerData(c, Qt::Horizontal).toString());
+    out += QLatin1Char('\n');
+    for (int r = 0; r < model->rowCount(); ++r) {
+        for (int c = 0; c < model->columnCount(); ++c)
+            out += (c > 0 ? QStringLiteral("\t") : QString()) +
+                   field(model->index(r, c).data(SeasonTableModel::ExportRole).toString());
+        out += QLatin1Char('\n');
+    }
+    return out;
+}
+
+QPushButton* newButton(const char* name, const QString& text, QWidget* parent)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    UsePointingHand(button);
+    return button;
+}
+
+} // namespace
+
+SeasonTableModel::SeasonTableModel(Kind kind, QObject* parent)
+    : QAbstractTableModel(parent), kind_(kind)
+{
+}
+
+void SeasonTableModel::setSeason(std::shared_ptr<const Season> season)
+{
+    beginResetModel();
+    season_ = std::move(season);
+    endResetModel();
+}
+
+int SeasonTableModel::rowCount(const QModelIndex& parent) const
+{
+    if (parent.isValid() || !season_)
+        return 0;
+    return int(kind_ == Kind::Players ? season_->players.size() : season_->nights.size());
+}
+
+int SeasonTableModel::columnCount(const QModelIndex& parent) const
+{
+    if (parent.isValid())
+        return 0;
+    if (kind_ == Kind::Players)
+        return PlayerColumnCount;
+    return FirstPlayer + (season_ ? int(season_->players.size()) : 0);
+}
+
+QVariant SeasonTableModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || !season_ || index.row() >= rowCount())
+        return {};
+    return kind_ == Kind::Players ? playerData(index.row(), index.column(), role)
+                                  : nightData(index.row(), index.column(), role);
+}
+
+QVariant SeasonTableModel::playerData(int row, int column, int role) const
+{
+    const SeasonPlayer& p = season_->players[row];
+    if (role == Qt::TextAlignmentRole)
+        return column == Name ? int(Qt::AlignLeft | Qt::AlignVCenter)
+                              : int(Qt::AlignRight | Qt::AlignVCenter);
+    if (role == Qt::ForegroundRole) {
+        const qint64 yen = column == Balance      ? p.balance
+                           : column == AverageYen ? std::llround(p.averageYen())
+                           : column == Best       ? p.best
+                           : column == Worst      ? p.worst
+                                                  : 0;
+        return yen < 0 ? QVariant(NegativeYenColour()) : QVariant();
+    }
+    if (role == Qt::ToolTipRole && column == Name && p.blank)
+        return tr("名前のないプレーヤー（%1 のセッション）")
+            .arg(dateText(season_->nights[p.bestNight].time));
+    if (role != Qt::DisplayRole && role != SortRole && role != ExportRole)
+        return {};
+
+    const bool shown = role == Qt::DisplayRole;
+    const auto yen = [&](qint64 value) -> QVariant {
+        if (role == SortRole)
+            return value;
+        return shown ? YenText(value) : QString::number(value);
+    };
+    const auto night = [&](qint32 value, int n) -> QVariant {
+        if (role != Qt::DisplayRole)
+            return yen(value);
+        return tr("%1（%2）").arg(YenText(value), dateText(season_->nights[n].time));
+    };
+    switch (column) {
+    case Name:
+        return p.name;
+    case Nights:
+        return role == SortRole ? QVariant(p.nights) : QString::number(p.nights);
+    case Hanchans:
+        return role == SortRole ? QVariant(p.hanchans) : QString::number(p.hanchans);
+    case Balance:
+        return yen(p.balance);
+    case AverageYen:
+        return role == SortRole ? QVariant(p.averageYen()) : yen(std::llround(p.averageYen()));
+    case AveragePlace:
+        return role == SortRole ? QVariant(p.averagePlace())
+                                : QString::number(p.averagePlace(), 'f', 2);
+    case First:
+    case Second:
+    case Third:
+    case Fourth: {
+        const int count = p.places[std::size_t(column - First)];
+        return role == SortRole ? QVariant(count) : QString::number(count);
+    }
+    case FirstRate:
+    case SecondRate:
+    case ThirdRate:
+    case FourthRate: {
+        const double rate = p.placeRate(column - FirstRate + 1);
+        return role == SortRole ? QVariant(rate) : percent(rate);
+    }
+    case Best:
+        return night(p.best, p.bestNight);
+    case Worst:
+        return night(p.worst, p.worstNight);
+    }
+    return {};
+}
+
+QVariant SeasonTableModel::nightData(int row, int column, int role) const
+{
+    const SeasonNight& n = season_->nights[row];
+    const bool damaged = !n.problem.isEmpty();
+    if (role == Qt::TextAlignmentRole)
+        return column == Date ? int(Qt::AlignLeft | Qt::AlignVCenter)
+                              : int(Qt::AlignRight | Qt::AlignVCenter);
+    if (role == Qt::ToolTipRole && (column == Date || damaged))
+        return damaged ? QDir::toNativeSeparators(n.folder) + QLatin1Char('\n') + n.problem
+                       : QDir::toNativeSeparators(n.folder);
+    std::optional<qint32> yen;
+    if (column >= FirstPlayer)
+        yen = season_->yen(row, column - FirstPlayer);
+    if (role == Qt::ForegroundRole)
+        return yen.value_or(0) < 0 || (damaged && column == NightHanchans)
+                   ? QVariant(NegativeYenColour())
+                   : QVariant();
+    if (role == SortRole) {
+        if (column == Date)
+            return n.time.toMSecsSinceEpoch();
+        if (column == NightHanchans)
+            return n.hanchans;
+        // A night the player missed sorts below every night played.
+        return yen ? qint64(*yen) : std::numeric_limits<qint64>::min();
+    }
+    if (role != Qt::DisplayRole && role != ExportRole)
+        return {};
+    if (column == Date)
+        return n.current ? tr("%1（今のセッション）").arg(dateText(n.time)) : dateText(n.time);
+    if (column == NightHanchans)
+        return damaged ? tr("読めません") : QString::number(n.hanchans);
+    if (!yen)
+        return QString();
+    return role == ExportRole ? QString::number(*yen) : YenText(*yen);
+}
+
+QVariant SeasonTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return {};
+    if (kind_ == Kind::Nights) {
+        if (section == Date)
+            return tr("日付");
+        if (section == NightHanchans)
+            return tr("半荘数");
+        if (season_ && section - FirstPlayer < season_->players.size())
+            return season_->players[section - FirstPlayer].name;
+        return {};
+    }
+    switch (section) {
+    case Name:
+        return tr("名前");
+    case Nights:
+        return tr("セッション数");
+    case Hanchans:
+        return tr("半荘数");
+    case Balance:
+        return tr("収支");
+    case AverageYen:
+        return tr("半荘平均");
+    case AveragePlace:
+        return tr("平均順位");
+    case First:
+        return tr("1位");
+    case Second:
+        return tr("2位");
+    case Third:
+        return tr("3位");
+    case Fourth:
+        return tr("4位");
+    case FirstRate:
+        return tr("1位率");
+    case SecondRate:
+        return tr("2位率");
+    case ThirdRate:
+        return tr("3位率");
+    case FourthRate:
+        return tr("4位率");
+    case Best:
+        return tr("最高");
+    case Worst:
+        return tr("最低");
+    }
+    return {};
+}
+
+SeasonWindow::SeasonWindow(SummaryHub& hub, QWidget* parent)
+    : QWidget(parent, Qt::Window), hub_(hub), clock_([] { return QDateTime::currentDateTime(); }),
+      archive_(hub.session().archiveFolder())
+{
+    setObjectName(QStringLiteral("SeasonWindow"));
+    setWindowTitle(tr("通算成績"));
+    setFont(UiFont(10));
+
+    from_ = new QDateEdit(this);
+    from_->setObjectName(QStringLiteral("from"));
+    to_ = new QDateEdit(this);
+    to_->setObjectName(QStringLiteral("to"));
+    for (QDateEdit* edit : {from_, to_}) {
+        edit->setDisplayFormat(QStringLiteral("yyyy/MM/dd"));
+        edit->setCalendarPopup(true);
+        connect(edit, &QDateEdit::dateChanged, this, [this] {
+            range_ = Range::Custom;
+            rebuild();
+        });
+    }
+    auto* thisMonth = newButton("thisMonth", tr("今月"), this);
+    auto* thisYear = newButton("thisYear", tr("今年"), this);
+    auto* all = newButton("all", tr("全期間"), this);
+    connect(thisMonth, &QPushButton::clicked, this, [this] { pick(Range::ThisMonth); });
+    connect(thisYear, &QPushButton::clicked, this, [this] { pick(Range::ThisYear); });
+    connect(all, &QPushButton::clicked, this, [this] { pick(Range::All); });
+
+    auto* range = new QHBoxLayout;
+    range->addWidget(new QLabel(tr("期間"), this));
+    range->addWidget(from_);
+    range->addWidget(new QLabel(tr("～"), this));
+    range->addWidget(to_);
+    range->addSpacing(12);
+    range->addWidget(thisMonth);
+    range->addWidget(thisYear);
+    range->addWidget(all);
+    range->addStretch();
+
+    tabs_ = new QTabWidget(this);
+    tabs_->setObjectName(QStringLiteral("tabs"));
+    playersModel_ = new SeasonTableModel(SeasonTableModel::Kind::Players, this);
+    nightsModel_ = new SeasonTableModel(SeasonTableModel::Kind::Nights, this);
+    players_ = newTable("players", playersModel_, this);
+    players_->sortByColumn(SeasonTableModel::Balance, Qt::DescendingOrder);
+    nights_ = newTable("nights", nightsModel_, this);
+    nights_->sortByColumn(SeasonTableModel::Date, Qt::AscendingOrder);
+    chart_ = new BalanceChart(this);
+    tabs_->addTab(players_, tr("成績"));
+    tabs_->addTab(nights_, tr("セッション別"));
+    tabs_->addTab(chart_, tr("グラフ"));
+
+    // The alias editor: its rows stay as typed until saved.
+    auto* aliasPage = new QWidget(this);
+    auto* aliasNote = new QLabel(
+        tr("名前を変えたプレーヤーの成績を一つにまとめます。元の名前で記録されたセッションは、"
+           "新しい名前の成績に入ります（過去のセッションのフォルダの aliases.ini に保存します）。"),
+        aliasPage);
+    aliasNote->setWordWrap(true);
+    aliasTable_ = new QTableWidget(0, 2, aliasPage);
+    aliasTable_->setObjectName(QStringLiteral("aliases"));
+    aliasTable_->setHorizontalHeaderLabels({tr("元の名前"), tr("新しい名前")});
+    aliasTable_->verticalHeader()->hide();
+    aliasTable_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    connect(aliasTable_, &QTableWidget::itemChanged, this, [this] { aliasesEdited_ = true; });
+    auto* addAlias = newButton("addAlias", tr("追加"), aliasPage);
+    auto* removeAlias = newButton("removeAlias", tr("削除"), aliasPage);
+    auto* saveAliases = newButton("saveAliases", tr("保存"), aliasPage);
+    connect(addAlias, &QPushButton::clicked, this, [this] {
+        const int row = aliasTable_->rowCount();
+        aliasTable_->insertRow(row);
+        aliasTable_->setItem(row, 0, new QTableWidgetItem);
+        aliasTable_->setItem(row, 1, new QTableWidgetItem);
+        aliasTable_->setCurrentCell(row, 0);
+        aliasTable_->editItem(aliasTable_->item(row, 0));
+        aliasesEdited_ = true;
+    });
+    connect(removeAlias, &QPushButton::clicked, this, [this] {
+        if (aliasTable_->currentRow() >= 0)
+            aliasTable_->removeRow(aliasTable_->currentRow());
+        aliasesEdited_ = true;
+    });
+    connect(saveAliases, &QPushButton::clicked, this, &SeasonWindow::saveAliases);
+    auto* aliasButtons = new QHBoxLayout;
+    aliasButtons->addWidget(addAlias);
+    aliasButtons->addWidget(removeAlias);
+    aliasButtons->addStretch();
+    aliasButtons->addWidget(saveAliases);
+    auto* aliasLayout = new QVBoxLayout(aliasPage);
+    aliasLayout->addWidget(aliasNote);
+    aliasLayout->addWidget(aliasTable_, 1);
+    aliasLayout->addLayout(aliasButtons);
+    tabs_->addTab(aliasPage, tr("名前の統合"));
+
+    problems_ = new QLabel(this);
+    problems_->setObjectName(QStringLiteral("problems"));
+    problems_->setWordWrap(true);
+    problems_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    QPalette palette = problems_->palette();
+    palette.setColor(QPalette::WindowText, NegativeYenColour());
+    problems_->setPalette(palette);
+    problems_->hide();
+
+    auto* copy = newButton("copytable", tr("表をコピー"), this);
+    auto* csv = newButton("savecsv", tr("CSV で保存..."), this);
+    auto* png = newButton("savegraph", tr("グラフを画像で保存..."), this);
+    connect(copy, &QPushButton::clicked, this, &SeasonWindow::copyTable);
+    connect(csv, &QPushButton::clicked, this, &SeasonWindow::saveCsv);
+    connect(png, &QPushButton::clicked, this, &SeasonWindow::saveChart);
+    auto* exports = new QHBoxLayout;
+    exports->addStretch();
+    exports->addWidget(copy);
+    exports->addWidget(csv);
+    exports->addWidget(png);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(range);
+    layout->addWidget(tabs_, 1);
+    layout->addWidget(problems_);
+    layout->addLayout(exports);
+
+    connect(&hub_, &SummaryHub::changed, this, &SeasonWindow::refresh);
+    refresh();
+    showAliases();
+    // Wide enough for every column of the totals.
+    const int table = players_->horizontalHeader()->length() + 2 * players_->frameWidth() +
+                      players_->verticalScrollBar()->sizeHint().width();
+    resize(std::max(920, table + 2 * layout->contentsMargins().left() + 8), 560);
+}
+
+void SeasonWindow::setClock(Clock clock)
+{
+    clock_ = std::move(clock);
+    rebuild();
+}
+
+void SeasonWindow::refresh()
+{
+    archive_.refresh();
+    try {
+        aliases_ = ReadAliases(archive_.folder());
+        aliasesProblem_.clear();
+    } catch (const Error& error) {
+        aliases_.clear();
+        aliasesProblem_ = error.message();
+    }
+    if (!aliasesEdited_)
+        showAliases();
+    rebuild();
+}
+
+void SeasonWindow::rebuild()
+{
+    const QDateTime now = clock_();
+    const QDate today = now.date();
+    QList<SeasonNight> nights = archive_.nights();
+    if (hub_.night().hanchanCount() > 0)
+        nights.append(SeasonNightOf(hub_.night(), hub_.session().store().folder(), now, true));
+
+    QDate from, to;
+    switch (range_) {
+    case Range::All:
+        break;
+    case Range::ThisMonth:
+        from = QDate(today.year(), today.month(), 1);
+        to = from.addMonths(1).addDays(-1);
+        break;
+    case Range::ThisYear:
+        from = QDate(today.year(), 1, 1);
+        to = QDate(today.year(), 12, 31);
+        break;
+    case Range::Custom:
+        from = from_->date();
+        to = to_->date();
+        break;
+    }
+    auto season = std::make_shared<Season>(BuildSeason(nights, from, to, aliases_));
+    if (range_ == Range::All) {
+        // The edits show the span the nights cover.
+        from = today;
+        to = today;
+        for (const SeasonNight& night : season->nights) {
+            from = std::min(from, night.time.date());
+            to = std::max(to, night.time.date());
+        }
+    }
+    if (range_ != Range::Custom) {
+        const QSignalBlocker blockFrom(from_), blockTo(to_);
+        from_->setDate(from);
+        to_->setDate(to);
+    }
+
+    season_ = season;
+    playersModel_->setSeason(season_);
+    nightsModel_->setSeason(season_);
+    QStringList points{tr("開始")};
+    for (const SeasonNight& night : season_->nights)
+        points.append(dateText(night.time));
+    chart_->setSteps(tr("セッション"), points);
+    chart_->setSeries(SeasonChartSeries(*season_));
+    fitColumns(players_);
+    fitColumns(nights_);
+
+    const QString problems = problemText();
+    problems_->setText(problems);
+    problems_->setVisible(!problems.isEmpty());
+}
+
+void SeasonWindow::pick(Range range)
+{
+    range_ = range;
+    rebuild();
+}
+
+QString SeasonWindow::problemText() const
+{
+    QStringList lines;
+    const QList<int> damaged = season_->damagedNights();
+    if (!damaged.isEmpty()) {
+        lines << tr("読めないセッションがあります。この期間の集計に入っていません。");
+        for (const int n : damaged) {
+            const SeasonNight& night = season_->nights[n];
+            lines << tr("%1（%2）: %3")
+                         .arg(night.time.toString(QStringLiteral("yyyy/MM/dd HH:mm")),
+                              QDir::toNativeSeparators(night.folder), night.problem);
+        }
+    }
+    if (!aliasesProblem_.isEmpty())
+        lines << tr("名前の統合を読めないため、名前をまとめずに集計しています。%1")
+                     .arg(aliasesProblem_);
+    return lines.join(QLatin1Char('\n'));
+}
+
+void SeasonWindow::showAliases()
+{
+    const QSignalBlocker block(aliasTable_);
+    aliasTable_->setRowCount(0);
+    for (const PlayerAlias& alias : aliases_) {
+        const int row = aliasTable_->rowCount();
+        aliasTable_->insertRow(row);
+        aliasTable_->setItem(row, 0, new QTableWidgetItem(alias.from));
+        aliasTable_->setItem(row, 1, new QTableWidgetItem(alias.to));
+    }
+    aliasesEdited_ = false;
+}
+
+bool SeasonWindow::saveAliases()
+{
+    PlayerAliases aliases;
+    for (int row = 0; row < aliasTable_->rowCount(); ++row) {
+        const QTableWidgetItem* from = aliasTable_->item(row, 0);
+        const QTableWidgetItem* to = aliasTable_->item(row, 1);
+        PlayerAlias alias{from ? from->text() : QString(), to ? to->text() : QString()};
+        if (!alias.from.isEmpty() || !alias.to.isEmpty())
+            aliases.append(alias);
+    }
+    try {
+        WriteAliases(archive_.folder(), aliases);
+    } catch (const Error& error) {
+        ShowErrorBox(this, tr("ザ！ネモラ！Vesk！！"), tr("名前の統合を保存できませんでした。"),
+                     error.message());
+        return false;
+    }
+    aliases_ = aliases;
+    aliasesProblem_.clear();
+    showAliases();
+    rebuild();
+    return true;
+}
+
+bool SeasonWindow::copyTable()
+{
+    QGuiApplication::clipboard()->setText(
+        viewTsv(tabs_->currentWidget() == nights_ ? nights_ : players_));
+    return true;
+}
+
+bool SeasonWindow::saveCsv()
+{
+    const QString path = ChooseExportPath(hub_, this, tr("CSV で保存"), QStringLiteral("-season"),
+                                          QStringLiteral("csv"), tr("CSV ファイル (*.csv)"));
+    return !path.isEmpty() && WriteExportFile(this, path, SeasonCsv(*season_).toUtf8());
+}
+
+bool SeasonWindow::saveChart()
+{
+    const QString path =
+        ChooseExportPath(hub_, this, tr("グラフを画像で保存"), QStringLiteral("-season-chart"),
+                         QStringLiteral("png"), tr("PNG 画像 (*.png)"));
+    return !path.isEmpty() && SaveExportImage(this, path, chart_->render(QSize(1200, 700)));
+}
+
+} // namespace vesk::ui
