@@ -402,12 +402,13 @@ void SessionStore::RewriteScoreFile(const QList<HanchanRecord>& records) const
 
 QByteArray ReadSessionFile(const QString& path)
 {
-    return readWholeFile(path);
+    // The small files beside the session (house rules, aliases) are capped like settings.
+    return ReadWholeFile(path, SessionStore::MaxSettingsFileSize);
 }
 
 void WriteSessionFile(const QString& path, const QByteArray& bytes)
 {
-    writeWholeFile(path, bytes);
+    WriteWholeFile(path, bytes);
 }
 
 } // namespace vesk
