@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QStringDecoder>
+#include <algorithm>
 #include <cstring>
 #include <iconv.h>
 #include <limits>
@@ -103,6 +104,49 @@ int crOnlyLine(QByteArrayView bytes)
             return int(QByteArrayView(begin, p - begin).count('\n')) + 1;
     }
     return 0;
+}
+
+// A line as the program writes it: up to nine digits a number (so no range can be passed),
+// separated by single commas, ended by CR LF or LF, the hanchan number not negative. Reads
+// it into `record`, moves `p` past its line end and returns true; anything else is left to
+// the careful reading, which says what is wrong, and false is returned with `p` unmoved.
+// The buffer must end with a line end, which stops every scan.
+bool parseUsualLine(const char*& p, HanchanRecord& record)
+{
+    const char* q = p;
+    std::array<qint32, 7> values;
+    for (int field = 0; field < 7; ++field) {
+        const bool negative = *q == '-';
+        q += negative;
+        const char* const start = q;
+        qint32 value = 0;
+        while (unsigned(*q - '0') < 10u) {
+            value = value * 10 + (*q - '0');
+            ++q;
+            if (q - start > 9)
+                return false;
+        }
+        if (q == start)
+            return false;
+        values[std::size_t(field)] = negative ? -value : value;
+        if (field < 6) {
+            if (*q != ',')
+                return false;
+            ++q;
+        }
+    }
+    if (*q == '\r' && q[1] == '\n')
+        q += 2;
+    else if (*q == '\n')
+        ++q;
+    else
+        return false;
+    if (values[0] > std::numeric_limits<qint16>::max() || values[0] < 0)
+        return false;
+    record.number = qint16(values[0]);
+    std::copy(values.begin() + 1, values.end(), record.scores.begin());
+    p = q;
+    return true;
 }
 
 [[noreturn]] void throwCrOnly(const QString& fileName, int line)
@@ -234,8 +278,12 @@ QList<HanchanRecord> SessionStore::ParseScores(const QByteArray& bytes, const QS
                                                TornLine torn)
 {
     const QByteArrayView all = withoutBom(bytes);
-    if (const int line = crOnlyLine(all))
-        throwCrOnly(fileName, line);
+    // Line ends of CR alone make every line look wrong; when anything is wrong, that is
+    // looked at first, so that the message names the real problem.
+    const auto crOnlyFirst = [&] {
+        if (const int line = crOnlyLine(all))
+            throwCrOnly(fileName, line);
+    };
 
     // Whatever follows the last line end is a line cut short. It is looked at last, so that
     // a fault in a complete line is reported as what it is.
@@ -244,13 +292,25 @@ QList<HanchanRecord> SessionStore::ParseScores(const QByteArray& bytes, const QS
     const QByteArrayView tornPart = all.sliced(lastLineEnd + 1);
 
     QList<HanchanRecord> records;
-    records.reserve(complete.count('\n') + 1);
+    records.reserve(qsizetype(std::count(complete.begin(), complete.end(), '\n')) + 1);
 
     const char* p = complete.data();
     const char* const end = p + complete.size();
     int lineNumber = 0;
     while (p < end) {
         ++lineNumber;
+        HanchanRecord record;
+        if (const char* after = p; parseUsualLine(after, record)) {
+            if (records.isEmpty() ? record == HanchanRecord{}
+                                  : record.number > records.constLast().number) [[likely]] {
+                records.append(record);
+                p = after;
+                continue;
+            }
+            // A first line that is not the sentinel, or a number out of order: judged below,
+            // as any line is.
+        }
+        crOnlyFirst();
         const auto malformed = [&](const QString& detail) {
             return StoreError(StoreError::Kind::Malformed, fileName, lineNumber, detail);
         };
@@ -271,7 +331,7 @@ QList<HanchanRecord> SessionStore::ParseScores(const QByteArray& bytes, const QS
                                 : QStringLiteral("空の行です。"));
         }
 
-        HanchanRecord record;
+        record = HanchanRecord{};
         const char* q = p;
         for (int field = 0; field < ScoreFieldCount; ++field) {
             const bool negative = q < lineEnd && *q == '-';
@@ -330,6 +390,8 @@ QList<HanchanRecord> SessionStore::ParseScores(const QByteArray& bytes, const QS
         p = next;
     }
 
+    if (!tornPart.isEmpty())
+        crOnlyFirst();
     // An empty file too: it lacks even the sentinel's line end.
     if ((!tornPart.isEmpty() || all.isEmpty()) && torn == TornLine::Refuse) {
         QByteArrayView shown = tornPart;
