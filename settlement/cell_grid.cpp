@@ -63,7 +63,7 @@ int CellGrid::alignment(int row, int column) const
     if (const Stored* cell = stored(row, column); cell && cell->alignment != AlignDefault)
         return cell->alignment;
     const auto it = columnAlignments_.find(column);
-    return it == columnAlignments_.end() ? AlignDefault : it->second;
+    return it == columnAlignments_.end() ? int(AlignDefault) : int(it->second);
 }
 
 void CellGrid::setAlignment(int row, int column, int code)
@@ -71,7 +71,7 @@ void CellGrid::setAlignment(int row, int column, int code)
     if (!contains(row, column))
         return;
     const Stored* cell = stored(row, column);
-    if ((cell ? cell->alignment : AlignDefault) == quint8(code & 0xF))
+    if ((cell ? cell->alignment : quint8(AlignDefault)) == quint8(code & 0xF))
         return;
     storedForWrite(row, column)->alignment = quint8(code & 0xF);
     Q_EMIT cellChanged(row, column);
