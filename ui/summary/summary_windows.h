@@ -34,13 +34,16 @@ protected:
 };
 
 // "精算": every player's balance and the fewest payments that settle them, with a button
-// that copies both as plain text for a chat.
+// that copies both as plain text for a chat. Money that the balances leave over (a tie
+// under tie rule "0" lets some vanish) is shown as no one's: its total, its hanchans and
+// why.
 class SettlementWindow : public NightWindow {
     Q_OBJECT
 public:
     explicit SettlementWindow(SummaryHub& hub, QWidget* parent = nullptr);
 
     const PaymentPlan& plan() const { return plan_; }
+    const Unallocated& unallocated() const { return unallocated_; }
     QString chatText() const { return chatText_; }
 
 protected:
@@ -55,6 +58,7 @@ private:
     QPushButton* copy_;
     QLabel* copied_;
     PaymentPlan plan_;
+    Unallocated unallocated_;
     QString chatText_;
 };
 
