@@ -62,6 +62,16 @@ public:
     const Balances& balances() const { return totals_; }
     int hanchansPlayed(int player) const { return played_[std::size_t(player - 1)]; }
 
+    // The lowest and the highest score any player made, kept as hanchans are appended: a
+    // view sizes thousands of score cells by these two instead of reading every cell.
+    // Nothing before the first present score.
+    struct ScoreRange {
+        qint32 lowest;
+        qint32 highest;
+        friend bool operator==(const ScoreRange&, const ScoreRange&) = default;
+    };
+    std::optional<ScoreRange> scoreRange() const { return scoreRange_; }
+
     // The name in the settings, and the name to show: "プレーヤーn" for an empty one.
     const QString& name(int player) const { return settings_.names[std::size_t(player - 1)]; }
     QString displayName(int player) const;
@@ -86,6 +96,7 @@ public:
 private:
     friend Night RebuildScoreboard(SessionSettings settings, QList<HanchanRecord> records);
     const SettlementRules& rules() const;
+    void widenScoreRange(const Scores& scores);
 
     SessionSettings settings_;
     mutable std::optional<SettlementRules> rules_;
@@ -94,6 +105,7 @@ private:
     std::vector<qint32> balances_; // hanchanCount × PlayerCount
     Balances totals_{};
     std::array<int, PlayerCount> played_{};
+    std::optional<ScoreRange> scoreRange_;
 };
 
 // The whole night of a settings record and a score file's records (sentinel first): every
