@@ -21,8 +21,9 @@ class WindowRegistry;
 // through the registry. Controls keep fixed positions; only the two tables, anchored at
 // their top-left corners, grow when the window grows beyond its size (never shrinking
 // below their own), so that a maximised window shows more hanchans. The money table is
-// always shown whole: when its columns need more than the window's width, the window
-// widens. The score table keeps the newest hanchan in view.
+// always shown whole: when its columns need more than its width it takes the room to its
+// right, and beyond that the window widens. The score table keeps the newest hanchan in
+// view.
 //
 // Closing it or choosing "終了" ends the process at once through the quitter (by default
 // the session's terminator), so no dialog gets a chance to write anything.
