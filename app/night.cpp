@@ -108,6 +108,18 @@ QString Night::displayName(int player) const
     return n.isEmpty() ? QCoreApplication::translate("vesk::Night", "プレーヤー%1").arg(player) : n;
 }
 
+void Night::widenScoreRange(const Scores& scores)
+{
+    for (const qint32 score : scores) {
+        if (!HanchanRecord::isPresent(score))
+            continue;
+        if (!scoreRange_)
+            scoreRange_ = ScoreRange{score, score};
+        scoreRange_->lowest = std::min(scoreRange_->lowest, score);
+        scoreRange_->highest = std::max(scoreRange_->highest, score);
+    }
+}
+
 Night::Step Night::settle(const HanchanRecord& record) const
 {
     checkNumber(record.number, lastNumber());
@@ -132,6 +144,7 @@ void Night::append(const Step& step)
         played_[std::size_t(i)] += step.result.seats[std::size_t(i)].present;
     }
     totals_ = step.after;
+    widenScoreRange(step.record.scores);
 }
 
 Night RebuildScoreboard(SessionSettings settings, QList<HanchanRecord> records)
@@ -154,6 +167,8 @@ Night RebuildScoreboard(SessionSettings settings, HouseRules house, QList<Hancha
     const HanchanRecord* record = records.constData() + 1;
     int previous = 0;
     Balances totals{};
+    qint32 lowest = std::numeric_limits<qint32>::max();
+    qint32 highest = std::numeric_limits<qint32>::min();
     for (qsizetype k = 0; k < count; ++k, ++record) {
         checkNumber(record->number, previous);
         previous = record->number;
@@ -163,9 +178,16 @@ Night RebuildScoreboard(SessionSettings settings, HouseRules house, QList<Hancha
         for (int i = 0; i < PlayerCount; ++i) {
             night.balances_.push_back(totals[std::size_t(i)].value_or(0));
             night.played_[std::size_t(i)] += result.seats[std::size_t(i)].present;
+            const qint32 score = record->scores[std::size_t(i)];
+            if (HanchanRecord::isPresent(score)) {
+                lowest = std::min(lowest, score);
+                highest = std::max(highest, score);
+            }
         }
     }
     night.checkEndOfNight(totals, night.played_);
+    if (lowest <= highest)
+        night.scoreRange_ = Night::ScoreRange{lowest, highest};
     night.totals_ = totals;
     night.records_ = std::move(records);
     return night;

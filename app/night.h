@@ -67,6 +67,16 @@ public:
     const Balances& balances() const { return totals_; }
     int hanchansPlayed(int player) const { return played_[std::size_t(player - 1)]; }
 
+    // The lowest and the highest score any player made, kept as hanchans are appended: a
+    // view sizes thousands of score cells by these two instead of reading every cell.
+    // Nothing before the first present score.
+    struct ScoreRange {
+        qint32 lowest;
+        qint32 highest;
+        friend bool operator==(const ScoreRange&, const ScoreRange&) = default;
+    };
+    std::optional<ScoreRange> scoreRange() const { return scoreRange_; }
+
     // The name in the settings, and the name to show: "プレーヤーn" for an empty one.
     const QString& name(int player) const { return settings_.names[std::size_t(player - 1)]; }
     QString displayName(int player) const;
@@ -113,6 +123,7 @@ private:
     // Throws SettlementError when, with these totals and hanchan counts, a table fee or a
     // final total would not fit in 32 bits.
     void checkEndOfNight(const Balances& totals, const std::array<int, PlayerCount>& played) const;
+    void widenScoreRange(const Scores& scores);
 
     SessionSettings settings_;
     HouseRules house_;
@@ -123,6 +134,7 @@ private:
     std::vector<qint32> balances_; // hanchanCount × PlayerCount
     Balances totals_{};
     std::array<int, PlayerCount> played_{};
+    std::optional<ScoreRange> scoreRange_;
 };
 
 // The whole night of a settings record, the house rules and a score file's records

@@ -64,6 +64,14 @@ QString ScoreTable::text(int row, int column) const
     return score ? QString::number(*score) : QString();
 }
 
+QStringList ScoreTable::defaultColumnBounds() const
+{
+    const std::optional<Night::ScoreRange> range = night_.scoreRange();
+    if (!range)
+        return {};
+    return {QString::number(range->lowest), QString::number(range->highest)};
+}
+
 int ScoreTable::alignment(int row, int column) const
 {
     if (row == HeaderRow && column > FirstTenHanchans && column < columnCount())

@@ -34,6 +34,8 @@ public:
     int foreColour(int row, int column) const override;
     // The number a score cell shows, if it shows one.
     std::optional<qint32> number(int row, int column) const;
+    // The night's lowest and highest score: no stored score is wider, digit for digit.
+    QStringList defaultColumnBounds() const override;
 
     // The night now holds other hanchans or settings: typed texts are forgotten.
     void nightReset();

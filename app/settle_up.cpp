@@ -22,6 +22,11 @@ struct Party {
 // both. Ties go to the lower player number, so the plan is the same on every run.
 void settleGroup(std::vector<Party> group, PaymentPlan& plan)
 {
+    // The group comes in the order it was found in; the outsider goes last.
+    std::sort(group.begin(), group.end(), [](const Party& a, const Party& b) {
+        return (a.player == 0 ? PlayerCount + 1 : a.player) <
+               (b.player == 0 ? PlayerCount + 1 : b.player);
+    });
     auto largest = [&group](int sign) {
         std::size_t best = group.size();
         for (std::size_t i = 0; i < group.size(); ++i) {
@@ -41,12 +46,9 @@ void settleGroup(std::vector<Party> group, PaymentPlan& plan)
         group[creditor].amount -= yen;
         const int from = group[debtor].player;
         const int to = group[creditor].player;
+        // What the outsider would hand over or take is the imbalance: no one's payment.
         if (from != 0 && to != 0)
             plan.payments.append({from, to, yen});
-        else if (from == 0)
-            plan.unmatched.append({to, yen});
-        else
-            plan.unmatched.append({from, -yen});
     }
 }
 
@@ -144,16 +146,115 @@ QString PaymentText(const Night& night, const Payment& payment)
         .arg(night.displayName(payment.from), night.displayName(payment.to), YenText(payment.yen));
 }
 
-QString UnmatchedText(const Night& night, const Unmatched& unmatched, qint64 imbalance)
+namespace {
+
+// Reads off a hanchan's result why its amounts do not cancel: only the first place's
+// remainder squares a hanchan, and it is missing, or split, in these cases.
+UnallocatedReason ReasonOf(const SettlementResult& result)
 {
-    const QString text = unmatched.yen < 0
-                             ? QCoreApplication::translate("vesk::SettleUp", "※ %1さんの %2 は受け取る人がいません（収支の合計が %3 のため）")
-                             : QCoreApplication::translate("vesk::SettleUp", "※ %1さんの %2 は払う人がいません（収支の合計が %3 のため）");
-    return text.arg(night.displayName(unmatched.player), YenText(std::abs(unmatched.yen)),
-                    YenText(imbalance));
+    bool anyPlace = false;
+    bool soleFirst = false;
+    for (const SeatSettlement& seat : result.seats) {
+        if (!seat.present)
+            continue;
+        anyPlace |= seat.rankCode != 0;
+        soleFirst |= seat.rankCode == 5;
+    }
+    if (!anyPlace)
+        return UnallocatedReason::UmaOff;
+    if (result.tieClass == TieClass::SharedFirst)
+        return UnallocatedReason::ShareRounding;
+    if (!soleFirst)
+        return UnallocatedReason::TiedFirst;
+    return UnallocatedReason::Other;
 }
 
-QString PaymentPlanText(const Night& night, const PaymentPlan& plan)
+// At most this many hanchan numbers are listed in a note; the rest are counted.
+constexpr int ListedHanchans = 8;
+
+QString HanchanList(const QList<int>& numbers)
+{
+    QStringList listed;
+    for (int i = 0; i < numbers.size() && i < ListedHanchans; ++i)
+        listed << QString::number(numbers[i]);
+    QString out = QCoreApplication::translate("vesk::SettleUp", "半荘 %1")
+                      .arg(listed.join(QCoreApplication::translate("vesk::SettleUp", "、")));
+    if (numbers.size() > ListedHanchans)
+        out += QCoreApplication::translate("vesk::SettleUp", " ほか%1半荘")
+                   .arg(numbers.size() - ListedHanchans);
+    return out;
+}
+
+QString ReasonText(const Night& night, UnallocatedReason reason)
+{
+    switch (reason) {
+    case UnallocatedReason::TiedFirst:
+        return QCoreApplication::translate(
+                   "vesk::SettleUp",
+                   "1位が同点のため、同点ルール「%1」では1位の取り分を受け取る人がいません")
+            .arg(night.settings().tieRule);
+    case UnallocatedReason::UmaOff:
+        return QCoreApplication::translate(
+            "vesk::SettleUp",
+            "ウマなしでは1位も点数どおりに精算するため、支払いと受け取りが釣り合いません");
+    case UnallocatedReason::ShareRounding:
+        return QCoreApplication::translate("vesk::SettleUp",
+                                           "同点1位の2人の取り分を1円単位に丸めた端数です");
+    case UnallocatedReason::Other:
+        break;
+    }
+    return QCoreApplication::translate("vesk::SettleUp", "収支の合計が0になりません");
+}
+
+} // namespace
+
+Unallocated UnallocatedMoney(const Night& night)
+{
+    Unallocated out;
+    for (int h = 0; h < night.hanchanCount(); ++h) {
+        const SettlementResult& result = night.settlement(h);
+        qint64 sum = 0;
+        for (const SeatSettlement& seat : result.seats)
+            sum += seat.present ? seat.amount : 0;
+        if (sum == 0)
+            continue;
+        const UnallocatedReason reason = ReasonOf(result);
+        auto part = std::find_if(out.parts.begin(), out.parts.end(),
+                                 [reason](const UnallocatedPart& p) { return p.reason == reason; });
+        if (part == out.parts.end())
+            part = out.parts.insert(out.parts.end(), UnallocatedPart{reason, 0, {}});
+        part->yen += sum;
+        part->hanchans.append(night.hanchan(h).number);
+        out.yen += sum;
+    }
+    // Parts that cancel each other leave nothing over, and nothing to explain.
+    if (out.yen == 0)
+        out.parts.clear();
+    return out;
+}
+
+QStringList UnallocatedTexts(const Night& night, const Unallocated& unallocated)
+{
+    if (unallocated.yen == 0)
+        return {};
+    QStringList out;
+    out << (unallocated.yen < 0
+                ? QCoreApplication::translate(
+                      "vesk::SettleUp",
+                      "※ 受け取る人のいないお金が %1 あります（誰の分でもありません）")
+                : QCoreApplication::translate(
+                      "vesk::SettleUp",
+                      "※ 払う人のいないお金が %1 あります（誰の分でもありません）"))
+               .arg(YenText(std::abs(unallocated.yen)));
+    for (const UnallocatedPart& part : unallocated.parts) {
+        out << QCoreApplication::translate("vesk::SettleUp", "　%1（%2）：%3")
+                   .arg(HanchanList(part.hanchans), YenText(part.yen),
+                        ReasonText(night, part.reason));
+    }
+    return out;
+}
+
+QString PaymentPlanText(const Night& night, const PaymentPlan& plan, const Unallocated& unallocated)
 {
     QString out = QCoreApplication::translate("vesk::SettleUp", "【収支】") + QLatin1Char('\n');
     for (int p = 1; p <= PlayerCount; ++p) {
@@ -169,8 +270,8 @@ QString PaymentPlanText(const Night& night, const PaymentPlan& plan)
         out += QCoreApplication::translate("vesk::SettleUp", "支払いはありません") + QLatin1Char('\n');
     for (const Payment& payment : plan.payments)
         out += PaymentText(night, payment) + QLatin1Char('\n');
-    for (const Unmatched& unmatched : plan.unmatched)
-        out += UnmatchedText(night, unmatched, plan.imbalance) + QLatin1Char('\n');
+    for (const QString& line : UnallocatedTexts(night, unallocated))
+        out += line + QLatin1Char('\n');
     if (const qint64 fees = TableFeeTotal(night); fees != 0) {
         out += QCoreApplication::translate("vesk::SettleUp", "【場代】") + QLatin1Char('\n');
         for (int p = 1; p <= PlayerCount; ++p) {

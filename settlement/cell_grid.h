@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <map>
 #include <vector>
 
@@ -65,6 +66,12 @@ public:
     // Column → twips for the columns given a width of their own: a view sizes only these,
     // so thousands of columns at the default width cost nothing to lay out.
     const std::map<int, int>& ownColumnWidths() const { return columnWidths_; }
+
+    // Texts at least as wide as every body cell of the columns left at the default width,
+    // in the table's font, when each digit is taken as the font's widest: a view sizes
+    // thousands of such columns by these few instead of reading every cell. A cell written
+    // later is measured by the view when it changes.
+    virtual QStringList defaultColumnBounds() const { return {}; }
 
 Q_SIGNALS:
     void cellChanged(int row, int column);

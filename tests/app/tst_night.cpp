@@ -262,6 +262,7 @@ void TestNight::sentinelOnlyNight()
         }
     QCOMPARE(balanceTexts(money), QStringList(6, QString()));
     QCOMPARE(night.lastNumber(), 0);
+    QCOMPARE(night.scoreRange(), std::nullopt);
     QCOMPARE(RebuildScoreboard(SessionSettings{}, {}).records(), QList<HanchanRecord>{Sentinel});
 }
 
@@ -462,6 +463,18 @@ void TestNight::builtInOneGoEqualsBuiltHanchanByHanchan()
         }
     }
     QCOMPARE(grown.balances(), whole.balances());
+
+    // The score range bounds every present score, and is reached.
+    qint32 lowest = std::numeric_limits<qint32>::max();
+    qint32 highest = std::numeric_limits<qint32>::min();
+    for (const HanchanRecord& record : records.mid(1))
+        for (const qint32 score : record.scores)
+            if (HanchanRecord::isPresent(score)) {
+                lowest = std::min(lowest, score);
+                highest = std::max(highest, score);
+            }
+    QCOMPARE(whole.scoreRange(), std::optional(Night::ScoreRange{lowest, highest}));
+    QCOMPARE(grown.scoreRange(), whole.scoreRange());
     if (umaOn && players == 4)
         QVERIFY2(ties > 30, "the generated night should hold many ties");
 

@@ -6,11 +6,14 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QProxyStyle>
+#include <QScrollBar>
+#include <QtMath>
 
 namespace vesk::ui {
 
@@ -20,6 +23,29 @@ const QColor GridLineColour(0xc0, 0xc0, 0xc0);  // silver
 const QColor BeyondCellsColour(0x80, 0x80, 0x80); // the grey past the last row and column
 const QColor FixedLineColour(0x80, 0x80, 0x80);
 constexpr int DefaultColumnWidthTwips = 960;
+// Space between a cell's text and its edges: the item views add one pixel to the style's
+// focus-frame margin on each side; headers keep one pixel clear of their edge lines.
+constexpr int CellTextInset = 2;
+constexpr int HeaderTextInset = 2;
+// A changed range larger than this is sized by the grid's bounds, not cell by cell.
+constexpr int MeasuredCellsAtMost = 64;
+
+// The text with every digit replaced by the font's widest digit: a bound for any number of
+// as many digits.
+QString WithWidestDigits(const QString& text, const QFontMetricsF& metrics)
+{
+    QChar widest = u'0';
+    for (char16_t digit = u'1'; digit <= u'9'; ++digit) {
+        if (metrics.horizontalAdvance(QChar(digit)) > metrics.horizontalAdvance(widest))
+            widest = QChar(digit);
+    }
+    QString out = text;
+    for (QChar& c : out) {
+        if (c.isDigit())
+            c = widest;
+    }
+    return out;
+}
 
 // The silver grid lines: QTableView asks its style for the line colour.
 class GridLineStyle : public QProxyStyle {
@@ -30,6 +56,16 @@ public:
         if (hint == SH_Table_GridLineColor)
             return static_cast<int>(GridLineColour.rgba());
         return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+
+    // Cell text sits 2 px inside its cell, as in the grid control, not the 3 px of the
+    // usual item views: a balance such as ¥-19500 then fits the 62-pixel columns.
+    int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                    const QWidget* widget) const override
+    {
+        if (metric == PM_FocusFrameHMargin)
+            return CellTextInset - 1;
+        return QProxyStyle::pixelMetric(metric, option, widget);
     }
 };
 
@@ -93,7 +129,8 @@ protected:
             const auto alignment =
                 source->headerData(logicalIndex, orientation(), Qt::TextAlignmentRole)
                     .value<Qt::Alignment>();
-            painter->drawText(rect.adjusted(3, 1, -4, -2), int(alignment), text);
+            painter->drawText(rect.adjusted(HeaderTextInset, 1, -HeaderTextInset, -2),
+                              int(alignment), text);
         }
         painter->restore();
     }
@@ -113,9 +150,8 @@ GridView::GridView(CellGridModel* model, QWidget* parent)
     verticalHeader()->setFont(model->tableFont());
     // Before the model comes, so that its sections are made at their size at once: setting
     // the default later visits every section.
-    defaultColumnWidth_ =
-        qMax(defaultColumnWidth_, widestHeader(0, model->columnCount() - 1));
-    horizontalHeader()->setDefaultSectionSize(defaultColumnWidth());
+    defaultColumnWidth_ = fittedDefaultWidth();
+    horizontalHeader()->setDefaultSectionSize(defaultColumnWidth_);
     verticalHeader()->setDefaultSectionSize(defaultRowHeight());
     setModel(model);
 
@@ -140,19 +176,22 @@ GridView::GridView(CellGridModel* model, QWidget* parent)
     }
 
     CellGrid& grid = model->grid();
-    connect(&grid, &CellGrid::layoutChanged, this, &GridView::applyGridLayout);
-    connect(model, &QAbstractItemModel::modelReset, this, &GridView::applyGridLayout);
+    connect(&grid, &CellGrid::layoutChanged, this, [this] { applyGridLayout(false); });
+    connect(model, &QAbstractItemModel::modelReset, this, [this] { applyGridLayout(true); });
     connect(model, &QAbstractItemModel::columnsInserted, this,
             [this](const QModelIndex&, int first, int last) {
-                fitDefaultWidthToHeaders(first, last);
+                widenDefault(fittedDefaultWidth());
                 applyOwnColumnWidths(first, last);
             });
-    connect(model, &QAbstractItemModel::headerDataChanged, this,
-            [this](Qt::Orientation orientation, int first, int last) {
-                if (orientation == Qt::Horizontal)
-                    fitDefaultWidthToHeaders(first, last);
+    connect(model, &QAbstractItemModel::headerDataChanged, this, &GridView::fitChangedHeaders);
+    connect(model, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
+                fitChangedCells(topLeft, bottomRight);
             });
-    applyGridLayout();
+    // The default width is already worked out above.
+    applyRowHeights();
+    applyOwnColumnWidths(0, model_->columnCount() - 1);
+    fitFixedColumn();
 }
 
 int GridView::defaultRowHeight() const
@@ -165,52 +204,200 @@ int GridView::defaultColumnWidth() const
     return defaultColumnWidth_;
 }
 
-int GridView::widestHeader(int firstColumn, int lastColumn) const
+int GridView::widthForAllColumns() const
 {
-    int widest = 0;
-    for (const int column : {firstColumn, lastColumn}) {
-        const QString text = model_->headerData(column, Qt::Horizontal).toString();
-        if (!text.isEmpty())
-            widest = qMax(widest, fontMetrics().horizontalAdvance(text) + 12);
-    }
-    return widest;
+    const int scrollBar = verticalScrollBar()->isVisible() ? verticalScrollBar()->width() : 0;
+    return 2 * frameWidth() + verticalHeader()->width() + horizontalHeader()->length() + scrollBar;
 }
 
-void GridView::fitDefaultWidthToHeaders(int firstColumn, int lastColumn)
+void GridView::scrollToGridColumn(int column)
 {
-    const int widest = widestHeader(firstColumn, lastColumn);
-    if (widest <= defaultColumnWidth_)
+    if (model_->columnCount() == 0)
         return;
-    defaultColumnWidth_ = widest;
-    horizontalHeader()->setDefaultSectionSize(widest);
-    applyOwnColumnWidths(0, model_->columnCount() - 1);
+    // Columns just inserted may not have reached the scroll bar's range yet.
+    updateGeometries();
+    scrollTo(model_->index(0, qBound(0, column - 1, model_->columnCount() - 1)), EnsureVisible);
 }
 
-void GridView::applyGridLayout()
+int GridView::cellWidth(const QString& text, const QFont& font) const
+{
+    // As the item delegate lays a cell out: the text between two insets, and the grid line.
+    const int inset = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    return qCeil(QFontMetricsF(font, this).horizontalAdvance(text)) + 2 * inset +
+           (showGrid() ? 1 : 0);
+}
+
+int GridView::headerWidth(const QString& text, const QFont& font) const
+{
+    return qCeil(QFontMetricsF(font, this).horizontalAdvance(text)) + 2 * HeaderTextInset;
+}
+
+QFont GridView::fontOf(const QVariant& font, const QFont& fallback)
+{
+    return font.canConvert<QFont>() ? font.value<QFont>() : fallback;
+}
+
+int GridView::headerWidth(int section, Qt::Orientation orientation, bool anyDigits) const
+{
+    const QString text = model_->headerData(section, orientation).toString();
+    if (text.isEmpty())
+        return 0;
+    const QFont font =
+        fontOf(model_->headerData(section, orientation, Qt::FontRole), model_->tableFont());
+    return headerWidth(anyDigits ? WithWidestDigits(text, QFontMetricsF(font, this)) : text, font);
+}
+
+bool GridView::hasOwnWidth(int section) const
+{
+    return model_->grid().ownColumnWidths().count(section + 1) > 0;
+}
+
+int GridView::fittedDefaultWidth() const
+{
+    int width = Twips(DefaultColumnWidthTwips);
+    const QFont& font = model_->tableFont();
+    const QFontMetricsF metrics(font, this);
+    for (const QString& text : model_->grid().defaultColumnBounds())
+        width = qMax(width, cellWidth(WithWidestDigits(text, metrics), font));
+    // Header numbers only grow to the right: the first and the last header bound the rest.
+    const int count = model_->columnCount();
+    for (const int section : {0, count - 1}) {
+        if (section >= 0 && !hasOwnWidth(section))
+            width = qMax(width, headerWidth(section, Qt::Horizontal, true));
+    }
+    return qMax(width, measuredDefault_);
+}
+
+int GridView::fittedOwnWidth(int section) const
+{
+    int width = Twips(model_->grid().columnWidth(section + 1));
+    width = qMax(width, headerWidth(section, Qt::Horizontal, false));
+    for (int row = 0; row < model_->rowCount(); ++row) {
+        const QModelIndex cell = model_->index(row, section);
+        const QString text = cell.data().toString();
+        if (!text.isEmpty())
+            width = qMax(width, cellWidth(text, fontOf(cell.data(Qt::FontRole), font())));
+    }
+    return width;
+}
+
+void GridView::applyRowHeights()
 {
     const CellGrid& grid = model_->grid();
     const auto pixels = [](int twips, int fallback) { return twips < 0 ? fallback : Twips(twips); };
 
     horizontalHeader()->setFixedHeight(pixels(grid.rowHeight(0), defaultRowHeight()));
-    verticalHeader()->setFixedWidth(pixels(grid.columnWidth(0), Twips(DefaultColumnWidthTwips)));
-
     verticalHeader()->setDefaultSectionSize(defaultRowHeight());
     for (int row = 1; row < grid.rowCount(); ++row)
         verticalHeader()->resizeSection(row - 1, pixels(grid.rowHeight(row), defaultRowHeight()));
-
-    fitDefaultWidthToHeaders(0, model_->columnCount() - 1);
-    applyOwnColumnWidths(0, model_->columnCount() - 1);
 }
 
-void GridView::applyOwnColumnWidths(int firstColumn, int lastColumn)
+void GridView::applyGridLayout(bool sinceReset)
+{
+    applyRowHeights();
+    // After a reset every text may be another: the widths are worked out afresh.
+    if (sinceReset)
+        measuredDefault_ = 0;
+    bool changed = setDefaultWidth(fittedDefaultWidth());
+    changed |= applyOwnColumnWidths(0, model_->columnCount() - 1);
+    changed |= fitFixedColumn();
+    if (changed)
+        Q_EMIT columnWidthsChanged();
+}
+
+bool GridView::setDefaultWidth(int width)
+{
+    if (width == defaultColumnWidth_ && horizontalHeader()->defaultSectionSize() == width)
+        return false;
+    defaultColumnWidth_ = width;
+    // This resizes every section, the ones with a width of their own too.
+    horizontalHeader()->setDefaultSectionSize(width);
+    applyOwnColumnWidths(0, model_->columnCount() - 1);
+    return true;
+}
+
+void GridView::widenDefault(int width)
+{
+    if (width > defaultColumnWidth_ && setDefaultWidth(width))
+        Q_EMIT columnWidthsChanged();
+}
+
+bool GridView::applyOwnColumnWidths(int firstColumn, int lastColumn)
 {
     const auto& own = model_->grid().ownColumnWidths();
+    bool changed = false;
     // Grid column c is the view's column c - 1; column 0 is the vertical header.
     for (auto it = own.lower_bound(firstColumn + 1); it != own.end() && it->first <= lastColumn + 1;
          ++it) {
-        const int width = Twips(it->second);
-        if (horizontalHeader()->sectionSize(it->first - 1) != width)
-            horizontalHeader()->resizeSection(it->first - 1, width);
+        const int section = it->first - 1;
+        if (section >= model_->columnCount())
+            break;
+        const int width = fittedOwnWidth(section);
+        if (horizontalHeader()->sectionSize(section) != width) {
+            horizontalHeader()->resizeSection(section, width);
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+bool GridView::fitFixedColumn()
+{
+    const int own = model_->grid().columnWidth(0);
+    int width = own < 0 ? Twips(DefaultColumnWidthTwips) : Twips(own);
+    for (int row = 0; row < model_->rowCount(); ++row)
+        width = qMax(width, headerWidth(row, Qt::Vertical, false));
+    if (verticalHeader()->width() == width && verticalHeader()->minimumWidth() == width)
+        return false;
+    verticalHeader()->setFixedWidth(width);
+    updateGeometries();
+    return true;
+}
+
+void GridView::fitChangedCells(const QModelIndex& topLeft, const QModelIndex& bottomRight)
+{
+    if (!topLeft.isValid() || !bottomRight.isValid())
+        return;
+    const int rows = bottomRight.row() - topLeft.row() + 1;
+    const int columns = bottomRight.column() - topLeft.column() + 1;
+    if (qint64(rows) * columns > MeasuredCellsAtMost) {
+        widenDefault(fittedDefaultWidth());
+        if (applyOwnColumnWidths(topLeft.column(), bottomRight.column()))
+            Q_EMIT columnWidthsChanged();
+        return;
+    }
+    bool ownChanged = false;
+    for (int column = topLeft.column(); column <= bottomRight.column(); ++column) {
+        if (hasOwnWidth(column)) {
+            ownChanged |= applyOwnColumnWidths(column, column);
+            continue;
+        }
+        for (int row = topLeft.row(); row <= bottomRight.row(); ++row) {
+            const QModelIndex cell = model_->index(row, column);
+            const QString text = cell.data().toString();
+            if (text.isEmpty())
+                continue;
+            measuredDefault_ =
+                qMax(measuredDefault_, cellWidth(text, fontOf(cell.data(Qt::FontRole), font())));
+        }
+    }
+    if (ownChanged)
+        Q_EMIT columnWidthsChanged();
+    widenDefault(measuredDefault_);
+}
+
+void GridView::fitChangedHeaders(Qt::Orientation orientation, int first, int last)
+{
+    if (orientation == Qt::Vertical) {
+        if (fitFixedColumn())
+            Q_EMIT columnWidthsChanged();
+        return;
+    }
+    if (applyOwnColumnWidths(first, last))
+        Q_EMIT columnWidthsChanged();
+    for (const int section : {first, last}) {
+        if (section >= 0 && section < model_->columnCount() && !hasOwnWidth(section))
+            widenDefault(headerWidth(section, Qt::Horizontal, false));
     }
 }
 

@@ -3,6 +3,8 @@
 #include "store/number_text.h"
 
 #include <QCoreApplication>
+#include <QLocale>
+#include <cmath>
 
 namespace vesk::ui {
 
@@ -11,6 +13,15 @@ namespace {
 QString rowName(int player, const QString& name)
 {
     return name.isEmpty() ? QCoreApplication::translate("vesk::ui::ScoreFields", "%1人目").arg(player) : QCoreApplication::translate("vesk::ui::ScoreFields", "%1人目（%2）").arg(player).arg(name);
+}
+
+// Points with the thousands separated, as the players say them: 99,000.
+QString points(double value)
+{
+    const QLocale locale(QLocale::Japanese, QLocale::Japan);
+    if (std::abs(value) < 1e15 && value == std::trunc(value))
+        return locale.toString(qint64(value));
+    return locale.toString(value, 'f', QLocale::FloatingPointShortest);
 }
 
 } // namespace
@@ -53,6 +64,51 @@ FieldProblem CheckTotal(qint64 sum, const QString& startingPoints)
     if (static_cast<double>(sum) != 4.0 * *start)
         return {QCoreApplication::translate("vesk::ui::ScoreFields", "入力点数に誤りがあります。"), QCoreApplication::translate("vesk::ui::ScoreFields", "もう一度確認してください。")};
     return {};
+}
+
+QString SumLineText(const std::array<QString, PlayerCount>& texts, const QString& startingPoints)
+{
+    int filled = 0;
+    qint64 sum = 0;
+    int notNumber = 0; // the first such row
+    for (int player = 1; player <= PlayerCount; ++player) {
+        const QString& text = texts[player - 1];
+        if (text.isEmpty())
+            continue;
+        ++filled;
+        if (const std::optional<qint32> value = ParseInt32(text))
+            sum += *value;
+        else if (notNumber == 0)
+            notNumber = player;
+    }
+    const std::optional<double> start = ParseDecimal(startingPoints);
+    if (notNumber != 0) {
+        return QCoreApplication::translate("vesk::ui::ScoreFields",
+                                           "%1人 合計 ？ / %2（%3人目が数字ではありません）")
+            .arg(filled)
+            .arg(start ? points(4.0 * *start) : QStringLiteral("?"))
+            .arg(notNumber);
+    }
+    if (!start)
+        return QCoreApplication::translate("vesk::ui::ScoreFields",
+                                           "%1人 合計 %2（持ち点が数値ではありません）")
+            .arg(filled)
+            .arg(points(double(sum)));
+
+    // The same comparison as the sum check, so "一致" means that OK will accept the sum.
+    const double target = 4.0 * *start;
+    // A fractional target (starting points such as 25000.3) would show float noise.
+    const double missing = std::round((target - double(sum)) * 1e6) / 1e6;
+    const QString head = QCoreApplication::translate("vesk::ui::ScoreFields", "%1人 合計 %2 / %3")
+                             .arg(filled)
+                             .arg(points(double(sum)), points(target));
+    if (missing > 0)
+        return head + QCoreApplication::translate("vesk::ui::ScoreFields", "（あと %1）")
+                          .arg(points(missing));
+    if (missing < 0)
+        return head + QCoreApplication::translate("vesk::ui::ScoreFields", "（%1 多い）")
+                          .arg(points(-missing));
+    return head + QCoreApplication::translate("vesk::ui::ScoreFields", "（一致）");
 }
 
 } // namespace vesk::ui

@@ -30,4 +30,10 @@ ScoreFields ReadScoreFields(const std::array<QString, PlayerCount>& texts,
 // The sum check of both dialogs: the scores must add up to four times the starting points.
 FieldProblem CheckTotal(qint64 sum, const QString& startingPoints);
 
+// The line both dialogs show under the six fields while they are typed into: how many are
+// filled in and their sum against the target of the sum check, "4人 合計 99,000 / 100,000
+// （あと 1,000）", or what is over it; the first field that is not a whole number yet is
+// named by its row in place of a sum.
+QString SumLineText(const std::array<QString, PlayerCount>& texts, const QString& startingPoints);
+
 } // namespace vesk::ui

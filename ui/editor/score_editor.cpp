@@ -104,6 +104,13 @@ void ScoreEditor::buildWindow()
     note_->setGeometry(TwipsRect(ColumnLeft, 1575, ClientWidth - 2 * ColumnLeft, 450));
     note_->hide();
 
+    // The fields' count and sum against the target of the check, as they are typed.
+    sumLine_ = new QLabel(this);
+    sumLine_->setObjectName(QStringLiteral("sumLine"));
+    sumLine_->setGeometry(TwipsRect(ColumnLeft, 1620, ClientWidth - 2 * ColumnLeft, 300));
+    for (QLineEdit* field : fields_)
+        connect(field, &QLineEdit::textChanged, this, &ScoreEditor::updateSumLine);
+
     auto makeButton = [this](const QString& caption, const QString& name, int left) {
         auto* button = new QPushButton(caption, this);
         button->setObjectName(name);
@@ -147,6 +154,7 @@ void ScoreEditor::refresh()
     for (QLineEdit* field : fields_)
         field->setEnabled(any);
     note_->setVisible(!any);
+    sumLine_->setVisible(any);
     previousButton_->setEnabled(any);
     nextButton_->setEnabled(any);
     changeButton_->setEnabled(any);
@@ -162,9 +170,18 @@ void ScoreEditor::refresh()
         note_->setText(tr("記録された半荘はまだありません。"));
         return;
     }
-    if (displayed_ >= 1 && displayed_ <= count && night.hanchan(displayed_ - 1) == shown_)
-        return;
-    showRecord(qBound(1, displayed_, count));
+    if (displayed_ < 1 || displayed_ > count || night.hanchan(displayed_ - 1) != shown_)
+        showRecord(qBound(1, displayed_, count));
+    updateSumLine(); // the night's starting points may have changed
+}
+
+void ScoreEditor::updateSumLine()
+{
+    std::array<QString, PlayerCount> texts;
+    for (int i = 0; i < PlayerCount; ++i)
+        texts[i] = fields_[i]->text();
+    // The target of the check: the starting points of the file's settings.
+    sumLine_->setText(SumLineText(texts, session_.night().settings().startingPoints));
 }
 
 void ScoreEditor::showName(int player, const QString& name)

@@ -56,6 +56,7 @@ private:
     void refresh();
     void showName(int player, const QString& name);
     void showRecord(int index);
+    void updateSumLine();
     bool canShow(int index) const;
 
     void onPreviousClicked();
@@ -81,6 +82,7 @@ private:
     std::array<QLabel*, PlayerCount> nameLabels_{};
     std::array<QLineEdit*, PlayerCount> fields_{};
     QLabel* note_ = nullptr;
+    QLabel* sumLine_ = nullptr;
     QPushButton* previousButton_ = nullptr;
     QPushButton* nextButton_ = nullptr;
     QPushButton* changeButton_ = nullptr;

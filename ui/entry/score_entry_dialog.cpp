@@ -106,6 +106,13 @@ void ScoreEntryDialog::buildControls()
         rowOptions_[i] = option;
     }
 
+    // In the gap between the sixth row and "OK".
+    sumLine_ = new QLabel(this);
+    sumLine_->setObjectName(QStringLiteral("sumLine"));
+    sumLine_->setGeometry(TwipsRect(300, 4080, 4380, 270));
+    for (QLineEdit* field : fields_)
+        connect(field, &QLineEdit::textChanged, this, &ScoreEntryDialog::updateSumLine);
+
     auto* ok = new QPushButton(tr("OK"), this);
     ok->setObjectName(QStringLiteral("Command1"));
     ok->setGeometry(TwipsRect(300, 4380, 1800, 720));
@@ -214,7 +221,16 @@ void ScoreEntryDialog::showPlayers()
 void ScoreEntryDialog::showEvent(QShowEvent* event)
 {
     showPlayers();
+    updateSumLine(); // the starting points may have changed while hidden
     QWidget::showEvent(event);
+}
+
+void ScoreEntryDialog::updateSumLine()
+{
+    std::array<QString, PlayerCount> texts;
+    for (int i = 0; i < PlayerCount; ++i)
+        texts[i] = fields_[i]->text();
+    sumLine_->setText(SumLineText(texts, session_.settings().startingPoints()));
 }
 
 void ScoreEntryDialog::calculate()

@@ -24,6 +24,9 @@ class WindowRegistry;
 // was typed and hands the six scores to Session::RecordHanchan, the same road the replay
 // of the score file takes, so the tables shown afterwards equal a rebuild from the file.
 //
+// Under the six rows a line follows the fields as they change: how many are filled in and
+// their sum against the target of the check.
+//
 // Names and the visibility of fields 5 and 6 follow the in-memory settings as they are
 // whenever the window is shown (a new session or saved settings may have changed them);
 // hiding keeps the typed fields, the keypad value and the selected row, the close box
@@ -42,6 +45,7 @@ private:
     void loadPlayers();
     void showPlayers();
     void calculate(); // 計算: the display text from the keypad value
+    void updateSumLine();
     void onKeypadClicked(int index);
     void onConfirmClicked();
     void onOkClicked();
@@ -59,6 +63,7 @@ private:
     QButtonGroup* rowGroup_ = nullptr;
     QButtonGroup* keypadButtons_ = nullptr;
     QLabel* display_ = nullptr;
+    QLabel* sumLine_ = nullptr;
 };
 
 } // namespace vesk::ui

@@ -22,6 +22,17 @@ namespace vesk::ui {
 
 namespace {
 
+// The specified client area and the two tables in it, in twips.
+constexpr int ClientWidth = 6780;
+constexpr int ClientHeight = 4290;
+const QRect MoneyTableTwips(120, 840, 6405, 780);
+const QRect ScoreTableTwips(120, 1680, 6405, 2430);
+
+QRect InPixels(const QRect& twips)
+{
+    return TwipsRect(twips.x(), twips.y(), twips.width(), twips.height());
+}
+
 QToolButton* PictureButton(QWidget* parent, const char* name, Picture picture,
                            const QString& toolTip, const QRect& geometry)
 {
@@ -60,8 +71,16 @@ MainWindow::MainWindow(WindowRegistry& windows, Session& session, QWidget* paren
 
     // The client area is the part between the menu bar and the status bar, so both come
     // on top of it.
-    PlaceClientArea(this, 2280, 2670, 6780, 4290);
+    PlaceClientArea(this, 2280, 2670, ClientWidth, ClientHeight);
     resize(width(), height() + menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
+    fitWindowToMoneyTable();
+
+    client->installEventFilter(this);
+    connect(moneyView_, &GridView::columnWidthsChanged, this, [this] {
+        fitWindowToMoneyTable();
+        layOutTables();
+    });
+    connect(&session_, &Session::nightChanged, this, &MainWindow::showNewestHanchan);
 }
 
 void MainWindow::buildButtons(QWidget* client)
@@ -91,12 +110,12 @@ void MainWindow::buildTables(QWidget* client)
     moneyModel_ = new CellGridModel(session_.moneyTable(), tableFont, this);
     moneyView_ = new GridView(moneyModel_, client);
     moneyView_->setObjectName(QStringLiteral("MSFlexGrid2"));
-    moneyView_->setGeometry(TwipsRect(120, 840, 6405, 780));
+    moneyView_->setGeometry(InPixels(MoneyTableTwips));
 
     scoreModel_ = new CellGridModel(session_.scoreTable(), tableFont, this);
     scoreView_ = new GridView(scoreModel_, client);
     scoreView_->setObjectName(QStringLiteral("MSFlexGrid1"));
-    scoreView_->setGeometry(TwipsRect(120, 1680, 6405, 2430));
+    scoreView_->setGeometry(InPixels(ScoreTableTwips));
 
     connect(scoreView_, &GridView::gridDoubleClicked, this,
             &MainWindow::onScoreTableDoubleClicked);
@@ -232,6 +251,52 @@ void MainWindow::openEditorAt(int index)
     QWidget* editor = windows_.window(WindowId::Editor);
     QMetaObject::invokeMethod(editor, "showHanchan", Q_ARG(int, index));
     windows_.show(WindowId::Editor);
+}
+
+void MainWindow::layOutTables()
+{
+    // Growth beyond the specified client area goes to the tables, right and down; below it
+    // they keep their own sizes and the window cuts them off.
+    const QSize client = centralWidget()->size();
+    const int wider = qMax(0, client.width() - TwipsSize(ClientWidth, ClientHeight).width());
+    const int taller = qMax(0, client.height() - TwipsSize(ClientWidth, ClientHeight).height());
+    const QRect money = InPixels(MoneyTableTwips);
+    const QRect scores = InPixels(ScoreTableTwips);
+    moneyView_->setGeometry(money.x(), money.y(),
+                            qMax(money.width() + wider, moneyView_->widthForAllColumns()),
+                            money.height());
+    scoreView_->setGeometry(scores.x(), scores.y(), scores.width() + wider,
+                            scores.height() + taller);
+}
+
+void MainWindow::fitWindowToMoneyTable()
+{
+    // A horizontal scroll bar would cover the balances' row. The table may take the room
+    // right of it down to the margin it has on its left; beyond that the window widens.
+    // The client area is as wide as the window (it has no docks), also before it is laid
+    // out for the first showing.
+    const int left = InPixels(MoneyTableTwips).x();
+    const int needed = left + moneyView_->widthForAllColumns() + left;
+    if (needed > width() && !isMaximized() && !isFullScreen())
+        resize(needed, height());
+}
+
+void MainWindow::showNewestHanchan()
+{
+    scoreView_->scrollToGridColumn(session_.night().lastNumber());
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == centralWidget() && event->type() == QEvent::Resize)
+        layOutTables();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    showNewestHanchan();
 }
 
 void MainWindow::startNewSession()

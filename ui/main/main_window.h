@@ -20,7 +20,12 @@ class WindowRegistry;
 // The main window "Form1": the money table above the score table, four picture buttons, the
 // title banner and the menu bar. It owns no data: the tables are views of the session's
 // grids, and every command either runs one session operation or shows another window
-// through the registry. Controls keep fixed positions; resizing re-lays nothing out.
+// through the registry. Controls keep fixed positions; only the two tables, anchored at
+// their top-left corners, grow when the window grows beyond its size (never shrinking
+// below their own), so that a maximised window shows more hanchans. The money table is
+// always shown whole: when its columns need more than its width it takes the room to its
+// right, and beyond that the window widens. The score table keeps the newest hanchan in
+// view.
 //
 // Closing it or choosing "終了" ends the process at once through the quitter (by default
 // the session's terminator), so no dialog gets a chance to write anything.
@@ -43,11 +48,16 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void buildButtons(QWidget* client);
     void buildTables(QWidget* client);
     void buildMenus();
+    void layOutTables();
+    void fitWindowToMoneyTable();
+    void showNewestHanchan();
 
     void startNewSession();
     void openSettings();

@@ -127,7 +127,8 @@ SettlementWindow::SettlementWindow(SummaryHub& hub, QWidget* parent) : NightWind
 void SettlementWindow::showNight(const Night& night)
 {
     plan_ = PlanPayments(NightBalances(night));
-    chatText_ = PaymentPlanText(night, plan_);
+    unallocated_ = UnallocatedMoney(night);
+    chatText_ = PaymentPlanText(night, plan_, unallocated_);
 
     showBalances(night);
 
@@ -139,9 +140,7 @@ void SettlementWindow::showNight(const Night& night)
     else if (plan_.payments.isEmpty())
         payments_->addItem(tr("支払いはありません"));
 
-    QStringList notes;
-    for (const Unmatched& unmatched : plan_.unmatched)
-        notes << UnmatchedText(night, unmatched, plan_.imbalance);
+    const QStringList notes = UnallocatedTexts(night, unallocated_);
     notes_->setText(notes.join(QLatin1Char('\n')));
     notes_->setVisible(!notes.isEmpty());
 

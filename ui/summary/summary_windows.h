@@ -38,13 +38,16 @@ protected:
 // that copies both as plain text for a chat. With a chip or a table fee in the house rules
 // the balances grow to 収支, チップ, 場代 and 合計: the chips are typed here (a count per
 // player, saved into the session with "チップを反映" once they sum to 0) and settled with
-// the payments; the fee is listed apart, paid to the house.
+// the payments; the fee is listed apart, paid to the house. Money that the balances leave
+// over (a tie under tie rule "0" lets some vanish) is shown as no one's: its total, its
+// hanchans and why.
 class SettlementWindow : public NightWindow {
     Q_OBJECT
 public:
     explicit SettlementWindow(SummaryHub& hub, QWidget* parent = nullptr);
 
     const PaymentPlan& plan() const { return plan_; }
+    const Unallocated& unallocated() const { return unallocated_; }
     QString chatText() const { return chatText_; }
 
 protected:
@@ -68,6 +71,7 @@ private:
     QPushButton* copy_;
     QLabel* copied_;
     PaymentPlan plan_;
+    Unallocated unallocated_;
     QString chatText_;
     // One count box per player with chips to type (null elsewhere); counts typed and not
     // yet saved survive a refresh.

@@ -223,6 +223,7 @@ private Q_SLOTS:
     void deleteButton_data();
     void deleteButton();
     void deleteButtonSitsClearOfTheRest();
+    void sumLineFollowsTheFields();
 };
 
 void TestScoreEditor::opening_data()
@@ -759,6 +760,42 @@ void TestScoreEditor::deleteButtonSitsClearOfTheRest()
             QVERIFY2(!other->geometry().intersects(remove->geometry()),
                      qPrintable(other->objectName()));
     }
+}
+
+// Under the fields, their count and sum against the target the save checks: four times
+// the starting points of the file's settings, whatever the program holds in memory.
+void TestScoreEditor::sumLineFollowsTheFields()
+{
+    EditorFixture f(Records({1, 2}));
+    SessionSettings held = f.session->night().settings();
+    held.startingPoints = QStringLiteral("30000");
+    f.session->settings().fillFrom(held);
+    QVERIFY(f.open());
+    auto* line = f.find<QLabel>(QStringLiteral("sumLine"));
+    QVERIFY(line && line->isVisible());
+    QCOMPARE(line->text(), QStringLiteral("4人 合計 100,000 / 100,000（一致）"));
+
+    f.field(1)->clear();
+    TypeInto(f.field(1), QStringLiteral("31500"));
+    QCOMPARE(line->text(), QStringLiteral("4人 合計 100,500 / 100,000（500 多い）"));
+    f.field(4)->clear();
+    QCOMPARE(line->text(), QStringLiteral("3人 合計 86,500 / 100,000（あと 13,500）"));
+    f.page(QStringLiteral(">"));
+    QCOMPARE(line->text(), QStringLiteral("4人 合計 100,000 / 100,000（一致）"));
+
+    // In the gap between the fields and the buttons, clear of every control.
+    QVERIFY(line->geometry().top() > f.field(1)->geometry().bottom());
+    QVERIFY(line->geometry().bottom() <
+            f.find<QPushButton>(QStringLiteral("Command1"))->geometry().top());
+    for (QWidget* control : f.editor()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (control != line && control->isVisible())
+            QVERIFY2(!control->geometry().intersects(line->geometry()),
+                     qPrintable(control->objectName()));
+    }
+
+    // Nothing left to edit: the line gives way to the note.
+    f.session->StartNewSession();
+    QVERIFY(!line->isVisible());
 }
 
 QTEST_MAIN(TestScoreEditor)

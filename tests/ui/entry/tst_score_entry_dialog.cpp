@@ -61,6 +61,8 @@ private Q_SLOTS:
     void generatedNightsEnteredOneByOne_data();
     void generatedNightsEnteredOneByOne();
     void namesFollowTheSettingsWhenShownAgain();
+    void sumLineFollowsTheFields();
+    void sumLineSitsInTheGapAboveOk();
 
 private:
     void start(const SessionSettings& settings = FourPlusOne(),
@@ -646,6 +648,65 @@ void TestScoreEntryDialog::namesFollowTheSettingsWhenShownAgain()
     QVERIFY(!field(5)->isVisible());
     QVERIFY(field(5)->text().isEmpty()); // a hidden field counts as absent
     QVERIFY(field(6)->isVisible());
+}
+
+// The line under the rows counts and sums the fields as they are typed or confirmed from
+// the keypad, against four times the starting points the program holds.
+void TestScoreEntryDialog::sumLineFollowsTheFields()
+{
+    start();
+    auto* line = dialog()->findChild<QLabel*>(QStringLiteral("sumLine"));
+    QVERIFY(line);
+    QCOMPARE(line->text(), QStringLiteral("0人 合計 0 / 100,000（あと 100,000）"));
+
+    QTest::keyClicks(field(1), QStringLiteral("40000"));
+    QTest::keyClicks(field(2), QStringLiteral("30000"));
+    QTest::keyClicks(field(3), QStringLiteral("20000"));
+    QCOMPARE(line->text(), QStringLiteral("3人 合計 90,000 / 100,000（あと 10,000）"));
+    QTest::mouseClick(field(4), Qt::LeftButton);
+    pressKeys(QStringLiteral("10000 1000"));
+    QTest::mouseClick(button(QStringLiteral("Command3(0)")), Qt::LeftButton);
+    QCOMPARE(line->text(), QStringLiteral("4人 合計 101,000 / 100,000（1,000 多い）"));
+    field(4)->clear();
+    QTest::keyClicks(field(4), QStringLiteral("-"));
+    QCOMPARE(line->text(), QStringLiteral("4人 合計 ？ / 100,000（4人目が数字ではありません）"));
+    QTest::keyClicks(field(4), QStringLiteral("10000"));
+    QCOMPARE(line->text(), QStringLiteral("4人 合計 80,000 / 100,000（あと 20,000）"));
+
+    // The target follows the held starting points when the dialog is shown again.
+    dialog()->hide();
+    holdStartingPoints(QStringLiteral("20000"));
+    windows_->show(WindowId::ScoreEntry);
+    QCOMPARE(line->text(), QStringLiteral("4人 合計 80,000 / 80,000（一致）"));
+
+    // Recorded: the emptied fields count nothing.
+    QTest::mouseClick(button(QStringLiteral("Command1")), Qt::LeftButton);
+    QVERIFY(boxes_.isEmpty());
+    QCOMPARE(line->text(), QStringLiteral("0人 合計 0 / 80,000（あと 80,000）"));
+}
+
+// The line takes room no specified control uses, and its longest form fits it.
+void TestScoreEntryDialog::sumLineSitsInTheGapAboveOk()
+{
+    SessionSettings six = FourPlusOne();
+    six.names[5] = QStringLiteral("發");
+    start(six);
+    auto* line = dialog()->findChild<QLabel*>(QStringLiteral("sumLine"));
+    for (int player = 1; player <= 6; ++player)
+        QTest::keyClicks(field(player),
+                         player == 6 ? QStringLiteral("-") : QStringLiteral("-25000"));
+    QCOMPARE(line->text(), QStringLiteral("6人 合計 ？ / 100,000（6人目が数字ではありません）"));
+    QVERIFY(line->isVisible());
+    QVERIFY(line->fontMetrics().horizontalAdvance(line->text()) <= line->contentsRect().width());
+    QVERIFY(line->fontMetrics().height() <= line->contentsRect().height());
+
+    QVERIFY(line->geometry().top() > field(6)->geometry().bottom());
+    QVERIFY(line->geometry().bottom() < button(QStringLiteral("Command1"))->geometry().top());
+    for (QWidget* control : dialog()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (control != line && control->isVisible())
+            QVERIFY2(!control->geometry().intersects(line->geometry()),
+                     qPrintable(control->objectName()));
+    }
 }
 
 QTEST_MAIN(TestScoreEntryDialog)

@@ -1,9 +1,10 @@
 // The grid adapter and view over the session's real tables, formatted and replayed by
 // LoadSession from a temporary folder.
 #include "app/session.h"
-#include "ui/common/look.h"
+#include "settlement/cell_grid.h"
 #include "ui/common/cell_grid_model.h"
 #include "ui/common/grid_view.h"
+#include "ui/common/look.h"
 
 #include <QHeaderView>
 #include <QSignalSpy>
@@ -18,9 +19,47 @@ namespace {
 
 enum class Part { Body, ColumnHeader, RowHeader };
 
+constexpr qint32 A = AbsentScore;
+
+// A header's text clear of the section's edge lines, one pixel each side.
+bool HeaderFits(const QAbstractItemModel& model, int section, Qt::Orientation orientation, int size)
+{
+    const QString text = model.headerData(section, orientation).toString();
+    const QFont font = model.headerData(section, orientation, Qt::FontRole).value<QFont>();
+    return QFontMetricsF(font).horizontalAdvance(text) + 2 <= size;
+}
+
+// What the view's own item delegate needs to show a column's cells unclipped.
+int NeededWidth(const QAbstractItemView& view, int column)
+{
+    return view.sizeHintForColumn(column);
+}
+
+// Counts the body cells read: sizing ten thousand columns must not read them.
+class CountingGrid : public CellGrid {
+public:
+    CountingGrid() : CellGrid(7, 10001) {}
+    QString text(int row, int column) const override
+    {
+        if (row == 0)
+            return column == 0 ? QString() : ScoreTable::HeaderText(column);
+        if (column == 0)
+            return QStringLiteral("東家");
+        ++reads;
+        if (row == 3 && column == 5000)
+            return QStringLiteral("-1234567");
+        return column == widened ? QStringLiteral("-1234567890") : QString();
+    }
+    QStringList defaultColumnBounds() const override { return {QStringLiteral("-1234567")}; }
+
+    mutable int reads = 0;
+    int widened = -1;
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(Part)
+Q_DECLARE_METATYPE(QList<Scores>)
 
 class TestCellGridModel : public QObject {
     Q_OBJECT
@@ -35,6 +74,10 @@ private Q_SLOTS:
     void gridChangesReachTheModel();
     void viewTakesSizesFromGrid();
     void columnsWidenForLongHeaders();
+    void columnsFitTheirTexts_data();
+    void columnsFitTheirTexts();
+    void columnsWidenAsTextsChange();
+    void sizingReadsNoCellAtStart();
 
 private:
     std::unique_ptr<QTemporaryDir> dir_;
@@ -211,10 +254,136 @@ void TestCellGridModel::columnsWidenForLongHeaders()
     GridView view(scores_.get());
     table.setColumnCount(10001);
 
-    const QString widest = ScoreTable::HeaderText(10000);
-    QVERIFY(view.defaultColumnWidth() >= view.fontMetrics().horizontalAdvance(widest) + 6);
+    QVERIFY(HeaderFits(*scores_, 9999, Qt::Horizontal, view.defaultColumnWidth()));
     QCOMPARE(view.horizontalHeader()->sectionSize(0), view.defaultColumnWidth());
     QCOMPARE(view.horizontalHeader()->sectionSize(9999), view.defaultColumnWidth());
+}
+
+// Every text of both tables fits its column, names, balances, scores and headers alike,
+// and no column is narrower than its specified width. Run at scale 1 and 2.
+void TestCellGridModel::columnsFitTheirTexts_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QString>("rate");
+    QTest::addColumn<QList<Scores>>("hanchans");
+    QTest::addColumn<bool>("specifiedWidths");
+
+    const QStringList four{"東家", "南家", "西家", "北家"};
+    const QStringList longName{"東家", "南家", "西家", "北家", "長谷川太一郎"};
+    QTest::newRow("the specified widths suffice")
+        << four << "50" << QList<Scores>{{50000, 35000, 20000, -5000, A, A}} << true;
+    // Uma off: every amount is the points' money, so one hanchan makes the balances.
+    QTest::newRow("¥123400 and ¥-19500")
+        << four << "100" << QList<Scores>{{1264000, -165000, 30000, 30000, A, A}} << false;
+    QTest::newRow("six-character name")
+        << longName << "50" << QList<Scores>{{50000, 35000, 20000, A, -5000, A}} << false;
+    QTest::newRow("ten-digit scores and nine-digit balances")
+        << four << "100" << QList<Scores>{{2000000000, -1999900000, 0, 0, A, A}} << false;
+    QTest::newRow("a long night") << four << "50"
+                                  << QList<Scores>(1234, Scores{50000, 35000, 20000, -5000, A, A})
+                                  << false;
+}
+
+void TestCellGridModel::columnsFitTheirTexts()
+{
+    QFETCH(QStringList, names);
+    QFETCH(QString, rate);
+    QFETCH(QList<Scores>, hanchans);
+    QFETCH(bool, specifiedWidths);
+
+    SessionStore store(dir_->path());
+    SessionSettings settings;
+    for (int i = 0; i < names.size(); ++i)
+        settings.names[i] = names[i];
+    settings.rate = rate;
+    settings.umaFirst = settings.umaSecond = QStringLiteral("0");
+    store.WriteSettings(settings);
+    QList<HanchanRecord> records{HanchanRecord{}};
+    for (const Scores& scores : hanchans)
+        records.append({qint16(records.size()), scores});
+    store.RewriteScoreFile(records);
+    Session session(dir_->path());
+    session.LoadSession();
+    CellGridModel scoreModel(session.scoreTable(), UiFont(9));
+    CellGridModel moneyModel(session.moneyTable(), UiFont(9));
+    const GridView scores(&scoreModel);
+    const GridView money(&moneyModel);
+
+    for (int column = 0; column < moneyModel.columnCount(); ++column) {
+        const int size = money.horizontalHeader()->sectionSize(column);
+        QVERIFY2(size >= NeededWidth(money, column), qPrintable(QString::number(column)));
+        QVERIFY(HeaderFits(moneyModel, column, Qt::Horizontal, size));
+        QVERIFY(size >= Twips(930));
+        if (specifiedWidths)
+            QCOMPARE(size, Twips(930));
+    }
+    QVERIFY(HeaderFits(moneyModel, 0, Qt::Vertical, money.verticalHeader()->width()));
+    QCOMPARE(money.verticalHeader()->width(), Twips(720));
+
+    // The hanchan columns and the empty ones after them.
+    for (int column = 0; column < scoreModel.columnCount(); ++column) {
+        const int size = scores.horizontalHeader()->sectionSize(column);
+        QVERIFY2(size >= NeededWidth(scores, column), qPrintable(QString::number(column)));
+        QVERIFY(HeaderFits(scoreModel, column, Qt::Horizontal, size));
+        QVERIFY(size >= Twips(960));
+        if (specifiedWidths)
+            QCOMPARE(size, Twips(960));
+    }
+    for (int row = 0; row < scoreModel.rowCount(); ++row)
+        QVERIFY(HeaderFits(scoreModel, row, Qt::Vertical, scores.verticalHeader()->width()));
+    QVERIFY(scores.verticalHeader()->width() >= Twips(960));
+    if (specifiedWidths)
+        QCOMPARE(scores.verticalHeader()->width(), Twips(960));
+}
+
+// A balance, a score or a name that needs more room than the columns have widens them as
+// it arrives; a reset of the night lets them narrow again.
+void TestCellGridModel::columnsWidenAsTextsChange()
+{
+    GridView money(money_.get());
+    GridView scores(scores_.get());
+    QSignalSpy widened(&money, &GridView::columnWidthsChanged);
+    QCOMPARE(money.horizontalHeader()->sectionSize(0), Twips(930));
+
+    // 東家 first with 2000000 points at rate 50: a seven-digit balance, a seven-digit score.
+    session_->RecordHanchan({2000000, 35000, -1935000, 0, A, A}, {});
+    QVERIFY(widened.size() >= 1);
+    QVERIFY(money.horizontalHeader()->sectionSize(0) > Twips(930));
+    QVERIFY(money.horizontalHeader()->sectionSize(0) >= NeededWidth(money, 0));
+    QVERIFY(money.horizontalHeader()->sectionSize(2) >= NeededWidth(money, 2));
+    QVERIFY(scores.defaultColumnWidth() >= NeededWidth(scores, 1));
+    QCOMPARE(scores.horizontalHeader()->sectionSize(1), scores.defaultColumnWidth());
+    QCOMPARE(scores.horizontalHeader()->sectionSize(9), scores.defaultColumnWidth());
+
+    SessionSettings renamed = session_->night().settings();
+    renamed.names[0] = QStringLiteral("長谷川太一郎");
+    session_->SaveSettings(renamed);
+    QVERIFY(HeaderFits(*scores_, 0, Qt::Vertical, scores.verticalHeader()->width()));
+    QVERIFY(HeaderFits(*money_, 0, Qt::Horizontal, money.horizontalHeader()->sectionSize(0)));
+
+    session_->StartNewSession();
+    QCOMPARE(money.horizontalHeader()->sectionSize(0), Twips(930));
+    QCOMPARE(scores.defaultColumnWidth(), Twips(960));
+    QCOMPARE(scores.verticalHeader()->width(), Twips(960));
+}
+
+// Ten thousand columns at the default width are sized by the grid's bounds and the last
+// header; a cell that changes is the only one read afterwards.
+void TestCellGridModel::sizingReadsNoCellAtStart()
+{
+    CountingGrid grid;
+    CellGridModel model(grid, UiFont(9));
+    GridView view(&model);
+    QCOMPARE(grid.reads, 0);
+    QVERIFY(view.defaultColumnWidth() >= NeededWidth(view, 4998)); // holds -1234567
+    QVERIFY(HeaderFits(model, 9999, Qt::Horizontal, view.defaultColumnWidth()));
+
+    grid.reads = 0;
+    grid.widened = 7000;
+    Q_EMIT grid.cellChanged(2, 7000);
+    QVERIFY(grid.reads >= 1 && grid.reads <= 3);
+    QVERIFY(view.defaultColumnWidth() >= NeededWidth(view, 6999));
+    QCOMPARE(view.horizontalHeader()->sectionSize(3), view.defaultColumnWidth());
 }
 
 QTEST_MAIN(TestCellGridModel)

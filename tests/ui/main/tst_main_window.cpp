@@ -3,6 +3,7 @@
 // tests see which window a command opens without depending on the dialogs themselves.
 #include "app/session.h"
 #include "ui/common/error_box.h"
+#include "ui/common/grid_view.h"
 #include "ui/common/look.h"
 #include "ui/common/window_registry.h"
 #include "ui/common/grid_view.h"
@@ -25,6 +26,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTimer>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
@@ -49,6 +51,7 @@ QByteArray ReadFile(const QString& path)
 
 Q_DECLARE_METATYPE(Spot)
 Q_DECLARE_METATYPE(BoxAnswer)
+Q_DECLARE_METATYPE(QList<Scores>)
 
 class TestMainWindow : public QObject {
     Q_OBJECT
@@ -66,7 +69,12 @@ private Q_SLOTS:
     void newSessionFailureShowsErrorBox();
     void quitAndCloseBoxEndTheProgram_data();
     void quitAndCloseBoxEndTheProgram();
-    void resizingMovesNothing();
+    void resizingGrowsOnlyTheTables_data();
+    void resizingGrowsOnlyTheTables();
+    void newestHanchanInView_data();
+    void newestHanchanInView();
+    void moneyTableShownWhole_data();
+    void moneyTableShownWhole();
     void aboutBoxIsOneWindow();
     void aboutBoxOkHidesAndCloseBoxDiscards();
 
@@ -81,6 +89,7 @@ private Q_SLOTS:
 
 private:
     void start(const QStringList& names = {}, int hanchans = 0);
+    void start(const SessionSettings& settings, const QList<Scores>& hanchans);
     MainWindow* main() { return qobject_cast<MainWindow*>(windows_->existing(WindowId::Main)); }
     void doubleClick(Spot spot);
     void run(const QString& command);
@@ -126,16 +135,21 @@ void TestMainWindow::cleanup()
 // loaded as at start-up, and the main window shown.
 void TestMainWindow::start(const QStringList& names, int hanchans)
 {
-    dir_ = std::make_unique<QTemporaryDir>();
-    QVERIFY(dir_->isValid());
-    SessionStore store(dir_->path());
     SessionSettings settings;
     for (int i = 0; i < names.size(); ++i)
         settings.names[i] = names[i];
+    start(settings, QList<Scores>(hanchans, {45000, 30000, 16800, 8200, AbsentScore, AbsentScore}));
+}
+
+void TestMainWindow::start(const SessionSettings& settings, const QList<Scores>& hanchans)
+{
+    dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir_->isValid());
+    SessionStore store(dir_->path());
     store.WriteSettings(settings);
     QList<HanchanRecord> records{HanchanRecord{}};
-    for (int n = 1; n <= hanchans; ++n)
-        records.append(HanchanRecord{qint16(n), {45000, 30000, 16800, 8200, AbsentScore, AbsentScore}});
+    for (const Scores& scores : hanchans)
+        records.append(HanchanRecord{qint16(records.size()), scores});
     store.RewriteScoreFile(records);
 
     session_ = std::make_unique<Session>(dir_->path());
@@ -375,29 +389,149 @@ void TestMainWindow::quitAndCloseBoxEndTheProgram()
     QCOMPARE(ReadFile(session_->store().scoreFilePath()), scoresBefore);
 }
 
-void TestMainWindow::resizingMovesNothing()
+void TestMainWindow::resizingGrowsOnlyTheTables_data()
 {
+    QTest::addColumn<int>("wider");
+    QTest::addColumn<int>("taller");
+    QTest::newRow("enlarged") << 300 << 200;
+    QTest::newRow("only wider") << 300 << 0;
+    QTest::newRow("only taller") << 0 << 200;
+    QTest::newRow("smaller: the tables keep their size") << -200 << -100;
+}
+
+// The specified layout at the default size; growth goes to the two tables, anchored at
+// their corners, and never below their own sizes.
+void TestMainWindow::resizingGrowsOnlyTheTables()
+{
+    QFETCH(int, wider);
+    QFETCH(int, taller);
     start();
     MainWindow* window = main();
     QVERIFY(window->windowFlags() & Qt::WindowMinimizeButtonHint);
     QVERIFY(!(window->windowFlags() & Qt::WindowMaximizeButtonHint));
     // The menu bar sits above the client area, not inside it.
-    QCOMPARE(window->centralWidget()->size(), TwipsSize(6780, 4290));
+    const QSize client = TwipsSize(6780, 4290);
+    QCOMPARE(window->centralWidget()->size(), client);
 
-    QHash<QString, QRect> before;
-    const QStringList names{"Command1", "Command2", "Command3", "Command4",
-                            "Image1",   "MSFlexGrid1", "MSFlexGrid2"};
-    for (const QString& name : names) {
-        auto* control = window->findChild<QWidget*>(name);
-        QVERIFY2(control, qPrintable(name));
-        before.insert(name, control->geometry());
+    const QHash<QString, QRect> specified{{"Command1", TwipsRect(120, 120, 600, 600)},
+                                          {"Command2", TwipsRect(840, 120, 600, 600)},
+                                          {"Command4", TwipsRect(1560, 120, 600, 585)},
+                                          {"Image1", TwipsRect(2520, 120, 2535, 615)},
+                                          {"Command3", TwipsRect(5280, 120, 1080, 600)},
+                                          {"MSFlexGrid2", TwipsRect(120, 840, 6405, 780)},
+                                          {"MSFlexGrid1", TwipsRect(120, 1680, 6405, 2430)}};
+    for (auto it = specified.cbegin(); it != specified.cend(); ++it)
+        QCOMPARE(window->findChild<QWidget*>(it.key())->geometry(), it.value());
+
+    window->resize(window->width() + wider, window->height() + taller);
+    QTRY_COMPARE(window->centralWidget()->size(), client + QSize(wider, taller));
+    const QSize growth(qMax(0, wider), qMax(0, taller));
+    for (auto it = specified.cbegin(); it != specified.cend(); ++it) {
+        QRect expected = it.value();
+        if (it.key() == u"MSFlexGrid2")
+            expected.setWidth(expected.width() + growth.width());
+        else if (it.key() == u"MSFlexGrid1")
+            expected.setSize(expected.size() + growth);
+        QCOMPARE(window->findChild<QWidget*>(it.key())->geometry(), expected);
     }
-    window->resize(window->width() + 300, window->height() + 200);
-    QTRY_COMPARE(window->centralWidget()->width(), TwipsSize(6780, 4290).width() + 300);
-    window->resize(250, 180);
-    QTRY_VERIFY(window->centralWidget()->width() < TwipsSize(6780, 4290).width());
-    for (const QString& name : names)
-        QCOMPARE(window->findChild<QWidget*>(name)->geometry(), before[name]);
+}
+
+void TestMainWindow::newestHanchanInView_data()
+{
+    QTest::addColumn<int>("hanchans");
+    QTest::addColumn<QString>("then");
+    QTest::addColumn<int>("newest");
+    QTest::newRow("at start") << 20 << "" << 20;
+    QTest::newRow("after an entry") << 20 << "record" << 21;
+    QTest::newRow("after an entry over a file changed beside the program")
+        << 20 << "record over a changed file" << 22;
+    QTest::newRow("maximised") << 20 << "enlarge" << 20;
+    QTest::newRow("a new session goes back to the first") << 30 << "new session" << 1;
+}
+
+void TestMainWindow::newestHanchanInView()
+{
+    QFETCH(int, hanchans);
+    QFETCH(QString, then);
+    QFETCH(int, newest);
+
+    start({QStringLiteral("東家")}, hanchans);
+    const Scores scores{45000, 30000, 16800, 8200, AbsentScore, AbsentScore};
+    if (then == u"record") {
+        session_->RecordHanchan(scores, {});
+    } else if (then == u"record over a changed file") {
+        // Another hanchan appended to the file behind the program's back: the entry
+        // rebuilds the night from the file first.
+        session_->store().AppendHanchanRecord({qint16(hanchans + 1), scores});
+        session_->RecordHanchan(scores, {});
+    } else if (then == u"enlarge") {
+        main()->resize(main()->width() + 600, main()->height() + 300);
+    } else if (then == u"new session") {
+        run(QStringLiteral("new"));
+    }
+
+    GridView* view = main()->scoreView();
+    QCOMPARE(view->model()->headerData(newest - 1, Qt::Horizontal).toString(),
+             ScoreTable::HeaderText(newest));
+    const QRect column = view->visualRect(view->model()->index(0, newest - 1));
+    QTRY_VERIFY2(view->viewport()->rect().contains(column),
+                 qPrintable(QStringLiteral("column at %1..%2 of %3")
+                                .arg(column.left())
+                                .arg(column.right())
+                                .arg(view->viewport()->width())));
+}
+
+void TestMainWindow::moneyTableShownWhole_data()
+{
+    QTest::addColumn<QString>("fifthName");
+    QTest::addColumn<bool>("defaultSize");
+    QTest::newRow("¥123400 and ¥-19500 at the default size") << QString() << true;
+    QTest::newRow("a six-character name besides") << QStringLiteral("長谷川太一郎") << false;
+}
+
+// The balances' row is never hidden behind a scroll bar: the money table shows every
+// column whole, and the window widens when the default size cannot hold it; the same when
+// a balance grows while the window is shown.
+void TestMainWindow::moneyTableShownWhole()
+{
+    QFETCH(QString, fifthName);
+    QFETCH(bool, defaultSize);
+
+    // Rate 100 and uma off: the balances are the points' money, ¥123400 and ¥-19500.
+    SessionSettings settings;
+    settings.names = {"佐藤", "鈴木", "高橋", "田中", fifthName, "渡辺"};
+    settings.rate = QStringLiteral("100");
+    settings.umaFirst = settings.umaSecond = QStringLiteral("0");
+    start(settings, {{1264000, -165000, 30000, 30000, AbsentScore, AbsentScore}});
+    const QSize specified = TwipsSize(6780, 4290);
+    const auto wholeMoneyTable = [this, specified] {
+        GridView* money = main()->moneyView();
+        QVERIFY(!money->horizontalScrollBar()->isVisible());
+        QVERIFY2(money->horizontalHeader()->length() <= money->viewport()->width(),
+                 qPrintable(QStringLiteral("%1 > %2")
+                                .arg(money->horizontalHeader()->length())
+                                .arg(money->viewport()->width())));
+        // The window is only as much wider as the table needs, keeping its left margin
+        // on the right too.
+        const int margin = money->geometry().left();
+        QCOMPARE(main()->centralWidget()->height(), specified.height());
+        QCOMPARE(main()->centralWidget()->width(),
+                 qMax(specified.width(), money->geometry().right() + 1 + margin));
+    };
+    wholeMoneyTable();
+    if (defaultSize)
+        QCOMPARE(main()->centralWidget()->size(), specified);
+    QCOMPARE(main()->moneyView()->model()->index(0, 0).data().toString(),
+             QStringLiteral("¥123400"));
+    QCOMPARE(main()->moneyView()->model()->index(0, 1).data().toString(),
+             QStringLiteral("¥-19500"));
+
+    // Nine digits for 田中 and 渡辺, recorded while the window is shown.
+    session_->RecordHanchan({30000, 30000, 30000, -1999900000, AbsentScore, 2000000000}, {});
+    QCOMPARE(main()->moneyView()->model()->index(0, 5).data().toString(),
+             QStringLiteral("¥199997000"));
+    wholeMoneyTable();
+    QVERIFY(main()->centralWidget()->width() > specified.width());
 }
 
 void TestMainWindow::aboutBoxIsOneWindow()

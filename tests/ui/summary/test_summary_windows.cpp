@@ -7,8 +7,8 @@
 #include "app/session.h"
 #include "tools/report/report.h"
 #include "ui/common/error_box.h"
-#include "ui/common/window_registry.h"
 #include "ui/common/grid_view.h"
+#include "ui/common/window_registry.h"
 #include "ui/main/main_window.h"
 #include "ui/summary/archive_windows.h"
 #include "ui/summary/balance_chart.h"
@@ -177,6 +177,42 @@ private Q_SLOTS:
         QTest::mouseClick(window->findChild<QPushButton*>(u"copy"_s), Qt::LeftButton);
         QCOMPARE(QGuiApplication::clipboard()->text(), window->chatText());
         QVERIFY(window->chatText().contains(list->item(0)->text()));
+    }
+
+    // Under tie rule "0" the tied first of hanchan 3 (佐藤 and 鈴木 sat out) leaves ¥1000
+    // that no one receives: the window and the chat text say so, naming no player.
+    void settlementShowsMoneyNoOneReceives()
+    {
+        auto* window = qobject_cast<SettlementWindow*>(windows_->show(WindowId::Settlement));
+        const auto* notes = window->findChild<QLabel*>(u"notes"_s);
+        QVERIFY(notes->isHidden()); // tie rule "1": the balances cancel
+
+        SessionSettings rule0 = session_->night().settings();
+        rule0.tieRule = u"0"_s;
+        session_->SaveSettings(rule0); // the open window follows
+
+        QTRY_VERIFY(!notes->isHidden());
+        const QStringList lines = notes->text().split(u'\n');
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines[0], u"※ 受け取る人のいないお金が ¥1000 あります（誰の分でもありません）"_s);
+        QVERIFY2(lines[1].startsWith(u"　半荘 3（¥-1000）："_s), qPrintable(lines[1]));
+        QVERIFY2(lines[1].contains(u"同点ルール「0」"_s), qPrintable(lines[1]));
+        for (int p = 1; p <= PlayerCount; ++p)
+            QVERIFY2(!notes->text().contains(session_->night().name(p)), qPrintable(notes->text()));
+        QVERIFY(window->chatText().endsWith(notes->text() + u'\n'));
+
+        // The payments square every creditor; the debtors keep ¥1000 between them.
+        std::array<qint64, PlayerCount> left = NightBalances(session_->night());
+        for (const Payment& payment : window->plan().payments) {
+            left[payment.from - 1] += payment.yen;
+            left[payment.to - 1] -= payment.yen;
+        }
+        qint64 kept = 0;
+        for (const qint64 yen : left) {
+            QVERIFY(yen <= 0);
+            kept += yen;
+        }
+        QCOMPARE(kept, qint64(-1000));
     }
 
     // A hanchan recorded while the windows are open shows in them.
