@@ -150,12 +150,15 @@ int RunProgram(QApplication& app, const StartPlace& place)
     if (auto* main = qobject_cast<QMainWindow*>(windows.window(ui::WindowId::Main))) {
         ui::AddSummaryMenu(main->menuBar(), windows, session);
         if (!place.folderNote.isEmpty()) {
-            // Below the tables, which keep their size and place.
+            // Below the tables, which keep their size and place: the window grows by what the
+            // note adds to the status bar it already makes room for.
+            const int before = main->statusBar()->sizeHint().height();
             auto* note = new QLabel(place.folderNote);
             note->setObjectName(QStringLiteral("folderNote"));
             note->setWordWrap(true);
             main->statusBar()->addWidget(note, 1);
-            main->resize(main->width(), main->height() + main->statusBar()->sizeHint().height());
+            main->resize(main->width(),
+                         main->height() + main->statusBar()->sizeHint().height() - before);
         }
     }
     windows.show(ui::WindowId::Main);
