@@ -24,13 +24,39 @@ bool fits(qint64 yen)
     return yen >= std::numeric_limits<qint32>::min() && yen <= std::numeric_limits<qint32>::max();
 }
 
-void checkNumber(int number, int previous)
+// Out of line: the replay calls it only for a number that does not follow.
+[[noreturn, gnu::noinline]] void refuseNumber(int number, int previous)
 {
     if (number < 1)
         throw SettlementError(QCoreApplication::translate("vesk::Night", "半荘番号 %1 は表に表示できません").arg(number));
-    if (number <= previous)
-        throw SettlementError(
-            QCoreApplication::translate("vesk::Night", "半荘番号 %1 が前の半荘（%2）より大きくありません").arg(number).arg(previous));
+    throw SettlementError(
+        QCoreApplication::translate("vesk::Night", "半荘番号 %1 が前の半荘（%2）より大きくありません").arg(number).arg(previous));
+}
+
+inline void checkNumber(int number, int previous)
+{
+    if (number < 1 || number <= previous) [[unlikely]]
+        refuseNumber(number, previous);
+}
+
+// One present seat's amount onto its running total. Throws, naming the player, before the
+// total would leave 32 bits.
+inline void postSeat(std::optional<qint32>& total, const SeatSettlement& seat, int player)
+{
+    const qint64 sum = qint64(total.value_or(0)) + seat.amount;
+    if (!fits(sum)) [[unlikely]]
+        throwTotalOutOfRange(player);
+    total = qint32(sum);
+}
+
+// The running totals after one more hanchan, in place: every present seat's amount onto
+// its total. On a throw the totals may hold part of the hanchan; the caller discards them.
+inline void postInPlace(Balances& totals, const SettlementResult& result)
+{
+    for (int i = 0; i < PlayerCount; ++i) {
+        if (result.seats[std::size_t(i)].present)
+            postSeat(totals[std::size_t(i)], result.seats[std::size_t(i)], i + 1);
+    }
 }
 
 } // namespace
@@ -38,16 +64,7 @@ void checkNumber(int number, int previous)
 Balances PostSettlement(const Balances& before, const SettlementResult& result)
 {
     Balances after = before;
-    for (int i = 0; i < PlayerCount; ++i) {
-        const SeatSettlement& seat = result.seats[std::size_t(i)];
-        if (!seat.present)
-            continue;
-        const qint64 total = qint64(before[std::size_t(i)].value_or(0)) + seat.amount;
-        if (total < std::numeric_limits<qint32>::min() ||
-            total > std::numeric_limits<qint32>::max())
-            throwTotalOutOfRange(i + 1);
-        after[std::size_t(i)] = qint32(total);
-    }
+    postInPlace(after, result);
     return after;
 }
 
@@ -162,27 +179,36 @@ Night RebuildScoreboard(SessionSettings settings, HouseRules house, QList<Hancha
 
     const qsizetype count = records.size() - 1;
     night.results_.reserve(std::size_t(count));
-    night.balances_.reserve(std::size_t(count) * PlayerCount);
+    night.balances_.resize(std::size_t(count) * PlayerCount);
     const SettlementRules* rules = count > 0 ? &night.rules() : nullptr;
     const HanchanRecord* record = records.constData() + 1;
+    qint32* balance = night.balances_.data();
     int previous = 0;
     Balances totals{};
     qint32 lowest = std::numeric_limits<qint32>::max();
     qint32 highest = std::numeric_limits<qint32>::min();
+    // Settled straight into its place in the list: a settlement is too big to copy once
+    // per hanchan for nothing.
+    struct SettledInPlace {
+        const HanchanRecord* record;
+        const SettlementRules* rules;
+        operator SettlementResult() const { return SettleHanchan(record->scores, *rules); }
+    };
     for (qsizetype k = 0; k < count; ++k, ++record) {
         checkNumber(record->number, previous);
         previous = record->number;
-        const SettlementResult& result =
-            night.results_.emplace_back(SettleHanchan(record->scores, *rules));
-        totals = PostSettlement(totals, result);
+        const SettlementResult& result = night.results_.emplace_back(SettledInPlace{record, rules});
+        // postInPlace, seat by seat, with the night's other counts in the same pass.
         for (int i = 0; i < PlayerCount; ++i) {
-            night.balances_.push_back(totals[std::size_t(i)].value_or(0));
-            night.played_[std::size_t(i)] += result.seats[std::size_t(i)].present;
-            const qint32 score = record->scores[std::size_t(i)];
-            if (HanchanRecord::isPresent(score)) {
+            const SeatSettlement& seat = result.seats[std::size_t(i)];
+            if (seat.present) {
+                postSeat(totals[std::size_t(i)], seat, i + 1);
+                ++night.played_[std::size_t(i)];
+                const qint32 score = record->scores[std::size_t(i)];
                 lowest = std::min(lowest, score);
                 highest = std::max(highest, score);
             }
+            *balance++ = totals[std::size_t(i)].value_or(0);
         }
     }
     night.checkEndOfNight(totals, night.played_);

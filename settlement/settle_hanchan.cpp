@@ -180,35 +180,26 @@ SettlementResult settleSpecified(const Scores& scores, const SettlementRules& ru
 
     if (!rules.umaOff()) {
         // A seat's code counts the absent seats and the present seats with a lower score.
+        std::array<qint32, PlayerCount> presentScores;
+        for (int a = 0; a < count; ++a)
+            presentScores[std::size_t(a)] = scores[std::size_t(present[std::size_t(a)])];
         int codeSum = 0;
         for (int a = 0; a < count; ++a) {
-            const int i = present[std::size_t(a)];
+            const qint32 own = presentScores[std::size_t(a)];
             int code = PlayerCount - count;
             for (int b = 0; b < count; ++b)
-                code += scores[std::size_t(present[std::size_t(b)])] < scores[i];
-            seats[i].rankCode = code;
+                code += presentScores[std::size_t(b)] < own;
+            seats[std::size_t(present[std::size_t(a)])].rankCode = code;
             codeSum += code;
         }
 
         if (codeSum == 14) {
+            // By rank code: 5 first, 4 second, 3 third, 2 fourth; 0 and 1 get none.
+            const std::array<qint32, PlayerCount> umaByCode{
+                0, 0, -rules.umaFirst, -rules.umaSecond, rules.umaSecond, rules.umaFirst};
             for (int a = 0; a < count; ++a) {
                 auto& seat = seats[std::size_t(present[std::size_t(a)])];
-                switch (seat.rankCode) {
-                case 5:
-                    seat.uma = rules.umaFirst;
-                    break;
-                case 4:
-                    seat.uma = rules.umaSecond;
-                    break;
-                case 3:
-                    seat.uma = -rules.umaSecond;
-                    break;
-                case 2:
-                    seat.uma = -rules.umaFirst;
-                    break;
-                default:
-                    break;
-                }
+                seat.uma = umaByCode[std::size_t(seat.rankCode)];
             }
         } else if (rules.tieRuleOne()) {
             int fours = 0;
@@ -233,9 +224,11 @@ SettlementResult settleSpecified(const Scores& scores, const SettlementRules& ru
         }
     }
 
-    const bool sharedFirst = result.tieClass == TieClass::SharedFirst;
-    auto takesShare = [&](const SeatSettlement& seat) {
-        return seat.rankCode == 5 || (sharedFirst && seat.rankCode == 4);
+    // The seats that take what the others pay: the sole first (code 5), or both tied firsts
+    // (code 4) in a hanchan of tie class 1.
+    const int sharingCode = result.tieClass == TieClass::SharedFirst ? 4 : 5;
+    auto takesShare = [sharingCode](const SeatSettlement& seat) {
+        return seat.rankCode == 5 || seat.rankCode == sharingCode;
     };
 
     // Point money of everyone who pays or is paid by the first place; the first place

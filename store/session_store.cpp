@@ -119,16 +119,14 @@ bool parseUsualLine(const char*& p, HanchanRecord& record)
         const bool negative = *q == '-';
         q += negative;
         const char* const start = q;
-        qint32 value = 0;
+        quint32 value = 0; // wraps harmlessly past nine digits, which are then refused
         while (unsigned(*q - '0') < 10u) {
-            value = value * 10 + (*q - '0');
+            value = value * 10 + unsigned(*q - '0');
             ++q;
-            if (q - start > 9)
-                return false;
         }
-        if (q == start)
+        if (q == start || q - start > 9)
             return false;
-        values[std::size_t(field)] = negative ? -value : value;
+        values[std::size_t(field)] = negative ? -qint32(value) : qint32(value);
         if (field < 6) {
             if (*q != ',')
                 return false;
@@ -291,8 +289,12 @@ QList<HanchanRecord> SessionStore::ParseScores(const QByteArray& bytes, const QS
     const QByteArrayView complete = all.first(lastLineEnd + 1);
     const QByteArrayView tornPart = all.sliced(lastLineEnd + 1);
 
-    QList<HanchanRecord> records;
-    records.reserve(qsizetype(std::count(complete.begin(), complete.end(), '\n')) + 1);
+    // Room for as many lines as the shortest line ("1,0,0,0,0,0,0" LF) allows, filled in
+    // place; what is left over is cut off, and given back when it is much, at the end.
+    constexpr qsizetype ShortestLine = 14;
+    QList<HanchanRecord> records(complete.size() / ShortestLine + 1);
+    HanchanRecord* const out = records.data();
+    qsizetype filled = 0;
 
     const char* p = complete.data();
     const char* const end = p + complete.size();
@@ -301,9 +303,9 @@ QList<HanchanRecord> SessionStore::ParseScores(const QByteArray& bytes, const QS
         ++lineNumber;
         HanchanRecord record;
         if (const char* after = p; parseUsualLine(after, record)) {
-            if (records.isEmpty() ? record == HanchanRecord{}
-                                  : record.number > records.constLast().number) [[likely]] {
-                records.append(record);
+            if (filled == 0 ? record == HanchanRecord{}
+                            : record.number > out[filled - 1].number) [[likely]] {
+                out[filled++] = record;
                 p = after;
                 continue;
             }
@@ -324,9 +326,9 @@ QList<HanchanRecord> SessionStore::ParseScores(const QByteArray& bytes, const QS
             const char* rest = next;
             while (rest < end && (*rest == '\r' || *rest == '\n'))
                 ++rest;
-            if (rest == end && !records.isEmpty() && (tornPart.isEmpty() || tornPart == "\r"))
+            if (rest == end && filled > 0 && (tornPart.isEmpty() || tornPart == "\r"))
                 break;
-            throw malformed(records.isEmpty()
+            throw malformed(filled == 0
                                 ? QStringLiteral("最初の行が 0,0,0,0,0,0,0 ではありません。")
                                 : QStringLiteral("空の行です。"));
         }
@@ -375,18 +377,18 @@ QList<HanchanRecord> SessionStore::ParseScores(const QByteArray& bytes, const QS
                                 : QStringLiteral("数が 7 個より多くあります。"));
         }
 
-        if (records.isEmpty()) {
+        if (filled == 0) {
             if (record != HanchanRecord{})
                 throw malformed(QStringLiteral("最初の行が 0,0,0,0,0,0,0 ではありません。"));
         } else if (record.number <= 0) {
             throw malformed(
                 QStringLiteral("半荘番号 %1 は 1 以上でなければなりません。").arg(record.number));
-        } else if (record.number <= records.constLast().number) {
+        } else if (record.number <= out[filled - 1].number) {
             throw malformed(QStringLiteral("半荘番号 %1 が前の行の %2 より大きくありません。")
                                 .arg(record.number)
-                                .arg(records.constLast().number));
+                                .arg(out[filled - 1].number));
         }
-        records.append(record);
+        out[filled++] = record;
         p = next;
     }
 
@@ -400,8 +402,9 @@ QList<HanchanRecord> SessionStore::ParseScores(const QByteArray& bytes, const QS
         throw StoreError(StoreError::Kind::TornLine, fileName, int(complete.count('\n')) + 1,
                          shownLine(DecodeText(shown.toByteArray())));
     }
-    if (records.isEmpty())
-        records.append(HanchanRecord{}); // nothing complete: the new-session file
+    records.resize(qMax(filled, qsizetype(1))); // nothing complete: the new-session file
+    if (records.capacity() > 2 * records.size() + 64)
+        records.squeeze();
     return records;
 }
 
