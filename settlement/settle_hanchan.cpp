@@ -404,6 +404,81 @@ void addTobi(SettlementResult& result, const Scores& scores, qint32 tobi)
     return result;
 }
 
+// The hanchan nearly every line of a night holds: four players present, four different
+// scores, a whole rate and no house rules. The general steps then come down to this: the
+// four are ranked by sorting them (codes 5, 4, 3, 2 and the uma by place, or no codes with
+// the uma off), the three below the first pay or receive their point money, and the first
+// takes what they pay, or its own point money with the uma off. Same arithmetic; anything
+// else, an amount outside 32 bits included, returns false with `result` half made, and the
+// general steps (which name the player whose money does not fit) take over. A test holds
+// it equal to the general steps over millions of hanchans.
+bool settleUsualHanchan(const Scores& scores, const SettlementRules& rules,
+                        SettlementResult& result)
+{
+    std::array<int, 4> seat;
+    int count = 0;
+    for (int i = 0; i < PlayerCount; ++i) {
+        if (!HanchanRecord::isPresent(scores[std::size_t(i)]))
+            continue;
+        if (count == 4)
+            return false;
+        seat[std::size_t(count++)] = i;
+    }
+    if (count != 4)
+        return false;
+    // Highest score first: five compare-and-swaps sort any four.
+    const auto order = [&](int a, int b) {
+        if (scores[std::size_t(seat[std::size_t(a)])] < scores[std::size_t(seat[std::size_t(b)])])
+            std::swap(seat[std::size_t(a)], seat[std::size_t(b)]);
+    };
+    order(0, 1);
+    order(2, 3);
+    order(0, 2);
+    order(1, 3);
+    order(1, 2);
+    const std::array<qint32, 4> sorted{
+        scores[std::size_t(seat[0])], scores[std::size_t(seat[1])],
+        scores[std::size_t(seat[2])], scores[std::size_t(seat[3])]};
+    if (sorted[0] == sorted[1] || sorted[1] == sorted[2] || sorted[2] == sorted[3])
+        return false;
+
+    const bool umaOn = !rules.umaOff();
+    const std::array<qint32, 4> uma{rules.umaFirst, rules.umaSecond, -rules.umaSecond,
+                                    -rules.umaFirst};
+    qint64 others = 0;
+    for (int place = 0; place < 4; ++place) {
+        const int i = seat[std::size_t(place)];
+        SeatSettlement& s = result.seats[std::size_t(i)];
+        s.present = true;
+        s.roundedPoints = roundPoints(sorted[std::size_t(place)]);
+        if (umaOn) {
+            s.rankCode = 5 - place; // the absent two, and the present below
+            s.uma = uma[std::size_t(place)];
+            if (place == 0)
+                continue; // the first takes the remainder, below
+        }
+        const qint64 money = rules.wholeRate * ((qint64(s.roundedPoints) - ReturnPoints) / 1000);
+        if (money < Int32Min || money > Int32Max)
+            return false;
+        s.money = qint32(money);
+        others += money;
+    }
+    if (umaOn) {
+        // -others: the remainder; both it and the sum it negates must fit.
+        if (others < -Int32Max || others > Int32Max)
+            return false;
+        result.seats[std::size_t(seat[0])].money = qint32(-others);
+    }
+    for (int place = 0; place < 4; ++place) {
+        SeatSettlement& s = result.seats[std::size_t(seat[std::size_t(place)])];
+        const qint64 amount = qint64(s.money) + s.uma;
+        if (amount < Int32Min || amount > Int32Max)
+            return false;
+        s.amount = qint32(amount);
+    }
+    return true;
+}
+
 } // namespace
 
 qint64 RoundHalfEven(double value)
@@ -463,11 +538,21 @@ SettlementResult SettleHanchan(const Scores& scores, const SessionSettings& sett
     return SettleHanchan(scores, SettlementRules::FromSettings(settings));
 }
 
-SettlementResult SettleHanchan(const Scores& scores, const SettlementRules& rules)
+SettlementResult SettleHanchanStepByStep(const Scores& scores, const SettlementRules& rules)
 {
-    if (rules.houseRulesAtDefault()) [[likely]]
+    if (rules.houseRulesAtDefault())
         return settleSpecified(scores, rules, SpecifiedPoints{rules});
     return settleHouseRules(scores, rules);
+}
+
+SettlementResult SettleHanchan(const Scores& scores, const SettlementRules& rules)
+{
+    if (rules.houseRulesAtDefault() && rules.rateIsWhole) [[likely]] {
+        SettlementResult result;
+        if (settleUsualHanchan(scores, rules, result)) [[likely]]
+            return result;
+    }
+    return SettleHanchanStepByStep(scores, rules);
 }
 
 } // namespace vesk

@@ -106,6 +106,11 @@ struct SettlementRules {
 SettlementResult SettleHanchan(const Scores& scores, const SettlementRules& rules);
 SettlementResult SettleHanchan(const Scores& scores, const SessionSettings& settings);
 
+// The settlement taken through every step above, never the shortcut SettleHanchan takes for
+// the usual hanchan (four players, no tie, a whole rate, no house rules); SettleHanchan must
+// always agree with it.
+SettlementResult SettleHanchanStepByStep(const Scores& scores, const SettlementRules& rules);
+
 // The two rounding rules of points to thousands (exposed for tests).
 qint32 RoundPoints(qint32 score);
 

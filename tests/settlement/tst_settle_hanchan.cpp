@@ -86,6 +86,7 @@ private Q_SLOTS:
     void houseRules_data();
     void houseRules();
     void houseRulesAtDefaultSettleAsToday();
+    void shortcutAgreesWithEveryStep();
     void houseRulesBeyond32BitsAreAnError_data();
     void houseRulesBeyond32BitsAreAnError();
     void zeroSumSumsToZero_data();
@@ -677,6 +678,70 @@ void TestSettleHanchan::chipsAndFeeBeyond32BitsAreAnError()
     QVERIFY_THROWS_EXCEPTION(SettlementError, ChipYen(rules, -21475));
     // A whole night of the most hanchans a score file holds.
     QVERIFY_THROWS_EXCEPTION(SettlementError, TableFeeYen(rules, 32767));
+}
+
+// SettleHanchan takes a shortcut for the usual hanchan; over hanchans drawn to hit it and
+// everything around it (ties at every place, three to six players, scores near the rounding
+// edges and far out, rates that overflow), it must agree with every step taken in full,
+// refusals and the player they name included.
+void TestSettleHanchan::shortcutAgreesWithEveryStep()
+{
+    std::mt19937 random(20261213);
+    const auto pick = [&](int n) { return int(random() % unsigned(n)); };
+    static constexpr qint32 near[] = {30000, 29900, 29100, 29000, 25000, 100, -100, -5300,
+                                      15100, 999000, -999000, 0, 64000, 35600, 28300};
+    int fourPlayersSettled = 0;
+    for (int k = 0; k < 300000; ++k) {
+        Scores scores;
+        scores.fill(AbsentScore);
+        const int present = k % 10 == 0 ? 3 + pick(4) : 4;
+        std::array<int, PlayerCount> seats{0, 1, 2, 3, 4, 5};
+        std::shuffle(seats.begin(), seats.end(), random);
+        for (int p = 0; p < present; ++p) {
+            const int kind = pick(4);
+            qint32 score = kind == 0   ? near[pick(15)]
+                           : kind == 1 ? qint32(random()) // anywhere in 32 bits
+                                       : pick(800) * 100 - 20000;
+            if (score == AbsentScore)
+                score = 1000;
+            scores[std::size_t(seats[std::size_t(p)])] = score;
+        }
+        if (k % 7 == 0) // a tie, for first or further down
+            scores[std::size_t(seats[1])] = scores[std::size_t(seats[pick(2) == 0 ? 0 : 2])];
+
+        SettlementRules rules;
+        static constexpr double rates[] = {50, 100, 1, 0, 100000, 2000000000, 12.5};
+        rules.setRate(rates[pick(7)]);
+        rules.umaFirst = pick(3) == 0 ? 0 : 500 * pick(3);
+        rules.umaSecond = pick(3) == 0 ? 0 : 250 * pick(3);
+        rules.tieRuleIsOne = pick(2) == 1;
+
+        std::optional<SettlementResult> fast, full;
+        QString fastError, fullError;
+        try {
+            fast = SettleHanchan(scores, rules);
+        } catch (const SettlementError& e) {
+            fastError = e.message();
+        }
+        try {
+            full = SettleHanchanStepByStep(scores, rules);
+        } catch (const SettlementError& e) {
+            fullError = e.message();
+        }
+        if (fast != full || fastError != fullError) {
+            QString shown;
+            for (qint32 score : scores)
+                shown += QString::number(score) + QLatin1Char(' ');
+            QFAIL(qPrintable(QStringLiteral("scores %1 rate %2 uma %3/%4: %5 | %6")
+                                 .arg(shown)
+                                 .arg(rules.rate)
+                                 .arg(rules.umaFirst)
+                                 .arg(rules.umaSecond)
+                                 .arg(fastError, fullError)));
+        }
+        fourPlayersSettled += present == 4 && fast;
+    }
+    QVERIFY(fourPlayersSettled > 100000);
 }
 
 QTEST_APPLESS_MAIN(TestSettleHanchan)
