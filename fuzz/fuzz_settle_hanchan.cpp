@@ -180,10 +180,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const HouseRules house = consumeHouseRules(in, &housePlausible);
 
     std::optional<SettlementResult> today;
+    QString refused;
     try {
         today = SettleHanchan(scores, settings);
     } catch (const SettlementError& e) {
         if (plausible || e.message().isEmpty())
+            std::abort();
+        refused = e.message();
+    }
+
+    // The shortcut for the usual hanchan must agree with every step taken in full, down to
+    // the player a refusal names.
+    try {
+        if (const SettlementRules rules = SettlementRules::FromSettings(settings);
+            SettleHanchanStepByStep(scores, rules) != today)
+            std::abort();
+    } catch (const SettlementError& e) {
+        if (today || e.message() != refused)
             std::abort();
     }
 
