@@ -164,11 +164,6 @@ void Night::append(const Step& step)
     widenScoreRange(step.record.scores);
 }
 
-Night RebuildScoreboard(SessionSettings settings, QList<HanchanRecord> records)
-{
-    return RebuildScoreboard(std::move(settings), HouseRules{}, std::move(records));
-}
-
 Night RebuildScoreboard(SessionSettings settings, HouseRules house, QList<HanchanRecord> records)
 {
     Night night(std::move(settings), house);

@@ -140,9 +140,8 @@ private:
 // The whole night of a settings record, the house rules and a score file's records
 // (sentinel first): every hanchan settled in file order from cleared working values and
 // posted onto the running totals. Throws SettlementError naming what cannot be settled or
-// shown. Without house rules: the night of the settings alone.
+// shown. With the default house rules it is the night of the settings alone.
 Night RebuildScoreboard(SessionSettings settings, HouseRules house, QList<HanchanRecord> records);
-Night RebuildScoreboard(SessionSettings settings, QList<HanchanRecord> records);
 
 // The night of a folder's files as they are on disk: reads the settings file, veskrule.ini
 // (missing: no house rules), then the score file. Throws StoreError or SettlementError.

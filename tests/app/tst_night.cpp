@@ -143,7 +143,7 @@ void TestNight::totalBeyond32BitsIsRefusedAndChangesNothing()
     big.rate = QStringLiteral("100000");
     const QList<HanchanRecord> records =
         file(QList<Scores>(715, Scores{40000, 30000, 20000, 10000, A, A}));
-    Night night = RebuildScoreboard(big, records);
+    Night night = RebuildScoreboard(big, HouseRules{}, records);
     QCOMPARE(night.balance(1), 715 * 3000500);
     QVERIFY_THROWS_EXCEPTION(SettlementError,
                              night.settle({716, {40000, 30000, 20000, 10000, A, A}}));
@@ -152,13 +152,13 @@ void TestNight::totalBeyond32BitsIsRefusedAndChangesNothing()
 
     QList<HanchanRecord> longer = records;
     longer.append(HanchanRecord{716, {40000, 30000, 20000, 10000, A, A}});
-    QVERIFY_THROWS_EXCEPTION(SettlementError, RebuildScoreboard(big, longer));
+    QVERIFY_THROWS_EXCEPTION(SettlementError, RebuildScoreboard(big, HouseRules{}, longer));
 }
 
 void TestNight::scoreTableCells()
 {
     QList<HanchanRecord> records = file({{A, -16800, 0, 20000, 96800, A}});
-    Night night = RebuildScoreboard(SessionSettings{}, records);
+    Night night = RebuildScoreboard(SessionSettings{}, HouseRules{}, records);
     ScoreTable table(night);
     const QStringList stored{"", "-16800", "0", "20000", "96800", ""};
     for (int r = 1; r <= PlayerCount; ++r) {
@@ -188,7 +188,7 @@ void TestNight::scoreTableCells()
 void TestNight::scoreTableWidensFrom11OnAndNeverNarrows()
 {
     QList<HanchanRecord> records = file(QList<Scores>(10, Scores{40000, 30000, 20000, 10000, A, A}));
-    Night night = RebuildScoreboard(SessionSettings{}, records);
+    Night night = RebuildScoreboard(SessionSettings{}, HouseRules{}, records);
     ScoreTable table(night);
     QCOMPARE(table.columnCount(), 11);
     QVERIFY(table.isEmpty(0, 10)); // the first ten headers are written at start-up
@@ -216,7 +216,7 @@ void TestNight::moneyTableCells()
 {
     SessionSettings settings;
     settings.names = {"東", "南", "西", "北", "", ""};
-    Night night = RebuildScoreboard(settings, file({{40000, 30000, 20000, 10000, A, A},
+    Night night = RebuildScoreboard(settings, HouseRules{}, file({{40000, 30000, 20000, 10000, A, A},
                                                     {10000, 40000, 20000, 30000, A, A}}));
     ScoreTable scores(night);
     MoneyTable money(night);
@@ -251,7 +251,7 @@ void TestNight::moneyTableCells()
 
 void TestNight::sentinelOnlyNight()
 {
-    const Night night = RebuildScoreboard(SessionSettings{}, {Sentinel});
+    const Night night = RebuildScoreboard(SessionSettings{}, HouseRules{}, {Sentinel});
     ScoreTable table(night);
     MoneyTable money(night);
     QCOMPARE(table.columnCount(), 11);
@@ -263,12 +263,12 @@ void TestNight::sentinelOnlyNight()
     QCOMPARE(balanceTexts(money), QStringList(6, QString()));
     QCOMPARE(night.lastNumber(), 0);
     QCOMPARE(night.scoreRange(), std::nullopt);
-    QCOMPARE(RebuildScoreboard(SessionSettings{}, {}).records(), QList<HanchanRecord>{Sentinel});
+    QCOMPARE(RebuildScoreboard(SessionSettings{}, HouseRules{}, {}).records(), QList<HanchanRecord>{Sentinel});
 }
 
 void TestNight::tablesSignalWhatChanged()
 {
-    Night night = RebuildScoreboard(SessionSettings{}, file({{40000, 30000, 20000, 10000, A, A}}));
+    Night night = RebuildScoreboard(SessionSettings{}, HouseRules{}, file({{40000, 30000, 20000, 10000, A, A}}));
     ScoreTable scores(night);
     MoneyTable money(night);
     QSignalSpy scoreCells(&scores, &CellGrid::cellChanged);
@@ -298,8 +298,8 @@ void TestNight::replayIsIndependentOfEarlierTies()
     const Scores plain{10000, 40000, 30000, 20000, A, A};
 
     for (const QString& rule : {QStringLiteral("1"), QStringLiteral("0")}) {
-        const Night both = RebuildScoreboard(tieRule(rule), file({tied, plain}));
-        const Night alone = RebuildScoreboard(tieRule(rule), file({plain}));
+        const Night both = RebuildScoreboard(tieRule(rule), HouseRules{}, file({tied, plain}));
+        const Night alone = RebuildScoreboard(tieRule(rule), HouseRules{}, file({plain}));
         QCOMPARE(alone.balances(), (Balances{-1500, 2000, 250, -750, {}, {}}));
         QCOMPARE(both.settlement(1), alone.settlement(0));
         const int share = rule == QStringLiteral("1") ? 750 : 250;
@@ -311,10 +311,10 @@ void TestNight::settingsAreConvertedWhenTheFirstHanchanIsSettled()
 {
     SessionSettings broken;
     broken.rate = QStringLiteral("abc");
-    const Night empty = RebuildScoreboard(broken, {Sentinel}); // nothing to settle yet
+    const Night empty = RebuildScoreboard(broken, HouseRules{}, {Sentinel}); // nothing to settle yet
     QVERIFY_THROWS_EXCEPTION(SettlementError, empty.settle({1, {40000, 30000, 20000, 10000, A, A}}));
     QVERIFY_THROWS_EXCEPTION(SettlementError,
-                             RebuildScoreboard(broken, file({{40000, 30000, 20000, 10000, A, A}})));
+                             RebuildScoreboard(broken, HouseRules{}, file({{40000, 30000, 20000, 10000, A, A}})));
 }
 
 void TestNight::numbersMustGrowAlongTheFile_data()
@@ -333,11 +333,11 @@ void TestNight::numbersMustGrowAlongTheFile_data()
 void TestNight::numbersMustGrowAlongTheFile()
 {
     QFETCH(QList<HanchanRecord>, records);
-    QVERIFY_THROWS_EXCEPTION(SettlementError, RebuildScoreboard(SessionSettings{}, records));
+    QVERIFY_THROWS_EXCEPTION(SettlementError, RebuildScoreboard(SessionSettings{}, HouseRules{}, records));
 
     // Grown one hanchan at a time, a number that does not follow is refused the same way.
     const Scores s{40000, 30000, 20000, 10000, A, A};
-    const Night night = RebuildScoreboard(SessionSettings{}, {Sentinel, {5, s}});
+    const Night night = RebuildScoreboard(SessionSettings{}, HouseRules{}, {Sentinel, {5, s}});
     for (qint16 number : {5, 4, 0, -1})
         QVERIFY_THROWS_EXCEPTION(SettlementError, night.settle({number, s}));
     QCOMPARE(night.settle({9, s}).record.number, 9);
@@ -346,7 +346,7 @@ void TestNight::numbersMustGrowAlongTheFile()
 void TestNight::numbersWithGapsAreLookedUp()
 {
     const Scores s{40000, 30000, 20000, 10000, A, A};
-    const Night night = RebuildScoreboard(SessionSettings{}, {Sentinel, {1, s}, {4, s}, {12, s}});
+    const Night night = RebuildScoreboard(SessionSettings{}, HouseRules{}, {Sentinel, {1, s}, {4, s}, {12, s}});
     QCOMPARE(night.indexOfNumber(1), 0);
     QCOMPARE(night.indexOfNumber(4), 1);
     QCOMPARE(night.indexOfNumber(12), 2);

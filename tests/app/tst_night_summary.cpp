@@ -25,7 +25,7 @@ Night fixture()
     SessionSettings settings;
     settings.names = {u"Ａ"_s, u"Ｂ"_s, u"Ｃ"_s, u"Ｄ"_s, u"Ｅ"_s, u"Ｆ"_s};
     settings.tieRule = u"1"_s;
-    return RebuildScoreboard(settings, {
+    return RebuildScoreboard(settings, HouseRules{}, {
                                      HanchanRecord{},
                                      {1, {40000, 30000, 20000, 10000, X, X}},
                                      {2, {X, 35000, 35000, 20000, 10000, X}},
@@ -116,7 +116,7 @@ private Q_SLOTS:
     {
         SessionSettings settings;
         settings.names = {u"佐藤"_s, u"鈴\t木"_s, u"高橋"_s, u"田中"_s, QString(), QString()};
-        const Night night = RebuildScoreboard(settings, {HanchanRecord{},
+        const Night night = RebuildScoreboard(settings, HouseRules{}, {HanchanRecord{},
                                                          {1, {35600, 28300, 21000, 15100, X, X}},
                                                          {2, {X, 50000, 66800, -16800, X, 0}}});
         QCOMPARE(ScoreboardTsv(night), u"名前\t収支\t半荘 1\t半荘 2\n"

@@ -47,7 +47,7 @@ Night nightOf(const QStringList& names, const QList<Scores>& hanchans)
     QList<HanchanRecord> records{HanchanRecord{}};
     for (const Scores& scores : hanchans)
         records.append({qint16(records.size()), scores});
-    return RebuildScoreboard(settings, records);
+    return RebuildScoreboard(settings, HouseRules{}, records);
 }
 
 const SeasonPlayer* playerNamed(const Season& season, const QString& name)

@@ -166,7 +166,7 @@ private Q_SLOTS:
         if (!house.isDefault()) {
             QCOMPARE_NE(
                 session.night().balances(),
-                RebuildScoreboard(session.night().settings(), session.store().ReadHanchanRecords())
+                RebuildScoreboard(session.night().settings(), HouseRules{}, session.store().ReadHanchanRecords())
                     .balances());
         }
     }
@@ -353,7 +353,7 @@ private Q_SLOTS:
         QCOMPARE(session.night().houseRules(), rules);
         QCOMPARE(balances(session), freshBalances(folder.path()));
         const Night alone =
-            RebuildScoreboard(session.night().settings(), session.night().records());
+            RebuildScoreboard(session.night().settings(), HouseRules{}, session.night().records());
         QCOMPARE_NE(session.night().balances(), alone.balances());
     }
 };

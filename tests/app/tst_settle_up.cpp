@@ -20,7 +20,7 @@ Night NightOf(const SessionSettings& settings, const QList<Scores>& hanchans)
     QList<HanchanRecord> records{HanchanRecord{}};
     for (const Scores& scores : hanchans)
         records.append({qint16(records.size()), scores});
-    return RebuildScoreboard(settings, records);
+    return RebuildScoreboard(settings, HouseRules{}, records);
 }
 
 SessionSettings Rules(const char* rate, const char* tieRule, bool umaOn = true)

@@ -43,11 +43,6 @@ QString PictureFile(int face)
     }
 }
 
-QString Indexed(const char* name, int index)
-{
-    return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
-}
-
 } // namespace
 
 SeatDrawDialog::SeatDrawDialog(Session& session, WindowRegistry&, QRandomGenerator* random)
@@ -64,7 +59,7 @@ SeatDrawDialog::SeatDrawDialog(Session& session, WindowRegistry&, QRandomGenerat
     for (int face = 1; face <= 6; ++face) {
         pictures_[face - 1] = new QSvgRenderer(PictureFile(face), this);
         auto* picture = new TileView(this);
-        picture->setObjectName(Indexed("Image2", face));
+        picture->setObjectName(ControlName("Image2", face));
         picture->resize(TwipsSize(420, 540));
         picture->showPicture(face, pictures_[face - 1]);
         picture->hide();
@@ -74,13 +69,13 @@ SeatDrawDialog::SeatDrawDialog(Session& session, WindowRegistry&, QRandomGenerat
     const auto& names = session.settings().names();
     for (int i = 1; i <= 6; ++i) {
         auto* tile = new TileView(this);
-        tile->setObjectName(Indexed("Image1", i));
+        tile->setObjectName(ControlName("Image1", i));
         tile->setGeometry(TwipsRect(TileLefts[i - 1], 240, 825, 1095));
         tiles_[i - 1] = tile;
         showFace(i, i);
 
         auto* box = new QComboBox(this);
-        box->setObjectName(Indexed("Combo1", i));
+        box->setObjectName(ControlName("Combo1", i));
         box->setEditable(true);
         // Enter belongs to the default button, not to growing the list.
         box->setInsertPolicy(QComboBox::NoInsert);

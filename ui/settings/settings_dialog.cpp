@@ -211,10 +211,10 @@ void SettingsDialog::buildControls()
 
     auto* players = MakeFrame(this, "Frame1", tr("プレーヤー名"), 120, 120, 6135, 975);
     for (int i = 0; i < 6; ++i) {
-        MakeLabel(players, QStringLiteral("Label1(%1)").arg(i), FullWidthDigit(i + 1),
+        MakeLabel(players, ControlName("Label1", i), FullWidthDigit(i + 1),
                   600 + 960 * i, DigitTop);
         auto* edit = new QLineEdit(players);
-        edit->setObjectName(QStringLiteral("Text1(%1)").arg(i + 1));
+        edit->setObjectName(ControlName("Text1", i + 1));
         edit->setFont(UiFont(BoxPoints));
         edit->setGeometry(TwipsRect(240 + 960 * i, 480, 855, 330));
         names_[i] = edit;

@@ -602,7 +602,7 @@ void TestScoreEditor::restartShowsCorrectedBalances()
     QList<HanchanRecord> corrected = Records(Numbers(5));
     corrected[2].scores = {50000, AbsentScore, 30000, 20000, AbsentScore, AbsentScore};
     const Night expected =
-        RebuildScoreboard(SessionStore(f.folder()).ReadSettings(), corrected);
+        RebuildScoreboard(SessionStore(f.folder()).ReadSettings(), HouseRules{}, corrected);
 
     for (int p = 1; p <= PlayerCount; ++p)
         QCOMPARE(restarted.moneyTable().balance(p), expected.balance(p));

@@ -617,7 +617,7 @@ void TestScoreEntryDialog::generatedNightsEnteredOneByOne()
         QVERIFY2(boxes_.isEmpty(), qPrintable(boxes_.value(0).text));
     }
 
-    const Night whole = RebuildScoreboard(settings, records);
+    const Night whole = RebuildScoreboard(settings, HouseRules{}, records);
     ScoreTable scores(whole);
     MoneyTable money(whole);
     FormatScoreboard(scores, money); // as start-up formats them

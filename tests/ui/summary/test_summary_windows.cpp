@@ -265,7 +265,7 @@ private Q_SLOTS:
         };
 
         StatisticsView view;
-        view.setStatistics(NightStatistics(RebuildScoreboard(settings, records)));
+        view.setStatistics(NightStatistics(RebuildScoreboard(settings, HouseRules{}, records)));
         view.sortByColumn(column, order);
         QList<double> keys;
         for (int row = 0; row < view.model()->rowCount(); ++row)
