@@ -76,7 +76,7 @@ Please use that window. The program will now close.</translation>
     <name>vesk::MoneyTable</name>
     <message>
         <source>金額</source>
-        <translation>Balance</translation>
+        <translation>Yen</translation>
     </message>
 </context>
 <context>
@@ -449,7 +449,7 @@ Please use that window. The program will now close.</translation>
     </message>
     <message>
         <source>企画・制作&#x3000;ネモラ工房</source>
-        <translation>Made by  Nemora Works</translation>
+        <translation>Made by  Nemora Workshop</translation>
     </message>
     <message>
         <source>絵と文字&#x3000;卓上堂</source>
@@ -457,7 +457,7 @@ Please use that window. The program will now close.</translation>
     </message>
     <message>
         <source>感謝&#x3000;金曜の卓の皆さん</source>
-        <translation>Thanks  Friday table</translation>
+        <translation>Thanks to  the Friday table</translation>
     </message>
     <message>
         <source>O K</source>
@@ -789,7 +789,7 @@ Saved in: %2</translation>
     </message>
     <message>
         <source>点</source>
-        <translation>pts</translation>
+        <translation> pts</translation>
     </message>
     <message>
         <source>標準</source>
@@ -821,7 +821,7 @@ Saved in: %2</translation>
     </message>
     <message>
         <source>円</source>
-        <translation>yen</translation>
+        <translation> yen</translation>
     </message>
     <message>
         <source>返し</source>
@@ -829,7 +829,7 @@ Saved in: %2</translation>
     </message>
     <message>
         <source>点数をお金にする基準点。これより上は受け取り、下は支払いです。</source>
-        <translation>The points that money is counted from: above them a player receives, below them pays.</translation>
+        <translation>Money counts from these points: above them a player receives, below pays.</translation>
     </message>
     <message>
         <source>端数</source>
@@ -837,7 +837,7 @@ Saved in: %2</translation>
     </message>
     <message>
         <source>基準点との差（千点単位）の端数をどう丸めるか。</source>
-        <translation>How the difference from the return (in thousands) is rounded.</translation>
+        <translation>How the difference from the return, in thousands, is rounded.</translation>
     </message>
     <message>
         <source>精算方式</source>
@@ -845,7 +845,7 @@ Saved in: %2</translation>
     </message>
     <message>
         <source>ゼロサムでは同点者が順位とウマを分け合い、毎半荘の合計が 0 円になります。</source>
-        <translation>Zero-sum: tied players share the places and the uma, and every hanchan adds up to ¥0.</translation>
+        <translation>Zero-sum: tied players share places and uma; each hanchan adds up to ¥0.</translation>
     </message>
     <message>
         <source>飛び賞</source>
@@ -853,7 +853,7 @@ Saved in: %2</translation>
     </message>
     <message>
         <source>0 点未満で終えた人が 1 位に払う額（半荘ごと）。</source>
-        <translation>What a player who ends below 0 points pays 1st (per hanchan).</translation>
+        <translation>Paid to 1st by a player who ends below 0 points (per hanchan).</translation>
     </message>
     <message>
         <source>チップ</source>
@@ -861,7 +861,7 @@ Saved in: %2</translation>
     </message>
     <message>
         <source>チップ 1 枚の額。枚数は「精算」で入力します。</source>
-        <translation>The value of one chip. The counts are entered in &quot;Settle up&quot;.</translation>
+        <translation>The value of one chip. The counts are entered in Settle up.</translation>
     </message>
     <message>
         <source>場代</source>
@@ -869,7 +869,7 @@ Saved in: %2</translation>
     </message>
     <message>
         <source>打った半荘ごとに 1 人が店に払う額。精算では別に示します。</source>
-        <translation>What each player pays the house per hanchan played. Settle up shows it apart.</translation>
+        <translation>Paid to the house per player and hanchan; Settle up shows it apart.</translation>
     </message>
     <message>
         <source>保存</source>
@@ -920,7 +920,7 @@ Saved in: %2</translation>
     </message>
     <message>
         <source>半荘</source>
-        <translation>Hanchan</translation>
+        <translation>No.</translation>
     </message>
     <message>
         <source>←&#x3000;前半荘</source>
@@ -987,11 +987,11 @@ Saved in: %2</translation>
     </message>
     <message>
         <source>万</source>
-        <translation>10000</translation>
+        <translation>10k</translation>
     </message>
     <message>
         <source>千</source>
-        <translation>1000</translation>
+        <translation>1k</translation>
     </message>
     <message>
         <source>百</source>
@@ -1449,7 +1449,7 @@ Saved in: %2</translation>
     </message>
     <message>
         <source>１位のウマを４位が、２位のウマを３位が負担するということができません。</source>
-        <translation>4th cannot pay the uma of 1st, nor 3rd that of 2nd, as usual.</translation>
+        <translation>the usual rule, 4th paying the uma of 1st and 3rd that of 2nd, cannot apply.</translation>
     </message>
     <message>
         <source>例えば、３位が同点で二人いる場合、4位がいないことになり</source>
