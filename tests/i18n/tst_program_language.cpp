@@ -3,6 +3,7 @@
 // English; with LANG=C the windows carry their Japanese titles and Qt's own texts are
 // Japanese too. VESK_EXPECTED_LANGUAGE says which of the two this run is.
 #include "app/session.h"
+#include "i18n/language.h"
 #include "program/start_program.h"
 #include "ui/common/error_box.h"
 #include "ui/common/window_registry.h"
@@ -21,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -221,6 +223,35 @@ private Q_SLOTS:
             QCOMPARE(titles, QStringList({"File", "Game", "Totals", "Other"}));
         else
             QCOMPARE(titles, QStringList({"ファイル", "操作", "集計", "その他"}));
+    }
+
+    // その他 › 言語 / Language: the choice is saved at once, said in the status bar, and left
+    // for the next start; the windows keep their texts meanwhile.
+    void theLanguageChoiceWaitsForTheNextStart()
+    {
+        auto* main = qobject_cast<QMainWindow*>(windows_.window(WindowId::Main));
+        QVERIFY(main);
+        auto* menu = main->findChild<QMenu*>(QStringLiteral("language"));
+        QVERIFY(menu);
+        QCOMPARE(menu->title(), QStringLiteral("言語 / Language"));
+        auto* system = menu->findChild<QAction*>(QStringLiteral("languageSystem"));
+        auto* japanese = menu->findChild<QAction*>(QStringLiteral("languageJapanese"));
+        auto* englishItem = menu->findChild<QAction*>(QStringLiteral("languageEnglish"));
+        QVERIFY(system && japanese && englishItem);
+        QVERIFY(system->isChecked());
+
+        const QString title = main->windowTitle();
+        QAction* other = english() ? japanese : englishItem;
+        other->trigger();
+        QCOMPARE(vesk::i18n::SavedLanguageChoice(), english()
+                                                        ? vesk::i18n::LanguageChoice::Japanese
+                                                        : vesk::i18n::LanguageChoice::English);
+        QVERIFY(other->isChecked() && !system->isChecked());
+        QVERIFY(!main->statusBar()->currentMessage().isEmpty());
+        QCOMPARE(main->windowTitle(), title);
+
+        system->trigger();
+        QCOMPARE(vesk::i18n::SavedLanguageChoice(), vesk::i18n::LanguageChoice::System);
     }
 
     void boxesSpeakTheLanguage()
