@@ -713,11 +713,11 @@ Please use that window. The program will now close.</translation>
     </message>
     <message>
         <source>半荘を削除しました。削除前の記録は 集計 › 過去のセッション にあります。</source>
-        <translation>Hanchan deleted. The record before is under Totals › Past sessions.</translation>
+        <translation>Hanchan deleted. The session before the deletion is under Totals › Past sessions.</translation>
     </message>
     <message>
         <source>再開しました。それまでの記録は 集計 › 過去のセッション にあります。</source>
-        <translation>Resumed. The record until now is under Totals › Past sessions.</translation>
+        <translation>Resumed. The session you had is under Totals › Past sessions.</translation>
     </message>
     <message>
         <source>集計 › 過去のセッション で %1 の行を選び、「このセッションを再開」を押すと戻せます。
