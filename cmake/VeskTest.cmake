@@ -1,5 +1,6 @@
 # vesk_add_test(NAME SOURCES ... LIBS ...): one Qt Test executable, registered with CTest
-# and run on the offscreen platform, so widget tests need no display.
+# and run on the offscreen platform, so widget tests need no display. The program started
+# by a test speaks Japanese whatever the developer's own LANGUAGE or saved language choice.
 function(vesk_add_test name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
     qt_add_executable(${name} ${ARG_SOURCES})
@@ -7,6 +8,6 @@ function(vesk_add_test name)
     target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBS})
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;LC_ALL=C.UTF-8"
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;LC_ALL=C.UTF-8;LANGUAGE=;XDG_CONFIG_HOME=${PROJECT_BINARY_DIR}/test-config"
         TIMEOUT 300)
 endfunction()

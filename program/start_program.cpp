@@ -3,6 +3,7 @@
 #include "app/session.h"
 #include "app/session_archive.h"
 #include "app/session_folder.h"
+#include "i18n/language.h"
 #include "ui/common/error_box.h"
 #include "ui/common/look.h"
 #include "ui/common/window_registry.h"
@@ -112,6 +113,21 @@ void SetUpApplication(QApplication& app)
     app.setWindowIcon(ui::ProgramIcon());
     app.setQuitOnLastWindowClosed(false);
     app.setFont(ui::UiFont(9));
+    // Before the first window, whose texts are translated as it is built.
+    i18n::SetUpLanguage(app);
+}
+
+void RegisterProgramWindows(ui::WindowRegistry& windows, Session& session)
+{
+    ui::RegisterMainWindow(windows, session);
+    ui::RegisterSettingsDialog(windows, session);
+    ui::RegisterScoreEntryDialog(windows, session);
+    ui::RegisterScoreEditor(windows, session);
+    ui::RegisterSeatDraw(windows, session);
+    ui::RegisterRulesDialog(windows, session);
+    ui::RegisterSummaryWindows(windows, session);
+    if (auto* main = qobject_cast<QMainWindow*>(windows.window(ui::WindowId::Main)))
+        ui::AddSummaryMenu(main->menuBar(), windows, session);
 }
 
 int RunProgram(QApplication& app, const QString& folder)
@@ -140,15 +156,8 @@ int RunProgram(QApplication& app, const StartPlace& place)
         return 1;
 
     ui::WindowRegistry windows;
-    ui::RegisterMainWindow(windows, session);
-    ui::RegisterSettingsDialog(windows, session);
-    ui::RegisterScoreEntryDialog(windows, session);
-    ui::RegisterScoreEditor(windows, session);
-    ui::RegisterSeatDraw(windows, session);
-    ui::RegisterRulesDialog(windows, session);
-    ui::RegisterSummaryWindows(windows, session);
+    RegisterProgramWindows(windows, session);
     if (auto* main = qobject_cast<QMainWindow*>(windows.window(ui::WindowId::Main))) {
-        ui::AddSummaryMenu(main->menuBar(), windows, session);
         if (!place.folderNote.isEmpty()) {
             // Below the tables, which keep their size and place: the window grows by what the
             // note adds to the status bar it already makes room for.

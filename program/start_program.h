@@ -4,13 +4,25 @@
 
 class QApplication;
 
+namespace vesk {
+class Session;
+namespace ui {
+class WindowRegistry;
+}
+} // namespace vesk
+
 namespace vesk::program {
 
 // Application-wide settings made before anything else: the name (which the per-user data
 // folder is named after), the program icon, the Japanese UI font for menus, tooltips and
-// message boxes, and that closing a dialog never ends the program (only "終了", the main
-// window's close box or a restart do).
+// message boxes, that closing a dialog never ends the program (only "終了", the main
+// window's close box or a restart do), and the language it speaks: the user's choice
+// under その他 › 言語 / Language, else English for those whose first UI language is
+// English and Japanese for everyone else.
 void SetUpApplication(QApplication& app);
+
+// Every window of the program, registered over the session, and the main window's menus.
+void RegisterProgramWindows(ui::WindowRegistry& windows, Session& session);
 
 // Where a start finds its session.
 struct StartPlace {

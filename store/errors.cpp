@@ -1,5 +1,6 @@
 #include "errors.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 namespace vesk {
@@ -11,22 +12,27 @@ QString composeMessage(StoreError::Kind kind, const QString& file, int line, con
     const QString shown = QDir::toNativeSeparators(file);
     switch (kind) {
     case StoreError::Kind::Missing:
-        return QStringLiteral("ファイル「%1」が見つかりません。").arg(shown);
+        return QCoreApplication::translate("vesk::StoreError", "ファイル「%1」が見つかりません。")
+            .arg(shown);
     case StoreError::Kind::Unreadable:
-        return QStringLiteral("ファイル「%1」を読み込めません。%2").arg(shown, detail);
+        return QCoreApplication::translate("vesk::StoreError", "ファイル「%1」を読み込めません。%2")
+            .arg(shown, detail);
     case StoreError::Kind::Malformed:
-        return QStringLiteral("ファイル「%1」の %2 行目が正しくありません。%3")
+        return QCoreApplication::translate("vesk::StoreError",
+                                           "ファイル「%1」の %2 行目が正しくありません。%3")
             .arg(shown)
             .arg(line)
             .arg(detail);
     case StoreError::Kind::TornLine:
-        return QStringLiteral(
+        return QCoreApplication::translate(
+                   "vesk::StoreError",
                    "ファイル「%1」の %2 行目には行末がなく、途中で切れています（「%3」）。")
             .arg(shown)
             .arg(line)
             .arg(detail);
     case StoreError::Kind::WriteFailed:
-        return QStringLiteral("ファイル「%1」に書き込めません。%2").arg(shown, detail);
+        return QCoreApplication::translate("vesk::StoreError", "ファイル「%1」に書き込めません。%2")
+            .arg(shown, detail);
     }
     return shown;
 }

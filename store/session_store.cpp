@@ -2,6 +2,7 @@
 
 #include "whole_file.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QStringDecoder>
 #include <algorithm>
@@ -46,7 +47,7 @@ std::optional<QString> decodeCp932(QByteArrayView bytes)
 
 QString describeField(int index)
 {
-    return QStringLiteral("%1 番目の項目").arg(index + 1);
+    return QCoreApplication::translate("vesk::SessionStore", "%1 番目の項目").arg(index + 1);
 }
 
 // Characters a Japanese session file is made of: ASCII, the Latin-1 signs and the symbols
@@ -150,7 +151,8 @@ bool parseUsualLine(const char*& p, HanchanRecord& record)
 [[noreturn]] void throwCrOnly(const QString& fileName, int line)
 {
     throw StoreError(StoreError::Kind::Malformed, fileName, line,
-                     QStringLiteral("行末が CR だけです（行末は CR LF か LF です）。"));
+                     QCoreApplication::translate(
+                         "vesk::SessionStore", "行末が CR だけです（行末は CR LF か LF です）。"));
 }
 
 } // namespace
@@ -227,28 +229,32 @@ SessionSettings SessionStore::ParseSettings(const QByteArray& bytes, const QStri
     qsizetype pos = 0;
     while (fields.size() < SettingsFieldCount && pos < line.size()) {
         if (line[pos] != QLatin1Char('"'))
-            throw StoreError(StoreError::Kind::Malformed, fileName, 1,
-                             QStringLiteral("%1が「\"」で始まっていません。")
-                                 .arg(describeField(int(fields.size()))));
+            throw StoreError(
+                StoreError::Kind::Malformed, fileName, 1,
+                QCoreApplication::translate("vesk::SessionStore", "%1が「\"」で始まっていません。")
+                    .arg(describeField(int(fields.size()))));
         const qsizetype close = line.indexOf(QLatin1Char('"'), pos + 1);
         if (close < 0)
-            throw StoreError(StoreError::Kind::Malformed, fileName, 1,
-                             QStringLiteral("%1の「\"」が閉じていません。")
-                                 .arg(describeField(int(fields.size()))));
+            throw StoreError(
+                StoreError::Kind::Malformed, fileName, 1,
+                QCoreApplication::translate("vesk::SessionStore", "%1の「\"」が閉じていません。")
+                    .arg(describeField(int(fields.size()))));
         fields.append(line.sliced(pos + 1, close - pos - 1).toString());
         pos = close + 1;
         if (pos < line.size()) {
             if (line[pos] != QLatin1Char(','))
-                throw StoreError(StoreError::Kind::Malformed, fileName, 1,
-                                 QStringLiteral("%1の後に「,」がありません。")
-                                     .arg(describeField(int(fields.size() - 1))));
+                throw StoreError(
+                    StoreError::Kind::Malformed, fileName, 1,
+                    QCoreApplication::translate("vesk::SessionStore", "%1の後に「,」がありません。")
+                        .arg(describeField(int(fields.size() - 1))));
             ++pos;
         }
     }
     if (fields.size() < SettingsFieldCount)
-        throw StoreError(
-            StoreError::Kind::Malformed, fileName, 1,
-            QStringLiteral("項目が %1 個しかありません（11 個必要です）。").arg(fields.size()));
+        throw StoreError(StoreError::Kind::Malformed, fileName, 1,
+                         QCoreApplication::translate(
+                             "vesk::SessionStore", "項目が %1 個しかありません（11 個必要です）。")
+                             .arg(fields.size()));
 
     SessionSettings s;
     for (int i = 0; i < 6; ++i)
@@ -328,9 +334,11 @@ QList<HanchanRecord> SessionStore::ParseScores(const QByteArray& bytes, const QS
                 ++rest;
             if (rest == end && filled > 0 && (tornPart.isEmpty() || tornPart == "\r"))
                 break;
-            throw malformed(filled == 0
-                                ? QStringLiteral("最初の行が 0,0,0,0,0,0,0 ではありません。")
-                                : QStringLiteral("空の行です。"));
+            throw malformed(
+                filled == 0
+                    ? QCoreApplication::translate("vesk::SessionStore",
+                                                  "最初の行が 0,0,0,0,0,0,0 ではありません。")
+                    : QCoreApplication::translate("vesk::SessionStore", "空の行です。"));
         }
 
         record = HanchanRecord{};
@@ -348,45 +356,59 @@ QList<HanchanRecord> SessionStore::ParseScores(const QByteArray& bytes, const QS
             }
             if (q == digitsStart || (q < lineEnd && *q != ','))
                 throw malformed(
-                    QStringLiteral("%1が整数ではありません。").arg(describeField(field)));
+                    QCoreApplication::translate("vesk::SessionStore", "%1が整数ではありません。")
+                        .arg(describeField(field)));
             if (negative)
                 value = -value;
             if (field == 0) {
                 if (value < std::numeric_limits<qint16>::min() ||
                     value > std::numeric_limits<qint16>::max())
-                    throw malformed(QStringLiteral("半荘番号 %1 が範囲（-32768～32767）の外です。")
-                                        .arg(QString::fromLatin1(digitsStart, q - digitsStart)));
+                    throw malformed(
+                        QCoreApplication::translate("vesk::SessionStore",
+                                                    "半荘番号 %1 が範囲（-32768～32767）の外です。")
+                            .arg(QString::fromLatin1(digitsStart, q - digitsStart)));
                 record.number = qint16(value);
             } else {
                 if (value < std::numeric_limits<qint32>::min() ||
                     value > std::numeric_limits<qint32>::max())
-                    throw malformed(QStringLiteral("%1の点数が 32 ビット整数の範囲の外です。")
-                                        .arg(describeField(field)));
+                    throw malformed(
+                        QCoreApplication::translate("vesk::SessionStore",
+                                                    "%1の点数が 32 ビット整数の範囲の外です。")
+                            .arg(describeField(field)));
                 record.scores[field - 1] = qint32(value);
             }
             if (field + 1 < ScoreFieldCount) {
                 if (q == lineEnd)
-                    throw malformed(QStringLiteral("数が %1 個しかありません（7 個必要です）。")
-                                        .arg(field + 1));
+                    throw malformed(
+                        QCoreApplication::translate("vesk::SessionStore",
+                                                    "数が %1 個しかありません（7 個必要です）。")
+                            .arg(field + 1));
                 ++q; // the comma
             }
         }
         if (q != lineEnd) {
-            throw malformed(q + 1 == lineEnd
-                                ? QStringLiteral("7 個目の数の後に余分な「,」があります。")
-                                : QStringLiteral("数が 7 個より多くあります。"));
+            throw malformed(
+                q + 1 == lineEnd
+                    ? QCoreApplication::translate("vesk::SessionStore",
+                                                  "7 個目の数の後に余分な「,」があります。")
+                    : QCoreApplication::translate("vesk::SessionStore",
+                                                  "数が 7 個より多くあります。"));
         }
 
         if (filled == 0) {
             if (record != HanchanRecord{})
-                throw malformed(QStringLiteral("最初の行が 0,0,0,0,0,0,0 ではありません。"));
+                throw malformed(QCoreApplication::translate(
+                    "vesk::SessionStore", "最初の行が 0,0,0,0,0,0,0 ではありません。"));
         } else if (record.number <= 0) {
-            throw malformed(
-                QStringLiteral("半荘番号 %1 は 1 以上でなければなりません。").arg(record.number));
+            throw malformed(QCoreApplication::translate(
+                                "vesk::SessionStore", "半荘番号 %1 は 1 以上でなければなりません。")
+                                .arg(record.number));
         } else if (record.number <= out[filled - 1].number) {
-            throw malformed(QStringLiteral("半荘番号 %1 が前の行の %2 より大きくありません。")
-                                .arg(record.number)
-                                .arg(out[filled - 1].number));
+            throw malformed(
+                QCoreApplication::translate("vesk::SessionStore",
+                                            "半荘番号 %1 が前の行の %2 より大きくありません。")
+                    .arg(record.number)
+                    .arg(out[filled - 1].number));
         }
         out[filled++] = record;
         p = next;
@@ -437,10 +459,12 @@ void SessionStore::AppendHanchanRecord(const HanchanRecord& record) const
     // Appended only to a file that reads, and so that it still reads afterwards.
     const QList<HanchanRecord> records = ParseScores(bytes, path);
     if (record.number <= records.constLast().number)
-        throw StoreError(StoreError::Kind::WriteFailed, path, 0,
-                         QStringLiteral("半荘番号 %1 が最後の行の %2 より大きくありません。")
-                             .arg(record.number)
-                             .arg(records.constLast().number));
+        throw StoreError(
+            StoreError::Kind::WriteFailed, path, 0,
+            QCoreApplication::translate("vesk::SessionStore",
+                                        "半荘番号 %1 が最後の行の %2 より大きくありません。")
+                .arg(record.number)
+                .arg(records.constLast().number));
     // Blank lines at the end are tolerated only there: the new line must not follow one.
     while (bytes.endsWith("\n\n") || bytes.endsWith("\n\r\n"))
         bytes.chop(bytes.endsWith("\n\n") ? 1 : 2);
@@ -452,8 +476,9 @@ void SessionStore::RewriteScoreFile(const QList<HanchanRecord>& records) const
 {
     const QString path = scoreFilePath();
     if (records.isEmpty())
-        throw StoreError(StoreError::Kind::WriteFailed, path, 0,
-                         QStringLiteral("書き込む行がありません。"));
+        throw StoreError(
+            StoreError::Kind::WriteFailed, path, 0,
+            QCoreApplication::translate("vesk::SessionStore", "書き込む行がありません。"));
     QByteArray bytes;
     bytes.reserve(records.size() * 48);
     for (const HanchanRecord& record : records)

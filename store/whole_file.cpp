@@ -2,6 +2,7 @@
 
 #include "errors.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -17,14 +18,17 @@ namespace {
 QString notRegularReason(mode_t mode)
 {
     if (S_ISDIR(mode))
-        return QStringLiteral("ファイルではなくフォルダです。");
+        return QCoreApplication::translate("vesk::WholeFile", "ファイルではなくフォルダです。");
     if (S_ISFIFO(mode))
-        return QStringLiteral("通常のファイルではなく、名前付きパイプ（FIFO）です。");
+        return QCoreApplication::translate("vesk::WholeFile",
+                                           "通常のファイルではなく、名前付きパイプ（FIFO）です。");
     if (S_ISCHR(mode) || S_ISBLK(mode))
-        return QStringLiteral("通常のファイルではなく、デバイスです。");
+        return QCoreApplication::translate("vesk::WholeFile",
+                                           "通常のファイルではなく、デバイスです。");
     if (S_ISSOCK(mode))
-        return QStringLiteral("通常のファイルではなく、ソケットです。");
-    return QStringLiteral("通常のファイルではありません。");
+        return QCoreApplication::translate("vesk::WholeFile",
+                                           "通常のファイルではなく、ソケットです。");
+    return QCoreApplication::translate("vesk::WholeFile", "通常のファイルではありません。");
 }
 
 [[noreturn]] void throwUnreadable(const QString& path, const QString& reason)
@@ -34,7 +38,8 @@ QString notRegularReason(mode_t mode)
 
 QString tooLarge(qint64 maxSize)
 {
-    return QStringLiteral("大きすぎます（上限は %1 バイトです）。").arg(maxSize);
+    return QCoreApplication::translate("vesk::WholeFile", "大きすぎます（上限は %1 バイトです）。")
+        .arg(maxSize);
 }
 
 class Descriptor {
@@ -114,8 +119,9 @@ QByteArray ReadWholeFile(const QString& path, qint64 maxSize)
 void WriteWholeFile(const QString& path, const QByteArray& bytes)
 {
     if (QFileInfo(path).isDir())
-        throw StoreError(StoreError::Kind::WriteFailed, path, 0,
-                         QStringLiteral("同じ名前のフォルダがあります。"));
+        throw StoreError(
+            StoreError::Kind::WriteFailed, path, 0,
+            QCoreApplication::translate("vesk::WholeFile", "同じ名前のフォルダがあります。"));
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         throw StoreError(StoreError::Kind::WriteFailed, path, 0, file.errorString());

@@ -3,6 +3,7 @@
 #include "app/session.h"
 #include "ui/common/cell_grid_model.h"
 #include "ui/common/grid_view.h"
+#include "language_menu.h"
 #include "pictures.h"
 #include "ui/common/error_box.h"
 #include "ui/common/look.h"
@@ -169,6 +170,7 @@ void MainWindow::buildMenus()
     other->setObjectName(QStringLiteral("etc"));
     connect(AddMenuItem(other, "version", tr("バージョン情報")), &QAction::triggered, this,
             &MainWindow::openAbout);
+    AddLanguageMenu(other, statusBar());
 }
 
 void MainWindow::buildStatusBar()

@@ -83,18 +83,31 @@ bool SaveExportImage(QWidget* parent, const QString& path, const QImage& image)
     return saveImage(parent, path, image);
 }
 
+QByteArray CsvFileBytes(const QString& csv, CsvFlavour flavour)
+{
+    QByteArray bytes = csv.toUtf8();
+    if (flavour == CsvFlavour::Excel)
+        bytes.prepend("\xEF\xBB\xBF");
+    return bytes;
+}
+
 bool CopyScoreboardText(SummaryHub& hub, QWidget*)
 {
     QGuiApplication::clipboard()->setText(ScoreboardTsv(hub.night()));
     return true;
 }
 
-bool SaveScoreboardCsv(SummaryHub& hub, QWidget* parent)
+bool SaveScoreboardCsv(SummaryHub& hub, QWidget* parent, CsvFlavour flavour)
 {
     const Night& night = hub.night();
-    const QString path = choosePath(hub, parent, QCoreApplication::translate("vesk::ui::Export", "CSV で保存"), QString(), QStringLiteral("csv"),
-                                    QCoreApplication::translate("vesk::ui::Export", "CSV ファイル (*.csv)"));
-    return !path.isEmpty() && writeFile(parent, path, ScoreboardCsv(night).toUtf8());
+    const QString caption =
+        flavour == CsvFlavour::Excel
+            ? QCoreApplication::translate("vesk::ui::Export", "Excel 用 CSV で保存")
+            : QCoreApplication::translate("vesk::ui::Export", "CSV で保存");
+    const QString path =
+        choosePath(hub, parent, caption, QString(), QStringLiteral("csv"),
+                   QCoreApplication::translate("vesk::ui::Export", "CSV ファイル (*.csv)"));
+    return !path.isEmpty() && writeFile(parent, path, CsvFileBytes(ScoreboardCsv(night), flavour));
 }
 
 bool SaveScoreboardImage(SummaryHub& hub, QWidget* parent)

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QByteArray;
 class QImage;
 class QWidget;
 
@@ -9,12 +10,18 @@ namespace vesk::ui {
 
 class SummaryHub;
 
+// A CSV file's bytes: UTF-8 either way. Excel on a Japanese Windows machine reads a CSV file
+// without a byte-order mark in the system's code page and garbles the names, so the Excel
+// flavour starts with one; the plain flavour, which scripts read, never does.
+enum class CsvFlavour { Plain, Excel };
+QByteArray CsvFileBytes(const QString& csv, CsvFlavour flavour);
+
 // The "書き出し" commands. Each takes the night from the hub as the files tell it now; the
 // saving ones ask for a file through the hub's chooser (nothing happens when the user
 // cancels) and write it whole or not at all. Failures show an error box over `parent`.
 // Each returns true when something was copied or written.
 bool CopyScoreboardText(SummaryHub& hub, QWidget* parent);
-bool SaveScoreboardCsv(SummaryHub& hub, QWidget* parent);
+bool SaveScoreboardCsv(SummaryHub& hub, QWidget* parent, CsvFlavour flavour = CsvFlavour::Plain);
 bool SaveScoreboardImage(SummaryHub& hub, QWidget* parent);
 bool SaveChartImage(SummaryHub& hub, QWidget* parent);
 

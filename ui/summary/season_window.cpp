@@ -424,14 +424,18 @@ SeasonWindow::SeasonWindow(SummaryHub& hub, QWidget* parent)
 
     auto* copy = newButton("copytable", tr("表をコピー"), this);
     auto* csv = newButton("savecsv", tr("CSV で保存..."), this);
+    auto* excel = newButton("saveexcelcsv", tr("Excel 用 CSV..."), this);
+    excel->setToolTip(tr("Excel 用（BOM 付き UTF-8）の CSV で保存"));
     auto* png = newButton("savegraph", tr("グラフを画像で保存..."), this);
     connect(copy, &QPushButton::clicked, this, &SeasonWindow::copyTable);
-    connect(csv, &QPushButton::clicked, this, &SeasonWindow::saveCsv);
+    connect(csv, &QPushButton::clicked, this, [this] { saveCsv(CsvFlavour::Plain); });
+    connect(excel, &QPushButton::clicked, this, [this] { saveCsv(CsvFlavour::Excel); });
     connect(png, &QPushButton::clicked, this, &SeasonWindow::saveChart);
     auto* exports = new QHBoxLayout;
     exports->addStretch();
     exports->addWidget(copy);
     exports->addWidget(csv);
+    exports->addWidget(excel);
     exports->addWidget(png);
 
     auto* layout = new QVBoxLayout(this);
@@ -596,11 +600,14 @@ bool SeasonWindow::copyTable()
     return true;
 }
 
-bool SeasonWindow::saveCsv()
+bool SeasonWindow::saveCsv(CsvFlavour flavour)
 {
-    const QString path = ChooseExportPath(hub_, this, tr("CSV で保存"), QStringLiteral("-season"),
+    const QString caption =
+        flavour == CsvFlavour::Excel ? tr("Excel 用 CSV で保存") : tr("CSV で保存");
+    const QString path = ChooseExportPath(hub_, this, caption, QStringLiteral("-season"),
                                           QStringLiteral("csv"), tr("CSV ファイル (*.csv)"));
-    return !path.isEmpty() && WriteExportFile(this, path, SeasonCsv(*season_).toUtf8());
+    return !path.isEmpty() &&
+           WriteExportFile(this, path, CsvFileBytes(SeasonCsv(*season_), flavour));
 }
 
 bool SeasonWindow::saveChart()

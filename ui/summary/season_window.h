@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/season.h"
+#include "export_actions.h"
 
 #include <QAbstractTableModel>
 #include <QWidget>
@@ -93,7 +94,7 @@ public:
 
     // The export buttons' commands; true when something was copied or written.
     bool copyTable();
-    bool saveCsv();
+    bool saveCsv(CsvFlavour flavour = CsvFlavour::Plain);
     bool saveChart();
     // The alias editor's "保存"; true when the list was written.
     bool saveAliases();

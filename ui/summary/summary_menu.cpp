@@ -51,6 +51,12 @@ QMenu* AddSummaryMenu(QMenuBar* bar, WindowRegistry& windows, Session& session)
                      [&hub, owner] { CopyScoreboardText(hub, owner); });
     QObject::connect(AddMenuItem(exports, "savecsv", QCoreApplication::translate("vesk::ui::SummaryMenu", "CSV で保存...")), &QAction::triggered, menu,
                      [&hub, owner] { SaveScoreboardCsv(hub, owner); });
+    QObject::connect(
+        AddMenuItem(exports, "saveexcelcsv",
+                    QCoreApplication::translate("vesk::ui::SummaryMenu",
+                                                "Excel 用（BOM 付き UTF-8）の CSV で保存...")),
+        &QAction::triggered, menu,
+        [&hub, owner] { SaveScoreboardCsv(hub, owner, CsvFlavour::Excel); });
     QObject::connect(AddMenuItem(exports, "savetable", QCoreApplication::translate("vesk::ui::SummaryMenu", "得点表を画像で保存...")),
                      &QAction::triggered, menu, [&hub, owner] { SaveScoreboardImage(hub, owner); });
     QObject::connect(AddMenuItem(exports, "savegraph", QCoreApplication::translate("vesk::ui::SummaryMenu", "グラフを画像で保存...")),

@@ -1,0 +1,1687 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="ja">
+<context>
+    <name>vesk</name>
+    <message>
+        <source>このセッション（フォルダ「%1」）は別のウィンドウで開かれています。
+
+そちらのウィンドウをお使いください。プログラムを終了します。</source>
+        <translation>This session (folder &quot;%1&quot;) is open in another window.
+
+Please use that window. The program will now close.</translation>
+    </message>
+    <message>
+        <source>この行を除いてセッションを開きますか？
+（今のファイルは「%1」に残します）</source>
+        <translation>Open the session without this line?
+(The current files are kept in &quot;%1&quot;.)</translation>
+    </message>
+</context>
+<context>
+    <name>vesk::ChipsAndFee</name>
+    <message>
+        <source>チップ %1 枚 × ¥%2 が計算できる範囲を超えました</source>
+        <translation>%1 chips × ¥%2 is beyond the range that can be computed</translation>
+    </message>
+    <message>
+        <source>場代 %1 半荘 × ¥%2 が計算できる範囲を超えました</source>
+        <translation>Table fee for %1 hanchan × ¥%2 is beyond the range that can be computed</translation>
+    </message>
+</context>
+<context>
+    <name>vesk::HouseRules</name>
+    <message>
+        <source>[%1] の %2「%3」は 0 から %4 までの整数ではありません。</source>
+        <translation>[%1] %2 &quot;%3&quot; is not a whole number from 0 to %4.</translation>
+    </message>
+    <message>
+        <source>[rules] の rounding「%1」は spec、none、half-up、five-down、down のどれでもありません。</source>
+        <translation>[rules] rounding &quot;%1&quot; is none of spec, none, half-up, five-down, down.</translation>
+    </message>
+    <message>
+        <source>[rules] の settle「%1」は spec、zero-sum のどちらでもありません。</source>
+        <translation>[rules] settle &quot;%1&quot; is neither spec nor zero-sum.</translation>
+    </message>
+    <message>
+        <source>[chips] の p%1「%2」は整数ではありません。</source>
+        <translation>[chips] p%1 &quot;%2&quot; is not a whole number.</translation>
+    </message>
+    <message>
+        <source>[chips] の p1～p6 の合計が %1 です。chip が 0 でないときは合計を 0 にしてください。</source>
+        <translation>[chips] p1 to p6 add up to %1. While chip is not 0 they must add up to 0.</translation>
+    </message>
+    <message>
+        <source>[rules] の %1 は知らないキーです。</source>
+        <translation>[rules] %1 is not a known key.</translation>
+    </message>
+    <message>
+        <source>[chips] の %1 は知らないキーです（p1～p6）。</source>
+        <translation>[chips] %1 is not a known key (p1 to p6).</translation>
+    </message>
+    <message>
+        <source>「%1」の「]」がありません。</source>
+        <translation>&quot;%1&quot; has no &quot;]&quot;.</translation>
+    </message>
+    <message>
+        <source>「%1」は「キー=値」の形ではありません。</source>
+        <translation>&quot;%1&quot; is not of the form &quot;key=value&quot;.</translation>
+    </message>
+    <message>
+        <source>同じ名前のフォルダがあります。</source>
+        <translation>A folder of the same name is in the way.</translation>
+    </message>
+</context>
+<context>
+    <name>vesk::MoneyTable</name>
+    <message>
+        <source>金額</source>
+        <translation>Yen</translation>
+    </message>
+</context>
+<context>
+    <name>vesk::Night</name>
+    <message>
+        <source>プレーヤー%1の合計金額が計算できる範囲を超えました</source>
+        <translation>Player %1&apos;s total is beyond the range that can be computed</translation>
+    </message>
+    <message>
+        <source>半荘番号 %1 は表に表示できません</source>
+        <translation>Hanchan number %1 cannot be shown in the table</translation>
+    </message>
+    <message>
+        <source>半荘番号 %1 が前の半荘（%2）より大きくありません</source>
+        <translation>Hanchan number %1 is not greater than the one before (%2)</translation>
+    </message>
+    <message>
+        <source>プレーヤー%1</source>
+        <translation>Player %1</translation>
+    </message>
+    <message>
+        <source>点数ファイルの最初の行が 0,0,0,0,0,0,0 ではありません</source>
+        <translation>The first line of the score file is not 0,0,0,0,0,0,0</translation>
+    </message>
+</context>
+<context>
+    <name>vesk::PlayerAliases</name>
+    <message>
+        <source>名前が空の行があります。</source>
+        <translation>A line has an empty name.</translation>
+    </message>
+    <message>
+        <source>「%1」の統合先が自分自身です。</source>
+        <translation>&quot;%1&quot; is merged into itself.</translation>
+    </message>
+    <message>
+        <source>「%1」の統合先が二つあります（「%2」と「%3」）。</source>
+        <translation>&quot;%1&quot; is merged into two names (&quot;%2&quot; and &quot;%3&quot;).</translation>
+    </message>
+    <message>
+        <source>「%1」の統合をたどると「%1」に戻ります。</source>
+        <translation>Following the merges of &quot;%1&quot; leads back to &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>「%1」の「]」がありません。</source>
+        <translation>&quot;%1&quot; has no &quot;]&quot;.</translation>
+    </message>
+    <message>
+        <source>「%1」は「元の名前=新しい名前」の形ではありません。</source>
+        <translation>&quot;%1&quot; is not of the form &quot;old name=new name&quot;.</translation>
+    </message>
+</context>
+<context>
+    <name>vesk::ScoreTable</name>
+    <message>
+        <source>半荘 %1</source>
+        <translation>Hanchan %1</translation>
+    </message>
+</context>
+<context>
+    <name>vesk::ScoreboardTsv</name>
+    <message>
+        <source>名前</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>収支</source>
+        <translation>Balance</translation>
+    </message>
+</context>
+<context>
+    <name>vesk::Season</name>
+    <message>
+        <source>「%1」のセッションが読めません。%2</source>
+        <translation>The session of %1 cannot be read. %2</translation>
+    </message>
+</context>
+<context>
+    <name>vesk::Session</name>
+    <message>
+        <source>今のセッションを「%1」に保存できないため、新規開始を中止しました。</source>
+        <translation>The current session could not be saved to &quot;%1&quot;, so no new session was started.</translation>
+    </message>
+    <message>
+        <source>「%1」を「%2」に保存できないため、新規開始を中止しました。</source>
+        <translation>&quot;%1&quot; could not be saved to &quot;%2&quot;, so no new session was started.</translation>
+    </message>
+    <message>
+        <source>今のセッションを「%1」に保存できないため、%2を中止しました。</source>
+        <translation>The current session could not be saved to &quot;%1&quot;, so the %2 was stopped.</translation>
+    </message>
+    <message>
+        <source>半荘の数が上限の %1 に達しているため、これ以上記録できません。</source>
+        <translation>The session holds the most hanchan it can (%1); no more can be recorded.</translation>
+    </message>
+    <message>
+        <source>点数ファイル「%1」には第%2半荘がありません。</source>
+        <translation>The score file &quot;%1&quot; has no hanchan %2.</translation>
+    </message>
+    <message>
+        <source>点数ファイル「%1」の %2 行目が、エディタに表示した半荘と違います。エディタを開き直して確かめてください。</source>
+        <translation>Line %2 of the score file &quot;%1&quot; differs from the hanchan shown in the editor. Open the editor again and check.</translation>
+    </message>
+    <message>
+        <source>点数ファイル「%1」の %2 行目が、削除しようとした第%3半荘と違うため、削除を中止しました。表を確かめてからやり直してください。</source>
+        <translation>Line %2 of the score file &quot;%1&quot; differs from hanchan %3, which was to be deleted, so nothing was deleted. Check the table and try again.</translation>
+    </message>
+    <message>
+        <source>半荘の削除</source>
+        <translation>deletion</translation>
+    </message>
+    <message>
+        <source>「%1」がありません。</source>
+        <translation>&quot;%1&quot; does not exist.</translation>
+    </message>
+    <message>
+        <source>セッションの再開</source>
+        <translation>resumption</translation>
+    </message>
+    <message>
+        <source>「%1」を削除できませんでした。</source>
+        <translation>&quot;%1&quot; could not be deleted.</translation>
+    </message>
+    <message>
+        <source>プログラム「%1」を再起動できませんでした。変更はファイルに保存されています。</source>
+        <translation>The program &quot;%1&quot; could not be restarted. The changes are saved in the files.</translation>
+    </message>
+</context>
+<context>
+    <name>vesk::SessionArchive</name>
+    <message>
+        <source>「%1」を「%2」に保存できないため、直しませんでした。</source>
+        <translation>&quot;%1&quot; could not be saved to &quot;%2&quot;, so nothing was repaired.</translation>
+    </message>
+</context>
+<context>
+    <name>vesk::SessionFolder</name>
+    <message>
+        <source>プログラムのフォルダが見つからないため、セッションは「%1」にあります。</source>
+        <translation>The program&apos;s folder cannot be found, so the session is in &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>プログラムのフォルダ「%1」には書き込めないため、セッションは「%2」にあります。</source>
+        <translation>The program&apos;s folder &quot;%1&quot; is read-only, so the session is in &quot;%2&quot;.</translation>
+    </message>
+</context>
+<context>
+    <name>vesk::SessionStore</name>
+    <message>
+        <source>%1 番目の項目</source>
+        <translation>Field %1</translation>
+    </message>
+    <message>
+        <source>行末が CR だけです（行末は CR LF か LF です）。</source>
+        <translation>A line ends in CR alone (lines end in CR LF or LF).</translation>
+    </message>
+    <message>
+        <source>%1が「&quot;」で始まっていません。</source>
+        <translation>%1 does not start with &quot;.</translation>
+    </message>
+    <message>
+        <source>%1の「&quot;」が閉じていません。</source>
+        <translation>%1 has no closing &quot;.</translation>
+    </message>
+    <message>
+        <source>%1の後に「,」がありません。</source>
+        <translation>%1 is not followed by &quot;,&quot;.</translation>
+    </message>
+    <message>
+        <source>項目が %1 個しかありません（11 個必要です）。</source>
+        <translation>Only %1 fields (11 are needed).</translation>
+    </message>
+    <message>
+        <source>最初の行が 0,0,0,0,0,0,0 ではありません。</source>
+        <translation>The first line is not 0,0,0,0,0,0,0.</translation>
+    </message>
+    <message>
+        <source>空の行です。</source>
+        <translation>The line is empty.</translation>
+    </message>
+    <message>
+        <source>%1が整数ではありません。</source>
+        <translation>%1 is not a whole number.</translation>
+    </message>
+    <message>
+        <source>半荘番号 %1 が範囲（-32768～32767）の外です。</source>
+        <translation>Hanchan number %1 is out of range (-32768 to 32767).</translation>
+    </message>
+    <message>
+        <source>%1の点数が 32 ビット整数の範囲の外です。</source>
+        <translation>The score in %1 is out of the 32-bit integer range.</translation>
+    </message>
+    <message>
+        <source>数が %1 個しかありません（7 個必要です）。</source>
+        <translation>Only %1 numbers (7 are needed).</translation>
+    </message>
+    <message>
+        <source>7 個目の数の後に余分な「,」があります。</source>
+        <translation>An extra &quot;,&quot; follows the 7th number.</translation>
+    </message>
+    <message>
+        <source>数が 7 個より多くあります。</source>
+        <translation>More than 7 numbers.</translation>
+    </message>
+    <message>
+        <source>半荘番号 %1 は 1 以上でなければなりません。</source>
+        <translation>Hanchan number %1 must be 1 or more.</translation>
+    </message>
+    <message>
+        <source>半荘番号 %1 が前の行の %2 より大きくありません。</source>
+        <translation>Hanchan number %1 is not greater than %2 on the line before.</translation>
+    </message>
+    <message>
+        <source>半荘番号 %1 が最後の行の %2 より大きくありません。</source>
+        <translation>Hanchan number %1 is not greater than %2 on the last line.</translation>
+    </message>
+    <message>
+        <source>書き込む行がありません。</source>
+        <translation>There is no line to write.</translation>
+    </message>
+</context>
+<context>
+    <name>vesk::SettleHanchan</name>
+    <message>
+        <source>プレーヤー%1の金額が計算できる範囲を超えました</source>
+        <translation>Player %1&apos;s amount is beyond the range that can be computed</translation>
+    </message>
+    <message>
+        <source>%1の設定「%2」は数ではありません</source>
+        <translation>The %1 setting &quot;%2&quot; is not a number</translation>
+    </message>
+    <message>
+        <source>%1の設定「%2」は大きすぎます</source>
+        <translation>The %1 setting &quot;%2&quot; is too large</translation>
+    </message>
+    <message>
+        <source>レート</source>
+        <translation>Rate</translation>
+    </message>
+    <message>
+        <source>ウマ(1位)</source>
+        <translation>Uma (1st)</translation>
+    </message>
+    <message>
+        <source>ウマ(2位)</source>
+        <translation>Uma (2nd)</translation>
+    </message>
+</context>
+<context>
+    <name>vesk::SettleUp</name>
+    <message>
+        <source>%1さん 収支 %2 チップ %3 場代 %4 合計 %5</source>
+        <translation>%1: balance %2, chips %3, fee %4, total %5</translation>
+    </message>
+    <message>
+        <source>%1さん → %2さん %3</source>
+        <translation>%1 → %2 %3</translation>
+    </message>
+    <message>
+        <source>※ %1さんの %2 は受け取る人がいません（収支の合計が %3 のため）</source>
+        <translation>* Nobody receives %2 from %1 (the balances add up to %3)</translation>
+    </message>
+    <message>
+        <source>※ %1さんの %2 は払う人がいません（収支の合計が %3 のため）</source>
+        <translation>* Nobody pays %1 the %2 (the balances add up to %3)</translation>
+    </message>
+    <message>
+        <source>【収支】</source>
+        <translation>[Balances]</translation>
+    </message>
+    <message>
+        <source>%1さん %2</source>
+        <translation>%1 %2</translation>
+    </message>
+    <message>
+        <source>【精算】</source>
+        <translation>[Payments]</translation>
+    </message>
+    <message>
+        <source>支払いはありません</source>
+        <translation>No payments</translation>
+    </message>
+    <message>
+        <source>【場代】</source>
+        <translation>[Table fee]</translation>
+    </message>
+    <message>
+        <source>%1さん → 店 %2</source>
+        <translation>%1 → house %2</translation>
+    </message>
+    <message>
+        <source>合計 %1</source>
+        <translation>Total %1</translation>
+    </message>
+</context>
+<context>
+    <name>vesk::StoreError</name>
+    <message>
+        <source>ファイル「%1」が見つかりません。</source>
+        <translation>The file &quot;%1&quot; cannot be found.</translation>
+    </message>
+    <message>
+        <source>ファイル「%1」を読み込めません。%2</source>
+        <translation>The file &quot;%1&quot; cannot be read. %2</translation>
+    </message>
+    <message>
+        <source>ファイル「%1」の %2 行目が正しくありません。%3</source>
+        <translation>Line %2 of the file &quot;%1&quot; is wrong. %3</translation>
+    </message>
+    <message>
+        <source>ファイル「%1」の %2 行目には行末がなく、途中で切れています（「%3」）。</source>
+        <translation>Line %2 of the file &quot;%1&quot; has no line end; it is cut short (&quot;%3&quot;).</translation>
+    </message>
+    <message>
+        <source>ファイル「%1」に書き込めません。%2</source>
+        <translation>The file &quot;%1&quot; cannot be written. %2</translation>
+    </message>
+</context>
+<context>
+    <name>vesk::WholeFile</name>
+    <message>
+        <source>ファイルではなくフォルダです。</source>
+        <translation>It is a folder, not a file.</translation>
+    </message>
+    <message>
+        <source>通常のファイルではなく、名前付きパイプ（FIFO）です。</source>
+        <translation>It is a named pipe (FIFO), not a regular file.</translation>
+    </message>
+    <message>
+        <source>通常のファイルではなく、デバイスです。</source>
+        <translation>It is a device, not a regular file.</translation>
+    </message>
+    <message>
+        <source>通常のファイルではなく、ソケットです。</source>
+        <translation>It is a socket, not a regular file.</translation>
+    </message>
+    <message>
+        <source>通常のファイルではありません。</source>
+        <translation>It is not a regular file.</translation>
+    </message>
+    <message>
+        <source>大きすぎます（上限は %1 バイトです）。</source>
+        <translation>It is too large (at most %1 bytes).</translation>
+    </message>
+    <message>
+        <source>同じ名前のフォルダがあります。</source>
+        <translation>A folder of the same name is in the way.</translation>
+    </message>
+</context>
+<context>
+    <name>vesk::program</name>
+    <message>
+        <source>ザ！ネモラ！Vesk！！</source>
+        <translation>The! Nemora! Vesk!!</translation>
+    </message>
+    <message>
+        <source>プログラムを終了します。</source>
+        <translation>The program will now close.</translation>
+    </message>
+</context>
+<context>
+    <name>vesk::ui::AboutBox</name>
+    <message>
+        <source>バージョン情報</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <source>Ver1.0.2</source>
+        <translation>Ver1.0.2</translation>
+    </message>
+    <message>
+        <source>企画・制作&#x3000;ネモラ工房</source>
+        <translation>Made by  Nemora Workshop</translation>
+    </message>
+    <message>
+        <source>絵と文字&#x3000;卓上堂</source>
+        <translation>Art and type  Takujodo</translation>
+    </message>
+    <message>
+        <source>感謝&#x3000;金曜の卓の皆さん</source>
+        <translation>Thanks to  the Friday table</translation>
+    </message>
+    <message>
+        <source>O K</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>vesk::ui::ArchiveViewer</name>
+    <message>
+        <source>過去のセッション</source>
+        <translation>Past sessions</translation>
+    </message>
+    <message>
+        <source>得点表</source>
+        <translation>Score table</translation>
+    </message>
+    <message>
+        <source>成績</source>
+        <translation>Stats</translation>
+    </message>
+    <message>
+        <source>グラフ</source>
+        <translation>Chart</translation>
+    </message>
+    <message>
+        <source>過去のセッション %1</source>
+        <translation>Past session %1</translation>
+    </message>
+    <message>
+        <source>「%1」がありません。</source>
+        <translation>&quot;%1&quot; does not exist.</translation>
+    </message>
+</context>
+<context>
+    <name>vesk::ui::ArchiveWindow</name>
+    <message>
+        <source>過去のセッション</source>
+        <translation>Past sessions</translation>
+    </message>
+    <message>
+        <source>日付</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>参加者</source>
+        <translation>Players</translation>
+    </message>
+    <message>
+        <source>半荘数</source>
+        <translation>Hanchan</translation>
+    </message>
+    <message>
+        <source>「新規開始」で保存されたセッションはまだありません。</source>
+        <translation>No session has been saved by &quot;New session&quot; yet.</translation>
+    </message>
+    <message>
+        <source>開く</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>このセッションを再開</source>
+        <translation>Resume this session</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>（読めません）</source>
+        <translation>(unreadable)</translation>
+    </message>
+    <message>
+        <source>ザ！ネモラ！Vesk！！</source>
+        <translation>The! Nemora! Vesk!!</translation>
+    </message>
+</context>
+<context>
+    <name>vesk::ui::BalanceChart</name>
+    <message>
+        <source>収支</source>
+        <translation>Balance</translation>
+    </message>
+    <message>
+        <source>まだ半荘が記録されていません</source>
+        <translation>No hanchan recorded yet</translation>
+    </message>
+    <message>
+        <source>半荘</source>
+        <translation>Hanchan</translation>
+    </message>
+    <message>
+        <source>開始</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>半荘 %1</source>
+        <translation>Hanchan %1</translation>
+    </message>
+    <message>
+        <source>（休み）</source>
+        <translation>(sat out)</translation>
+    </message>
+</context>
+<context>
+    <name>vesk::ui::ChartWindow</name>
+    <message>
+        <source>グラフ</source>
+        <translation>Chart</translation>
+    </message>
+</context>
+<context>
+    <name>vesk::ui::ErrorBox</name>
+    <message>
+        <source>はい</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>いいえ</source>
+        <translation>No</translation>
+    </message>
+</context>
+<context>
+    <name>vesk::ui::Export</name>
+    <message>
+        <source>ザ！ネモラ！Vesk！！</source>
+        <translation>The! Nemora! Vesk!!</translation>
+    </message>
+    <message>
+        <source>「%1」に書き出せませんでした。</source>
+        <translation>Could not export to &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>画像を作れませんでした。</source>
+        <translation>The image could not be made.</translation>
+    </message>
+    <message>
+        <source>CSV で保存</source>
+        <translation>Save as CSV</translation>
+    </message>
+    <message>
+        <source>CSV ファイル (*.csv)</source>
+        <translation>CSV files (*.csv)</translation>
+    </message>
+    <message>
+        <source>得点表を画像で保存</source>
+        <translation>Save score table as image</translation>
+    </message>
+    <message>
+        <source>PNG 画像 (*.png)</source>
+        <translation>PNG images (*.png)</translation>
+    </message>
+    <message>
+        <source>グラフを画像で保存</source>
+        <translation>Save chart as image</translation>
+    </message>
+    <message>
+        <source>Excel 用 CSV で保存</source>
+        <translation>Save CSV for Excel</translation>
+    </message>
+</context>
+<context>
+    <name>vesk::ui::LanguageMenu</name>
+    <message>
+        <source>言語 / Language</source>
+        <translation>言語 / Language</translation>
+    </message>
+    <message>
+        <source>システムの設定に従う</source>
+        <translation>System setting</translation>
+    </message>
+    <message>
+        <source>日本語</source>
+        <translation>日本語</translation>
+    </message>
+    <message>
+        <source>English</source>
+        <translation>English</translation>
+    </message>
+    <message>
+        <source>言語の設定は次に起動したときから使われます。</source>
+        <translation>The language applies from the next start.</translation>
+    </message>
+    <message>
+        <source>言語の設定を保存できませんでした。</source>
+        <translation>The language setting could not be saved.</translation>
+    </message>
+</context>
+<context>
+    <name>vesk::ui::MainWindow</name>
+    <message>
+        <source>ザ！ネモラ！Vesk！！</source>
+        <translation>The! Nemora! Vesk!!</translation>
+    </message>
+    <message>
+        <source>新規開始</source>
+        <translation>New session</translation>
+    </message>
+    <message>
+        <source>初期設定</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>場所決め</source>
+        <translation>Seat draw</translation>
+    </message>
+    <message>
+        <source>点数入力</source>
+        <translation>Enter scores</translation>
+    </message>
+    <message>
+        <source>ファイル</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>初期設定...</source>
+        <translation>Settings...</translation>
+    </message>
+    <message>
+        <source>ルール詳細...</source>
+        <translation>House rules...</translation>
+    </message>
+    <message>
+        <source>終了</source>
+        <translation>Quit</translation>
+    </message>
+    <message>
+        <source>操作</source>
+        <translation>Game</translation>
+    </message>
+    <message>
+        <source>点数入力...</source>
+        <translation>Enter scores...</translation>
+    </message>
+    <message>
+        <source>点数エディタ</source>
+        <translation>Score editor</translation>
+    </message>
+    <message>
+        <source>直前の半荘を取り消す</source>
+        <translation>Undo last hanchan</translation>
+    </message>
+    <message>
+        <source>その他</source>
+        <translation>Other</translation>
+    </message>
+    <message>
+        <source>バージョン情報</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <source>前のセッションは 集計 › 過去のセッション に保存しました。</source>
+        <translation>The previous session is saved under Totals › Past sessions.</translation>
+    </message>
+    <message>
+        <source>半荘を削除しました。削除前の記録は 集計 › 過去のセッション にあります。</source>
+        <translation>Hanchan deleted. The session before the deletion is under Totals › Past sessions.</translation>
+    </message>
+    <message>
+        <source>再開しました。それまでの記録は 集計 › 過去のセッション にあります。</source>
+        <translation>Resumed. The session you had is under Totals › Past sessions.</translation>
+    </message>
+    <message>
+        <source>集計 › 過去のセッション で %1 の行を選び、「このセッションを再開」を押すと戻せます。
+保存先: %2</source>
+        <translation>To go back, choose the row of %1 in Totals › Past sessions and press &quot;Resume this session&quot;.
+Saved in: %2</translation>
+    </message>
+    <message>
+        <source>第%1半荘を取り消します。</source>
+        <translation>Undo hanchan %1.</translation>
+    </message>
+    <message>
+        <source>取り消す前の記録は 集計 › 過去のセッション に保存され、そこから元に戻せます。</source>
+        <translation>The record before the undo is saved under Totals › Past sessions and can be brought back from there.</translation>
+    </message>
+    <message>
+        <source>この半荘を修正...</source>
+        <translation>Correct this hanchan...</translation>
+    </message>
+</context>
+<context>
+    <name>vesk::ui::RuleExamples</name>
+    <message>
+        <source>%1位 %2</source>
+        <translation>Place %1: %2</translation>
+    </message>
+    <message>
+        <source>点</source>
+        <translation> pts</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>1位が同点 %1 → %2（合計 %3）</source>
+        <translation>Tie for 1st: %1 → %2 (sum %3)</translation>
+    </message>
+    <message>
+        <source>飛び賞なし</source>
+        <translation>No tobi prize</translation>
+    </message>
+    <message>
+        <source>4位 %1 → 1位に %2</source>
+        <translation>4th at %1 → pays 1st %2</translation>
+    </message>
+    <message>
+        <source>チップなし</source>
+        <translation>No chips</translation>
+    </message>
+    <message>
+        <source>チップ +3枚 → %1、-3枚 → %2</source>
+        <translation>Chips +3 → %1, -3 → %2</translation>
+    </message>
+    <message>
+        <source>場代なし</source>
+        <translation>No table fee</translation>
+    </message>
+    <message>
+        <source>8半荘打った人 → 店に %1</source>
+        <translation>8 hanchan played → house gets %1</translation>
+    </message>
+</context>
+<context>
+    <name>vesk::ui::RulesDialog</name>
+    <message>
+        <source>ルール詳細</source>
+        <translation>House rules</translation>
+    </message>
+    <message>
+        <source>点</source>
+        <translation> pts</translation>
+    </message>
+    <message>
+        <source>標準</source>
+        <translation>Standard</translation>
+    </message>
+    <message>
+        <source>なし（1点単位）</source>
+        <translation>None (to the point)</translation>
+    </message>
+    <message>
+        <source>四捨五入</source>
+        <translation>Round half up</translation>
+    </message>
+    <message>
+        <source>五捨六入</source>
+        <translation>Round 6 and up</translation>
+    </message>
+    <message>
+        <source>切り捨て</source>
+        <translation>Round down</translation>
+    </message>
+    <message>
+        <source>標準（初期設定の同点ルール）</source>
+        <translation>Standard (tie rule in Settings)</translation>
+    </message>
+    <message>
+        <source>ゼロサム</source>
+        <translation>Zero-sum</translation>
+    </message>
+    <message>
+        <source>円</source>
+        <translation> yen</translation>
+    </message>
+    <message>
+        <source>返し</source>
+        <translation>Return</translation>
+    </message>
+    <message>
+        <source>点数をお金にする基準点。これより上は受け取り、下は支払いです。</source>
+        <translation>Money counts from these points: above them a player receives, below pays.</translation>
+    </message>
+    <message>
+        <source>端数</source>
+        <translation>Rounding</translation>
+    </message>
+    <message>
+        <source>基準点との差（千点単位）の端数をどう丸めるか。</source>
+        <translation>How the difference from the return, in thousands, is rounded.</translation>
+    </message>
+    <message>
+        <source>精算方式</source>
+        <translation>Settlement</translation>
+    </message>
+    <message>
+        <source>ゼロサムでは同点者が順位とウマを分け合い、毎半荘の合計が 0 円になります。</source>
+        <translation>Zero-sum: tied players share places and uma; each hanchan adds up to ¥0.</translation>
+    </message>
+    <message>
+        <source>飛び賞</source>
+        <translation>Tobi prize</translation>
+    </message>
+    <message>
+        <source>0 点未満で終えた人が 1 位に払う額（半荘ごと）。</source>
+        <translation>Paid to 1st by a player who ends below 0 points (per hanchan).</translation>
+    </message>
+    <message>
+        <source>チップ</source>
+        <translation>Chips</translation>
+    </message>
+    <message>
+        <source>チップ 1 枚の額。枚数は「精算」で入力します。</source>
+        <translation>The value of one chip. The counts are entered in Settle up.</translation>
+    </message>
+    <message>
+        <source>場代</source>
+        <translation>Table fee</translation>
+    </message>
+    <message>
+        <source>打った半荘ごとに 1 人が店に払う額。精算では別に示します。</source>
+        <translation>Paid to the house per player and hanchan; Settle up shows it apart.</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>すべて標準に戻す</source>
+        <translation>All to standard</translation>
+    </message>
+    <message>
+        <source>例: %1</source>
+        <translation>E.g. %1</translation>
+    </message>
+    <message>
+        <source>例を計算できません: %1</source>
+        <translation>No example can be computed: %1</translation>
+    </message>
+    <message>
+        <source>例は「初期設定」のレート %1円／1000点、ウマなしで計算しています。</source>
+        <translation>Examples use the rate in Settings, ¥%1 per 1000 points, without uma.</translation>
+    </message>
+    <message>
+        <source>例は「初期設定」のレート %1円／1000点、ウマ %2・%3円、%4で計算しています。</source>
+        <translation>Examples use Settings: rate ¥%1 per 1000 points, uma ¥%2/¥%3, %4.</translation>
+    </message>
+    <message>
+        <source>同点時は２位同点のみ１・４位にウマ</source>
+        <translation>on a tie, uma for 1st and 4th only when 2nd ties</translation>
+    </message>
+    <message>
+        <source>同点時はウマなし</source>
+        <translation>no uma on a tie</translation>
+    </message>
+    <message>
+        <source>ザ！ネモラ！Vesk！！</source>
+        <translation>The! Nemora! Vesk!!</translation>
+    </message>
+    <message>
+        <source>ルールは保存されていません。</source>
+        <translation>The rules were not saved.</translation>
+    </message>
+</context>
+<context>
+    <name>vesk::ui::ScoreEditor</name>
+    <message>
+        <source>点数エディタ</source>
+        <translation>Score editor</translation>
+    </message>
+    <message>
+        <source>半荘</source>
+        <translation>No.</translation>
+    </message>
+    <message>
+        <source>←&#x3000;前半荘</source>
+        <translation>← Previous</translation>
+    </message>
+    <message>
+        <source>次半荘&#x3000;→</source>
+        <translation>Next →</translation>
+    </message>
+    <message>
+        <source>変&#x3000;更</source>
+        <translation>Change</translation>
+    </message>
+    <message>
+        <source>キャンセル</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>この半荘を削除</source>
+        <translation>Delete hanchan</translation>
+    </message>
+    <message>
+        <source>記録された半荘はまだありません。</source>
+        <translation>No hanchan recorded yet.</translation>
+    </message>
+    <message>
+        <source>第%1半荘を削除します。</source>
+        <translation>Delete hanchan %1.</translation>
+    </message>
+    <message>
+        <source>後の半荘の番号は一つずつ繰り上がります。</source>
+        <translation>The hanchan after it move up one number.</translation>
+    </message>
+    <message>
+        <source>削除する前の記録は 集計 › 過去のセッション に保存され、そこから元に戻せます。</source>
+        <translation>The record before the deletion is saved under Totals › Past sessions and can be brought back from there.</translation>
+    </message>
+    <message>
+        <source>ネモラＶｅｓｋ！</source>
+        <translation>Nemora Vesk!</translation>
+    </message>
+</context>
+<context>
+    <name>vesk::ui::ScoreEntryDialog</name>
+    <message>
+        <source>点数入力</source>
+        <translation>Enter scores</translation>
+    </message>
+    <message>
+        <source>点数は、そのまま入力します。 </source>
+        <translation>Enter the points as they are. </translation>
+    </message>
+    <message>
+        <source>（例：&quot;16800点&quot;の場合 → &quot;16800&quot;と入力）</source>
+        <translation>(e.g. for 16800 points, enter &quot;16800&quot;)</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>点数キーボード</source>
+        <translation>Score keypad</translation>
+    </message>
+    <message>
+        <source>万</source>
+        <translation>10k</translation>
+    </message>
+    <message>
+        <source>千</source>
+        <translation>1k</translation>
+    </message>
+    <message>
+        <source>百</source>
+        <translation>100</translation>
+    </message>
+    <message>
+        <source>確 定</source>
+        <translation>Enter</translation>
+    </message>
+    <message>
+        <source>ネモラＶｅｓｋ！</source>
+        <translation>Nemora Vesk!</translation>
+    </message>
+</context>
+<context>
+    <name>vesk::ui::ScoreFields</name>
+    <message>
+        <source>%1人目</source>
+        <translation>Player %1</translation>
+    </message>
+    <message>
+        <source>%1人目（%2）</source>
+        <translation>Player %1 (%2)</translation>
+    </message>
+    <message>
+        <source>%1の点数「%2」は整数ではありません。</source>
+        <translation>The score of %1, &quot;%2&quot;, is not a whole number.</translation>
+    </message>
+    <message>
+        <source>点数は数字だけで入力してください（例：16800、-5000）。</source>
+        <translation>Enter scores in digits only (e.g. 16800, -5000).</translation>
+    </message>
+    <message>
+        <source>%1の点数 999 は記録できません。</source>
+        <translation>The score 999 of %1 cannot be recorded.</translation>
+    </message>
+    <message>
+        <source>999 は不参加の印と区別できないため、点数として使えません。</source>
+        <translation>999 marks a player who sat out, so it cannot be a score.</translation>
+    </message>
+    <message>
+        <source>持ち点の設定「%1」が数値ではありません。</source>
+        <translation>The starting points &quot;%1&quot; are not a number.</translation>
+    </message>
+    <message>
+        <source>初期設定で持ち点を確認してください。</source>
+        <translation>Check the starting points in Settings.</translation>
+    </message>
+    <message>
+        <source>入力点数に誤りがあります。</source>
+        <translation>The scores entered are wrong.</translation>
+    </message>
+    <message>
+        <source>もう一度確認してください。</source>
+        <translation>Please check them again.</translation>
+    </message>
+</context>
+<context>
+    <name>vesk::ui::ScoreboardImage</name>
+    <message>
+        <source>金額</source>
+        <translation>Balance</translation>
+    </message>
+    <message>
+        <source>収支</source>
+        <translation>Balance</translation>
+    </message>
+    <message>
+        <source>点数（最新の %1 半荘）</source>
+        <translation>Scores (last %1 hanchan)</translation>
+    </message>
+    <message>
+        <source>点数</source>
+        <translation>Scores</translation>
+    </message>
+</context>
+<context>
+    <name>vesk::ui::SeasonTableModel</name>
+    <message>
+        <source>名前のないプレーヤー（%1 のセッション）</source>
+        <translation>Unnamed player (session of %1)</translation>
+    </message>
+    <message>
+        <source>%1（%2）</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>%1（今のセッション）</source>
+        <translation>%1 (current session)</translation>
+    </message>
+    <message>
+        <source>読めません</source>
+        <translation>Unreadable</translation>
+    </message>
+    <message>
+        <source>日付</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>半荘数</source>
+        <translation>Hanchan</translation>
+    </message>
+    <message>
+        <source>名前</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>セッション数</source>
+        <translation>Sessions</translation>
+    </message>
+    <message>
+        <source>収支</source>
+        <translation>Balance</translation>
+    </message>
+    <message>
+        <source>半荘平均</source>
+        <translation>Per hanchan</translation>
+    </message>
+    <message>
+        <source>平均順位</source>
+        <translation>Avg rank</translation>
+    </message>
+    <message>
+        <source>1位</source>
+        <translation>1st</translation>
+    </message>
+    <message>
+        <source>2位</source>
+        <translation>2nd</translation>
+    </message>
+    <message>
+        <source>3位</source>
+        <translation>3rd</translation>
+    </message>
+    <message>
+        <source>4位</source>
+        <translation>4th</translation>
+    </message>
+    <message>
+        <source>1位率</source>
+        <translation>1st %</translation>
+    </message>
+    <message>
+        <source>2位率</source>
+        <translation>2nd %</translation>
+    </message>
+    <message>
+        <source>3位率</source>
+        <translation>3rd %</translation>
+    </message>
+    <message>
+        <source>4位率</source>
+        <translation>4th %</translation>
+    </message>
+    <message>
+        <source>最高</source>
+        <translation>Best</translation>
+    </message>
+    <message>
+        <source>最低</source>
+        <translation>Worst</translation>
+    </message>
+</context>
+<context>
+    <name>vesk::ui::SeasonWindow</name>
+    <message>
+        <source>通算成績</source>
+        <translation>Season stats</translation>
+    </message>
+    <message>
+        <source>今月</source>
+        <translation>This month</translation>
+    </message>
+    <message>
+        <source>今年</source>
+        <translation>This year</translation>
+    </message>
+    <message>
+        <source>全期間</source>
+        <translation>All time</translation>
+    </message>
+    <message>
+        <source>期間</source>
+        <translation>Period</translation>
+    </message>
+    <message>
+        <source>～</source>
+        <translation>to</translation>
+    </message>
+    <message>
+        <source>成績</source>
+        <translation>Stats</translation>
+    </message>
+    <message>
+        <source>セッション別</source>
+        <translation>By session</translation>
+    </message>
+    <message>
+        <source>グラフ</source>
+        <translation>Chart</translation>
+    </message>
+    <message>
+        <source>名前を変えたプレーヤーの成績を一つにまとめます。元の名前で記録されたセッションは、新しい名前の成績に入ります（過去のセッションのフォルダの aliases.ini に保存します）。</source>
+        <translation>Merges the stats of players who changed their name. Sessions recorded under the old name count for the new name (saved in aliases.ini in the past sessions&apos; folder).</translation>
+    </message>
+    <message>
+        <source>元の名前</source>
+        <translation>Old name</translation>
+    </message>
+    <message>
+        <source>新しい名前</source>
+        <translation>New name</translation>
+    </message>
+    <message>
+        <source>追加</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>削除</source>
+        <translation>Remove</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>名前の統合</source>
+        <translation>Name merges</translation>
+    </message>
+    <message>
+        <source>表をコピー</source>
+        <translation>Copy table</translation>
+    </message>
+    <message>
+        <source>CSV で保存...</source>
+        <translation>Save as CSV...</translation>
+    </message>
+    <message>
+        <source>グラフを画像で保存...</source>
+        <translation>Save chart as image...</translation>
+    </message>
+    <message>
+        <source>開始</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>セッション</source>
+        <translation>Session</translation>
+    </message>
+    <message>
+        <source>読めないセッションがあります。この期間の集計に入っていません。</source>
+        <translation>Some sessions cannot be read; they are left out of these totals.</translation>
+    </message>
+    <message>
+        <source>%1（%2）: %3</source>
+        <translation>%1 (%2): %3</translation>
+    </message>
+    <message>
+        <source>名前の統合を読めないため、名前をまとめずに集計しています。%1</source>
+        <translation>The name merges cannot be read, so names are not merged. %1</translation>
+    </message>
+    <message>
+        <source>ザ！ネモラ！Vesk！！</source>
+        <translation>The! Nemora! Vesk!!</translation>
+    </message>
+    <message>
+        <source>名前の統合を保存できませんでした。</source>
+        <translation>The name merges could not be saved.</translation>
+    </message>
+    <message>
+        <source>CSV で保存</source>
+        <translation>Save as CSV</translation>
+    </message>
+    <message>
+        <source>CSV ファイル (*.csv)</source>
+        <translation>CSV files (*.csv)</translation>
+    </message>
+    <message>
+        <source>グラフを画像で保存</source>
+        <translation>Save chart as image</translation>
+    </message>
+    <message>
+        <source>PNG 画像 (*.png)</source>
+        <translation>PNG images (*.png)</translation>
+    </message>
+    <message>
+        <source>Excel 用 CSV...</source>
+        <translation>CSV for Excel...</translation>
+    </message>
+    <message>
+        <source>Excel 用（BOM 付き UTF-8）の CSV で保存</source>
+        <translation>Save CSV for Excel (UTF-8 with BOM)</translation>
+    </message>
+    <message>
+        <source>Excel 用 CSV で保存</source>
+        <translation>Save CSV for Excel</translation>
+    </message>
+</context>
+<context>
+    <name>vesk::ui::SeatDrawDialog</name>
+    <message>
+        <source>場所決め</source>
+        <translation>Seat draw</translation>
+    </message>
+    <message>
+        <source>スタート</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>ネモラＶＥＳＫ！</source>
+        <translation>Nemora VESK!</translation>
+    </message>
+    <message>
+        <source>空白を入力できるのは、</source>
+        <translation>Only the 5th and 6th names</translation>
+    </message>
+    <message>
+        <source>左から５番目と６番目だけです。</source>
+        <translation>from the left may be blank.</translation>
+    </message>
+    <message>
+        <source>ストップ</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>同じ名前があります：%1</source>
+        <translation>Same name twice: %1</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>同じ名前があります</source>
+        <translation>Same name twice</translation>
+    </message>
+</context>
+<context>
+    <name>vesk::ui::SettingsDialog</name>
+    <message>
+        <source>初期設定</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>プレーヤー名</source>
+        <translation>Players</translation>
+    </message>
+    <message>
+        <source>レート</source>
+        <translation>Rate</translation>
+    </message>
+    <message>
+        <source>円／1000点</source>
+        <translation>yen/1000 pts</translation>
+    </message>
+    <message>
+        <source>持点</source>
+        <translation>Start points</translation>
+    </message>
+    <message>
+        <source>点</source>
+        <translation>pts</translation>
+    </message>
+    <message>
+        <source>ウマ</source>
+        <translation>Uma</translation>
+    </message>
+    <message>
+        <source>設定する</source>
+        <translation>On</translation>
+    </message>
+    <message>
+        <source>設定しない</source>
+        <translation>Off</translation>
+    </message>
+    <message>
+        <source>１位</source>
+        <translation>1st</translation>
+    </message>
+    <message>
+        <source>円</source>
+        <translation>yen</translation>
+    </message>
+    <message>
+        <source>２位</source>
+        <translation>2nd</translation>
+    </message>
+    <message>
+        <source>同点者がいる場合のウマ設定</source>
+        <translation>Uma when players tie</translation>
+    </message>
+    <message>
+        <source>全員ウマ 「なし」</source>
+        <translation>No uma at all</translation>
+    </message>
+    <message>
+        <source>２位が同点の時、１・４位のみ 「あり」</source>
+        <translation>Tie for 2nd: 1st and 4th only</translation>
+    </message>
+    <message>
+        <source>詳細説明...</source>
+        <translation>Details...</translation>
+    </message>
+    <message>
+        <source> クリックすると詳細説明を表示します</source>
+        <translation> Click for details</translation>
+    </message>
+    <message>
+        <source>設定</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>ザ!ネモラ!VESK!!</source>
+        <translation>The! Nemora! VESK!!</translation>
+    </message>
+    <message>
+        <source>プレーヤー名は５番目と６番目以外、</source>
+        <translation>Only the 5th and 6th player names</translation>
+    </message>
+    <message>
+        <source>空白を入力できません。</source>
+        <translation>may be left blank.</translation>
+    </message>
+    <message>
+        <source>%1番目のプレーヤー名に使えない文字が含まれています。</source>
+        <translation>Player name %1 holds a character that names cannot use.</translation>
+    </message>
+    <message>
+        <source>ダブルクォーテーション（&quot;）や改行・タブなどの制御文字は名前に使えません。</source>
+        <translation>Double quotes (&quot;) and control characters such as line breaks or tabs cannot be used in names.</translation>
+    </message>
+    <message>
+        <source>%1は %2 から %3 までの整数で入力してください。</source>
+        <translation>%1: enter a whole number from %2 to %3.</translation>
+    </message>
+    <message>
+        <source>入力された値：（空欄）</source>
+        <translation>Value entered: (blank)</translation>
+    </message>
+    <message>
+        <source>入力された値：「%1」</source>
+        <translation>Value entered: &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>１位のウマ</source>
+        <translation>Uma for 1st</translation>
+    </message>
+    <message>
+        <source>２位のウマ</source>
+        <translation>Uma for 2nd</translation>
+    </message>
+    <message>
+        <source>同点者がいる場合、</source>
+        <translation>When players tie,</translation>
+    </message>
+    <message>
+        <source>１位のウマを４位が、２位のウマを３位が負担するということができません。</source>
+        <translation>the usual rule, 4th paying the uma of 1st and 3rd that of 2nd, cannot apply.</translation>
+    </message>
+    <message>
+        <source>例えば、３位が同点で二人いる場合、4位がいないことになり</source>
+        <translation>For example, with two players tied for 3rd there is no 4th,</translation>
+    </message>
+    <message>
+        <source>１位のウマを誰が負担するかという問題が発生します。</source>
+        <translation>so who pays the uma of 1st?</translation>
+    </message>
+    <message>
+        <source>「全員ウマなし」は、何位だろうと同点者がいた場合</source>
+        <translation>&quot;No uma at all&quot;: whenever players tie, for whatever place,</translation>
+    </message>
+    <message>
+        <source>無条件にその半荘はウマは「なし」にします。</source>
+        <translation>that hanchan has no uma.</translation>
+    </message>
+    <message>
+        <source>「２位が同点時・・・」は、同点者が２位の場合、１位と４位は確定しているので、</source>
+        <translation>&quot;Tie for 2nd...&quot;: when the tie is for 2nd, 1st and 4th are clear,</translation>
+    </message>
+    <message>
+        <source>１位と４位のみ「ウマあり」とし、２位（＝３位）は「なし」にします。</source>
+        <translation>so only 1st and 4th get uma, and 2nd (= 3rd) none.</translation>
+    </message>
+    <message>
+        <source>同点者がいる場合のウマの設定について</source>
+        <translation>About uma when players tie</translation>
+    </message>
+</context>
+<context>
+    <name>vesk::ui::SettlementWindow</name>
+    <message>
+        <source>精算</source>
+        <translation>Settle up</translation>
+    </message>
+    <message>
+        <source>名前</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>収支</source>
+        <translation>Balance</translation>
+    </message>
+    <message>
+        <source>チップを反映</source>
+        <translation>Apply chips</translation>
+    </message>
+    <message>
+        <source>入力したチップの枚数を保存して、支払いに入れます</source>
+        <translation>Saves the chip counts entered and adds them to the payments</translation>
+    </message>
+    <message>
+        <source>場代（店へ）</source>
+        <translation>Table fee (to the house)</translation>
+    </message>
+    <message>
+        <source>コピー</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>収支と支払いを文字でクリップボードに写します</source>
+        <translation>Copies the balances and payments as text to the clipboard</translation>
+    </message>
+    <message>
+        <source>支払い</source>
+        <translation>Payments</translation>
+    </message>
+    <message>
+        <source>まだ半荘が記録されていません</source>
+        <translation>No hanchan recorded yet</translation>
+    </message>
+    <message>
+        <source>支払いはありません</source>
+        <translation>No payments</translation>
+    </message>
+    <message>
+        <source>%1さん %2</source>
+        <translation>%1 %2</translation>
+    </message>
+    <message>
+        <source>合計 %1</source>
+        <translation>Total %1</translation>
+    </message>
+    <message>
+        <source>チップ枚数</source>
+        <translation>Chip count</translation>
+    </message>
+    <message>
+        <source>チップ</source>
+        <translation>Chips</translation>
+    </message>
+    <message>
+        <source>場代</source>
+        <translation>Table fee</translation>
+    </message>
+    <message>
+        <source>合計</source>
+        <translation>Total</translation>
+    </message>
+    <message>
+        <source>チップの合計が %1 枚です。合計が 0 になると反映できます。</source>
+        <translation>The chips add up to %1. They can be applied once they add up to 0.</translation>
+    </message>
+    <message>
+        <source>「チップを反映」で支払いに入ります。</source>
+        <translation>&quot;Apply chips&quot; adds them to the payments.</translation>
+    </message>
+    <message>
+        <source>チップの枚数を入力してください（勝ちは +、負けは −）。</source>
+        <translation>Enter the chip counts (won +, lost −).</translation>
+    </message>
+    <message>
+        <source>ザ！ネモラ！Vesk！！</source>
+        <translation>The! Nemora! Vesk!!</translation>
+    </message>
+    <message>
+        <source>コピーしました</source>
+        <translation>Copied</translation>
+    </message>
+</context>
+<context>
+    <name>vesk::ui::StatisticsModel</name>
+    <message>
+        <source>名前</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>半荘数</source>
+        <translation>Hanchan</translation>
+    </message>
+    <message>
+        <source>1位</source>
+        <translation>1st</translation>
+    </message>
+    <message>
+        <source>2位</source>
+        <translation>2nd</translation>
+    </message>
+    <message>
+        <source>3位</source>
+        <translation>3rd</translation>
+    </message>
+    <message>
+        <source>4位</source>
+        <translation>4th</translation>
+    </message>
+    <message>
+        <source>平均順位</source>
+        <translation>Avg rank</translation>
+    </message>
+    <message>
+        <source>トップ率</source>
+        <translation>Top %</translation>
+    </message>
+    <message>
+        <source>連対率</source>
+        <translation>Top 2 %</translation>
+    </message>
+    <message>
+        <source>ラス率</source>
+        <translation>Last %</translation>
+    </message>
+    <message>
+        <source>平均点</source>
+        <translation>Avg points</translation>
+    </message>
+    <message>
+        <source>収支</source>
+        <translation>Balance</translation>
+    </message>
+</context>
+<context>
+    <name>vesk::ui::StatisticsWindow</name>
+    <message>
+        <source>成績</source>
+        <translation>Stats</translation>
+    </message>
+    <message>
+        <source>出場した半荘だけで数えます。同点は上の順位を分け合います。</source>
+        <translation>Counts only the hanchan each played. Tied players share the higher place.</translation>
+    </message>
+</context>
+<context>
+    <name>vesk::ui::SummaryMenu</name>
+    <message>
+        <source>集計</source>
+        <translation>Totals</translation>
+    </message>
+    <message>
+        <source>精算</source>
+        <translation>Settle up</translation>
+    </message>
+    <message>
+        <source>成績</source>
+        <translation>Stats</translation>
+    </message>
+    <message>
+        <source>グラフ</source>
+        <translation>Chart</translation>
+    </message>
+    <message>
+        <source>書き出し</source>
+        <translation>Export</translation>
+    </message>
+    <message>
+        <source>表をコピー</source>
+        <translation>Copy table</translation>
+    </message>
+    <message>
+        <source>CSV で保存...</source>
+        <translation>Save as CSV...</translation>
+    </message>
+    <message>
+        <source>得点表を画像で保存...</source>
+        <translation>Save score table as image...</translation>
+    </message>
+    <message>
+        <source>グラフを画像で保存...</source>
+        <translation>Save chart as image...</translation>
+    </message>
+    <message>
+        <source>過去のセッション</source>
+        <translation>Past sessions</translation>
+    </message>
+    <message>
+        <source>通算成績</source>
+        <translation>Season stats</translation>
+    </message>
+    <message>
+        <source>Excel 用（BOM 付き UTF-8）の CSV で保存...</source>
+        <translation>Save CSV for Excel (UTF-8 with BOM)...</translation>
+    </message>
+</context>
+</TS>
