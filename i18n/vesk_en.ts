@@ -336,14 +336,6 @@ Please use that window. The program will now close.</translation>
         <translation>%1 → %2 %3</translation>
     </message>
     <message>
-        <source>※ %1さんの %2 は受け取る人がいません（収支の合計が %3 のため）</source>
-        <translation>* Nobody receives %2 from %1 (the balances add up to %3)</translation>
-    </message>
-    <message>
-        <source>※ %1さんの %2 は払う人がいません（収支の合計が %3 のため）</source>
-        <translation>* Nobody pays %1 the %2 (the balances add up to %3)</translation>
-    </message>
-    <message>
         <source>【収支】</source>
         <translation>[Balances]</translation>
     </message>
@@ -370,6 +362,46 @@ Please use that window. The program will now close.</translation>
     <message>
         <source>合計 %1</source>
         <translation>Total %1</translation>
+    </message>
+    <message>
+        <source>半荘 %1</source>
+        <translation>Hanchan %1</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source> ほか%1半荘</source>
+        <translation> and %1 more</translation>
+    </message>
+    <message>
+        <source>1位が同点のため、同点ルール「%1」では1位の取り分を受け取る人がいません</source>
+        <translation>first place was tied, and under tie rule &quot;%1&quot; no one takes first place&apos;s share</translation>
+    </message>
+    <message>
+        <source>ウマなしでは1位も点数どおりに精算するため、支払いと受け取りが釣り合いません</source>
+        <translation>with uma off first place is paid by its points too, so payments and receipts do not balance</translation>
+    </message>
+    <message>
+        <source>同点1位の2人の取り分を1円単位に丸めた端数です</source>
+        <translation>the yen left by rounding the two tied firsts&apos; shares</translation>
+    </message>
+    <message>
+        <source>収支の合計が0になりません</source>
+        <translation>the balances do not add up to 0</translation>
+    </message>
+    <message>
+        <source>※ 受け取る人のいないお金が %1 あります（誰の分でもありません）</source>
+        <translation>* %1 is received by no one (it belongs to no player)</translation>
+    </message>
+    <message>
+        <source>※ 払う人のいないお金が %1 あります（誰の分でもありません）</source>
+        <translation>* %1 is paid by no one (it belongs to no player)</translation>
+    </message>
+    <message>
+        <source>&#x3000;%1（%2）：%3</source>
+        <translation>  %1 (%2): %3</translation>
     </message>
 </context>
 <context>
@@ -1047,6 +1079,30 @@ Saved in: %2</translation>
     <message>
         <source>もう一度確認してください。</source>
         <translation>Please check them again.</translation>
+    </message>
+    <message>
+        <source>%1人 合計 ？ / %2（%3人目が数字ではありません）</source>
+        <translation>%1 players, total ? / %2 (player %3 is not a number)</translation>
+    </message>
+    <message>
+        <source>%1人 合計 %2（持ち点が数値ではありません）</source>
+        <translation>%1 players, total %2 (the starting points are not a number)</translation>
+    </message>
+    <message>
+        <source>%1人 合計 %2 / %3</source>
+        <translation>%1 players, total %2 / %3</translation>
+    </message>
+    <message>
+        <source>（あと %1）</source>
+        <translation> (%1 short)</translation>
+    </message>
+    <message>
+        <source>（%1 多い）</source>
+        <translation> (%1 over)</translation>
+    </message>
+    <message>
+        <source>（一致）</source>
+        <translation> (matches)</translation>
     </message>
 </context>
 <context>
