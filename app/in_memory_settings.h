@@ -23,7 +23,7 @@ public:
     const QString& startingPoints() const { return startingPoints_; }
     const QString& umaFirst() const { return umaFirst_; }
     const QString& umaSecond() const { return umaSecond_; }
-    bool umaOn() const { return umaOn_; }        // "設定する" selected
+    bool umaOn() const { return umaOn_; }           // "設定する" selected
     bool tieRuleOne() const { return tieRuleOne_; } // "２位が同点の時…" selected
 
     // True when any of names 1 to 4 is not the empty text (blanks count as a name).

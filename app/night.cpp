@@ -16,7 +16,9 @@ namespace {
 
 [[noreturn]] void throwTotalOutOfRange(int player)
 {
-    throw SettlementError(QCoreApplication::translate("vesk::Night", "プレーヤー%1の合計金額が計算できる範囲を超えました").arg(player));
+    throw SettlementError(QCoreApplication::translate(
+                              "vesk::Night", "プレーヤー%1の合計金額が計算できる範囲を超えました")
+                              .arg(player));
 }
 
 bool fits(qint64 yen)
@@ -28,9 +30,13 @@ bool fits(qint64 yen)
 [[noreturn, gnu::noinline]] void refuseNumber(int number, int previous)
 {
     if (number < 1)
-        throw SettlementError(QCoreApplication::translate("vesk::Night", "半荘番号 %1 は表に表示できません").arg(number));
-    throw SettlementError(
-        QCoreApplication::translate("vesk::Night", "半荘番号 %1 が前の半荘（%2）より大きくありません").arg(number).arg(previous));
+        throw SettlementError(
+            QCoreApplication::translate("vesk::Night", "半荘番号 %1 は表に表示できません")
+                .arg(number));
+    throw SettlementError(QCoreApplication::translate(
+                              "vesk::Night", "半荘番号 %1 が前の半荘（%2）より大きくありません")
+                              .arg(number)
+                              .arg(previous));
 }
 
 inline void checkNumber(int number, int previous)
@@ -170,7 +176,8 @@ Night RebuildScoreboard(SessionSettings settings, HouseRules house, QList<Hancha
     if (records.isEmpty())
         return night;
     if (!records.constFirst().isSentinel() || records.constFirst().scores != Scores{})
-        throw SettlementError(QCoreApplication::translate("vesk::Night", "点数ファイルの最初の行が 0,0,0,0,0,0,0 ではありません"));
+        throw SettlementError(QCoreApplication::translate(
+            "vesk::Night", "点数ファイルの最初の行が 0,0,0,0,0,0,0 ではありません"));
 
     const qsizetype count = records.size() - 1;
     night.results_.reserve(std::size_t(count));

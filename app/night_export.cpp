@@ -54,8 +54,8 @@ QString ScoreboardCsv(const Night& night)
     out += CrLf;
     for (int p = 1; p <= PlayerCount; ++p) {
         const auto total = night.balance(p);
-        out += QString::number(p) + QLatin1Char(',') + csvField(night.name(p)) +
-               QLatin1Char(',') + (total ? QString::number(*total) : QString());
+        out += QString::number(p) + QLatin1Char(',') + csvField(night.name(p)) + QLatin1Char(',') +
+               (total ? QString::number(*total) : QString());
         int column = 0;
         for (int h = 0; h < night.hanchanCount(); ++h) {
             const HanchanRecord& record = night.hanchan(h);

@@ -23,10 +23,10 @@ namespace vesk {
 
 Launcher DefaultLauncher()
 {
-    return [](const QString& program, const QStringList& arguments,
-              const QString& workingDirectory) {
-        return QProcess::startDetached(program, arguments, workingDirectory);
-    };
+    return
+        [](const QString& program, const QStringList& arguments, const QString& workingDirectory) {
+            return QProcess::startDetached(program, arguments, workingDirectory);
+        };
 }
 
 Terminator DefaultTerminator()
@@ -36,8 +36,7 @@ Terminator DefaultTerminator()
 
 QStringList SessionFileNames()
 {
-    return {SessionStore::settingsFileName(), SessionStore::scoreFileName(),
-            HouseRulesFileName()};
+    return {SessionStore::settingsFileName(), SessionStore::scoreFileName(), HouseRulesFileName()};
 }
 
 QString HanchanScoresText(const Night& night, int index)
@@ -116,9 +115,9 @@ QString Session::archivePreviousSession()
         const QString copy = QDir(target).filePath(QFileInfo(source).fileName());
         if (!QFile::copy(source, copy)) {
             removeTarget();
-            throw Error(tr("「%1」を「%2」に保存できないため、新規開始を中止しました。")
-                            .arg(QDir::toNativeSeparators(source),
-                                 QDir::toNativeSeparators(target)));
+            throw Error(
+                tr("「%1」を「%2」に保存できないため、新規開始を中止しました。")
+                    .arg(QDir::toNativeSeparators(source), QDir::toNativeSeparators(target)));
         }
     }
     return target;
@@ -394,8 +393,9 @@ void Session::RestartProgram()
         programFile_.isEmpty() ? QCoreApplication::applicationFilePath() : programFile_;
     const QString workingDirectory = QFileInfo(program).absolutePath();
     if (!launcher_ || !launcher_(program, QStringList(), workingDirectory)) {
-        throw Error(tr("プログラム「%1」を再起動できませんでした。変更はファイルに保存されています。")
-                        .arg(QDir::toNativeSeparators(program)));
+        throw Error(
+            tr("プログラム「%1」を再起動できませんでした。変更はファイルに保存されています。")
+                .arg(QDir::toNativeSeparators(program)));
     }
     if (terminator_)
         terminator_();

@@ -262,12 +262,15 @@ QString PaymentPlanText(const Night& night, const PaymentPlan& plan, const Unall
             if (night.settlesUp(p))
                 out += EndOfNightText(night, p) + QLatin1Char('\n');
         } else if (const auto total = night.balance(p)) {
-            out += QCoreApplication::translate("vesk::SettleUp", "%1さん %2").arg(night.displayName(p), YenText(*total)) + QLatin1Char('\n');
+            out += QCoreApplication::translate("vesk::SettleUp", "%1さん %2")
+                       .arg(night.displayName(p), YenText(*total)) +
+                   QLatin1Char('\n');
         }
     }
     out += QCoreApplication::translate("vesk::SettleUp", "【精算】") + QLatin1Char('\n');
     if (plan.payments.isEmpty())
-        out += QCoreApplication::translate("vesk::SettleUp", "支払いはありません") + QLatin1Char('\n');
+        out +=
+            QCoreApplication::translate("vesk::SettleUp", "支払いはありません") + QLatin1Char('\n');
     for (const Payment& payment : plan.payments)
         out += PaymentText(night, payment) + QLatin1Char('\n');
     for (const QString& line : UnallocatedTexts(night, unallocated))

@@ -7,7 +7,6 @@
 #include "store/number_text.h"
 
 #include <QLocale>
-
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>

@@ -75,8 +75,9 @@ bool loadSession(Session& session)
             return true;
         } catch (const StoreError& error) {
             if (error.kind() != StoreError::Kind::TornLine || round >= 2) {
-                ui::ShowErrorBox(nullptr, title(), error.message(),
-                                 QCoreApplication::translate("vesk::program", "プログラムを終了します。"));
+                ui::ShowErrorBox(
+                    nullptr, title(), error.message(),
+                    QCoreApplication::translate("vesk::program", "プログラムを終了します。"));
                 return false;
             }
             const QString question =
@@ -91,13 +92,15 @@ bool loadSession(Session& session)
                 SetTornLineAside(session.store(), error.file(), session.archiveFolder(),
                                  QDateTime::currentDateTime());
             } catch (const Error& failure) {
-                ui::ShowErrorBox(nullptr, title(), failure.message(),
-                                 QCoreApplication::translate("vesk::program", "プログラムを終了します。"));
+                ui::ShowErrorBox(
+                    nullptr, title(), failure.message(),
+                    QCoreApplication::translate("vesk::program", "プログラムを終了します。"));
                 return false;
             }
         } catch (const Error& error) {
-            ui::ShowErrorBox(nullptr, title(), error.message(),
-                             QCoreApplication::translate("vesk::program", "プログラムを終了します。"));
+            ui::ShowErrorBox(
+                nullptr, title(), error.message(),
+                QCoreApplication::translate("vesk::program", "プログラムを終了します。"));
             return false;
         }
     }

@@ -94,7 +94,10 @@ protected:
     const Stored* stored(int row, int column) const;
 
 private:
-    static quint64 key(int row, int column) { return (quint64(quint32(column)) << 8) | quint8(row); }
+    static quint64 key(int row, int column)
+    {
+        return (quint64(quint32(column)) << 8) | quint8(row);
+    }
     Stored* storedForWrite(int row, int column);
 
     int rows_;

@@ -436,9 +436,8 @@ bool settleUsualHanchan(const Scores& scores, const SettlementRules& rules,
     order(0, 2);
     order(1, 3);
     order(1, 2);
-    const std::array<qint32, 4> sorted{
-        scores[std::size_t(seat[0])], scores[std::size_t(seat[1])],
-        scores[std::size_t(seat[2])], scores[std::size_t(seat[3])]};
+    const std::array<qint32, 4> sorted{scores[std::size_t(seat[0])], scores[std::size_t(seat[1])],
+                                       scores[std::size_t(seat[2])], scores[std::size_t(seat[3])]};
     if (sorted[0] == sorted[1] || sorted[1] == sorted[2] || sorted[2] == sorted[3])
         return false;
 

@@ -309,8 +309,8 @@ QList<HanchanRecord> SessionStore::ParseScores(const QByteArray& bytes, const QS
         ++lineNumber;
         HanchanRecord record;
         if (const char* after = p; parseUsualLine(after, record)) {
-            if (filled == 0 ? record == HanchanRecord{}
-                            : record.number > out[filled - 1].number) [[likely]] {
+            if (filled == 0 ? record == HanchanRecord{} : record.number > out[filled - 1].number)
+                [[likely]] {
                 out[filled++] = record;
                 p = after;
                 continue;
@@ -335,10 +335,9 @@ QList<HanchanRecord> SessionStore::ParseScores(const QByteArray& bytes, const QS
             if (rest == end && filled > 0 && (tornPart.isEmpty() || tornPart == "\r"))
                 break;
             throw malformed(
-                filled == 0
-                    ? QCoreApplication::translate("vesk::SessionStore",
-                                                  "最初の行が 0,0,0,0,0,0,0 ではありません。")
-                    : QCoreApplication::translate("vesk::SessionStore", "空の行です。"));
+                filled == 0 ? QCoreApplication::translate(
+                                  "vesk::SessionStore", "最初の行が 0,0,0,0,0,0,0 ではありません。")
+                            : QCoreApplication::translate("vesk::SessionStore", "空の行です。"));
         }
 
         record = HanchanRecord{};

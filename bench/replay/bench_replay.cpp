@@ -8,7 +8,6 @@
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-
 #include <charconv>
 #include <cstdio>
 #include <map>
@@ -63,7 +62,8 @@ long long FloorChecksum(const char* path)
 
 void Floor(benchmark::State& state)
 {
-    const QByteArray path = SessionStore(folderFor(int(state.range(0)))).scoreFilePath().toLocal8Bit();
+    const QByteArray path =
+        SessionStore(folderFor(int(state.range(0)))).scoreFilePath().toLocal8Bit();
     for (auto _ : state)
         benchmark::DoNotOptimize(FloorChecksum(path.constData()));
     state.SetComplexityN(state.range(0));

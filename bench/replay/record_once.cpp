@@ -16,8 +16,7 @@ int main(int argc, char** argv)
     vesk::Session session(args[1]);
     session.LoadSession();
     if (args.contains(QStringLiteral("--record"))) {
-        const vesk::Scores scores{40000, 30000, 20000, 10000, vesk::AbsentScore,
-                                  vesk::AbsentScore};
+        const vesk::Scores scores{40000, 30000, 20000, 10000, vesk::AbsentScore, vesk::AbsentScore};
         session.RecordHanchan(scores, {});
     }
     std::printf("%d\n", session.night().hanchanCount());

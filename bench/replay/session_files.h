@@ -13,7 +13,7 @@ inline void WriteSession(const QString& folder, int hanchans)
     SessionStore store(folder);
     SessionSettings settings;
     settings.names = {QStringLiteral("東家"), QStringLiteral("南家"), QStringLiteral("西家"),
-                      QStringLiteral("北家"), QStringLiteral("五"), QStringLiteral("六")};
+                      QStringLiteral("北家"), QStringLiteral("五"),   QStringLiteral("六")};
     settings.tieRule = QStringLiteral("1");
     store.WriteSettings(settings);
 

@@ -32,8 +32,8 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint && !seen_ && watched->isWidgetType()
-            && static_cast<QWidget*>(watched)->window()->objectName() == u"Form1") {
+        if (event->type() == QEvent::Paint && !seen_ && watched->isWidgetType() &&
+            static_cast<QWidget*>(watched)->window()->objectName() == u"Form1") {
             seen_ = true;
             // Posted, so it runs once this whole paint (children included) is done.
             QTimer::singleShot(0, [] {

@@ -109,12 +109,16 @@ void TestNight::postSettlement_data()
     QTest::addColumn<std::optional<qint32>>("after");
 
     // Seat 1 of 40000, 30000, 20000, 10000 at the new-session settings wins 2000.
-    QTest::newRow("first hanchan of a player") << std::optional<qint32>() << 40000 << std::optional<qint32>(2000);
-    QTest::newRow("back to exactly 0") << std::optional<qint32>(-2000) << 40000 << std::optional<qint32>(0);
-    QTest::newRow("stays negative") << std::optional<qint32>(-3500) << 40000 << std::optional<qint32>(-1500);
+    QTest::newRow("first hanchan of a player")
+        << std::optional<qint32>() << 40000 << std::optional<qint32>(2000);
+    QTest::newRow("back to exactly 0")
+        << std::optional<qint32>(-2000) << 40000 << std::optional<qint32>(0);
+    QTest::newRow("stays negative")
+        << std::optional<qint32>(-3500) << 40000 << std::optional<qint32>(-1500);
     QTest::newRow("absent: untouched, even before the first hanchan")
         << std::optional<qint32>() << A << std::optional<qint32>();
-    QTest::newRow("absent: untouched") << std::optional<qint32>(-700) << A << std::optional<qint32>(-700);
+    QTest::newRow("absent: untouched")
+        << std::optional<qint32>(-700) << A << std::optional<qint32>(-700);
 }
 
 void TestNight::postSettlement()
@@ -164,8 +168,8 @@ void TestNight::scoreTableCells()
     for (int r = 1; r <= PlayerCount; ++r) {
         QCOMPARE(table.text(r, 1), stored[r - 1]);
         QCOMPARE(table.foreColour(r, 1), r == 2 ? ColourRed : ColourBlack);
-        QCOMPARE(table.number(r, 1), stored[r - 1].isEmpty() ? std::nullopt
-                                                             : std::optional(stored[r - 1].toInt()));
+        QCOMPARE(table.number(r, 1),
+                 stored[r - 1].isEmpty() ? std::nullopt : std::optional(stored[r - 1].toInt()));
         QVERIFY(table.isEmpty(r, 2));
         QCOMPARE(table.foreColour(r, 2), ColourBlack);
     }
@@ -187,7 +191,8 @@ void TestNight::scoreTableCells()
 
 void TestNight::scoreTableWidensFrom11OnAndNeverNarrows()
 {
-    QList<HanchanRecord> records = file(QList<Scores>(10, Scores{40000, 30000, 20000, 10000, A, A}));
+    QList<HanchanRecord> records =
+        file(QList<Scores>(10, Scores{40000, 30000, 20000, 10000, A, A}));
     Night night = RebuildScoreboard(SessionSettings{}, HouseRules{}, records);
     ScoreTable table(night);
     QCOMPARE(table.columnCount(), 11);
@@ -216,8 +221,9 @@ void TestNight::moneyTableCells()
 {
     SessionSettings settings;
     settings.names = {"東", "南", "西", "北", "", ""};
-    Night night = RebuildScoreboard(settings, HouseRules{}, file({{40000, 30000, 20000, 10000, A, A},
-                                                    {10000, 40000, 20000, 30000, A, A}}));
+    Night night = RebuildScoreboard(
+        settings, HouseRules{},
+        file({{40000, 30000, 20000, 10000, A, A}, {10000, 40000, 20000, 30000, A, A}}));
     ScoreTable scores(night);
     MoneyTable money(night);
     FormatScoreboard(scores, money);
@@ -263,12 +269,14 @@ void TestNight::sentinelOnlyNight()
     QCOMPARE(balanceTexts(money), QStringList(6, QString()));
     QCOMPARE(night.lastNumber(), 0);
     QCOMPARE(night.scoreRange(), std::nullopt);
-    QCOMPARE(RebuildScoreboard(SessionSettings{}, HouseRules{}, {}).records(), QList<HanchanRecord>{Sentinel});
+    QCOMPARE(RebuildScoreboard(SessionSettings{}, HouseRules{}, {}).records(),
+             QList<HanchanRecord>{Sentinel});
 }
 
 void TestNight::tablesSignalWhatChanged()
 {
-    Night night = RebuildScoreboard(SessionSettings{}, HouseRules{}, file({{40000, 30000, 20000, 10000, A, A}}));
+    Night night = RebuildScoreboard(SessionSettings{}, HouseRules{},
+                                    file({{40000, 30000, 20000, 10000, A, A}}));
     ScoreTable scores(night);
     MoneyTable money(night);
     QSignalSpy scoreCells(&scores, &CellGrid::cellChanged);
@@ -311,10 +319,13 @@ void TestNight::settingsAreConvertedWhenTheFirstHanchanIsSettled()
 {
     SessionSettings broken;
     broken.rate = QStringLiteral("abc");
-    const Night empty = RebuildScoreboard(broken, HouseRules{}, {Sentinel}); // nothing to settle yet
-    QVERIFY_THROWS_EXCEPTION(SettlementError, empty.settle({1, {40000, 30000, 20000, 10000, A, A}}));
+    const Night empty =
+        RebuildScoreboard(broken, HouseRules{}, {Sentinel}); // nothing to settle yet
     QVERIFY_THROWS_EXCEPTION(SettlementError,
-                             RebuildScoreboard(broken, HouseRules{}, file({{40000, 30000, 20000, 10000, A, A}})));
+                             empty.settle({1, {40000, 30000, 20000, 10000, A, A}}));
+    QVERIFY_THROWS_EXCEPTION(
+        SettlementError,
+        RebuildScoreboard(broken, HouseRules{}, file({{40000, 30000, 20000, 10000, A, A}})));
 }
 
 void TestNight::numbersMustGrowAlongTheFile_data()
@@ -333,7 +344,8 @@ void TestNight::numbersMustGrowAlongTheFile_data()
 void TestNight::numbersMustGrowAlongTheFile()
 {
     QFETCH(QList<HanchanRecord>, records);
-    QVERIFY_THROWS_EXCEPTION(SettlementError, RebuildScoreboard(SessionSettings{}, HouseRules{}, records));
+    QVERIFY_THROWS_EXCEPTION(SettlementError,
+                             RebuildScoreboard(SessionSettings{}, HouseRules{}, records));
 
     // Grown one hanchan at a time, a number that does not follow is refused the same way.
     const Scores s{40000, 30000, 20000, 10000, A, A};
@@ -346,7 +358,8 @@ void TestNight::numbersMustGrowAlongTheFile()
 void TestNight::numbersWithGapsAreLookedUp()
 {
     const Scores s{40000, 30000, 20000, 10000, A, A};
-    const Night night = RebuildScoreboard(SessionSettings{}, HouseRules{}, {Sentinel, {1, s}, {4, s}, {12, s}});
+    const Night night =
+        RebuildScoreboard(SessionSettings{}, HouseRules{}, {Sentinel, {1, s}, {4, s}, {12, s}});
     QCOMPARE(night.indexOfNumber(1), 0);
     QCOMPARE(night.indexOfNumber(4), 1);
     QCOMPARE(night.indexOfNumber(12), 2);

@@ -25,14 +25,15 @@ Night fixture()
     SessionSettings settings;
     settings.names = {u"Ａ"_s, u"Ｂ"_s, u"Ｃ"_s, u"Ｄ"_s, u"Ｅ"_s, u"Ｆ"_s};
     settings.tieRule = u"1"_s;
-    return RebuildScoreboard(settings, HouseRules{}, {
-                                     HanchanRecord{},
-                                     {1, {40000, 30000, 20000, 10000, X, X}},
-                                     {2, {X, 35000, 35000, 20000, 10000, X}},
-                                     {3, {30000, X, 25000, 25000, 20000, X}},
-                                     {4, {25000, 25000, 25000, 25000, X, X}},
-                                     {5, {10000, X, 30000, 30000, 30000, X}},
-                                 });
+    return RebuildScoreboard(settings, HouseRules{},
+                             {
+                                 HanchanRecord{},
+                                 {1, {40000, 30000, 20000, 10000, X, X}},
+                                 {2, {X, 35000, 35000, 20000, 10000, X}},
+                                 {3, {30000, X, 25000, 25000, 20000, X}},
+                                 {4, {25000, 25000, 25000, 25000, X, X}},
+                                 {5, {10000, X, 30000, 30000, 30000, X}},
+                             });
 }
 
 } // namespace
@@ -116,15 +117,16 @@ private Q_SLOTS:
     {
         SessionSettings settings;
         settings.names = {u"佐藤"_s, u"鈴\t木"_s, u"高橋"_s, u"田中"_s, QString(), QString()};
-        const Night night = RebuildScoreboard(settings, HouseRules{}, {HanchanRecord{},
-                                                         {1, {35600, 28300, 21000, 15100, X, X}},
-                                                         {2, {X, 50000, 66800, -16800, X, 0}}});
+        const Night night = RebuildScoreboard(settings, HouseRules{},
+                                              {HanchanRecord{},
+                                               {1, {35600, 28300, 21000, 15100, X, X}},
+                                               {2, {X, 50000, 66800, -16800, X, 0}}});
         QCOMPARE(ScoreboardTsv(night), u"名前\t収支\t半荘 1\t半荘 2\n"
-                                        "佐藤\t1700\t35600\t\n"
-                                        "鈴 木\t1450\t28300\t50000\n"
-                                        "高橋\t2600\t21000\t66800\n"
-                                        "田中\t-4000\t15100\t-16800\n"
-                                        "プレーヤー6\t-1750\t\t0\n"_s);
+                                       "佐藤\t1700\t35600\t\n"
+                                       "鈴 木\t1450\t28300\t50000\n"
+                                       "高橋\t2600\t21000\t66800\n"
+                                       "田中\t-4000\t15100\t-16800\n"
+                                       "プレーヤー6\t-1750\t\t0\n"_s);
     }
 
     void archiveListsNewestFirst()

@@ -7,8 +7,8 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
-#include <QSignalSpy>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <unistd.h>
@@ -41,9 +41,9 @@ QByteArray settingsBytes(const QStringList& names, const QString& rate = u"50"_s
 Scores pattern(int hanchan)
 {
     static const QList<Scores> patterns = {
-        {40000, 30000, 20000, 10000, 999, 999},   {999, 25000, 25000, 999, 30000, 20000},
-        {-16800, 999, 56800, 999, 30000, 30000},  {35000, 35000, 999, 15000, 15000, 999},
-        {0, 999, 999, 45000, 30000, 25000},       {999, 999, 50000, 30000, 12000, 8000},
+        {40000, 30000, 20000, 10000, 999, 999},  {999, 25000, 25000, 999, 30000, 20000},
+        {-16800, 999, 56800, 999, 30000, 30000}, {35000, 35000, 999, 15000, 15000, 999},
+        {0, 999, 999, 45000, 30000, 25000},      {999, 999, 50000, 30000, 12000, 8000},
         {61200, -5200, 24000, 999, 999, 20000},
     };
     return patterns[(hanchan - 1) % patterns.size()];
@@ -141,7 +141,10 @@ struct Reloaded {
     Session session;
 };
 
-bool runningAsRoot() { return ::geteuid() == 0; }
+bool runningAsRoot()
+{
+    return ::geteuid() == 0;
+}
 
 // Makes a folder take no new entry (its subfolders still do), or undoes that: permissions
 // for a user, the immutable flag for the superuser, whom permissions do not stop. False
@@ -149,9 +152,10 @@ bool runningAsRoot() { return ::geteuid() == 0; }
 bool lockFolder(const QString& path, bool locked)
 {
     if (!runningAsRoot()) {
-        return QFile::setPermissions(path, locked ? QFileDevice::ReadOwner | QFileDevice::ExeOwner
-                                                  : QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                        QFileDevice::ExeOwner);
+        return QFile::setPermissions(path, locked
+                                               ? QFileDevice::ReadOwner | QFileDevice::ExeOwner
+                                               : QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                     QFileDevice::ExeOwner);
     }
 #ifdef Q_OS_LINUX
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY);
@@ -258,14 +262,14 @@ void TestSession::loadSession_data()
         << settingsBytes(FourNames, u"50"_s, u"00"_s, u"0"_s) << FourNames
         << QStringList{u"50"_s, u"25000"_s, u"00"_s, u"0"_s} << true << false;
     QTest::newRow("tie rule 1: rule one")
-        << settingsBytes(FourNames, u"50"_s, u"500"_s, u"250"_s, u"1"_s) << FourNames
-        << defaults << true << true;
+        << settingsBytes(FourNames, u"50"_s, u"500"_s, u"250"_s, u"1"_s) << FourNames << defaults
+        << true << true;
     QTest::newRow("tie rule 2: rule zero stays")
-        << settingsBytes(FourNames, u"50"_s, u"500"_s, u"250"_s, u"2"_s) << FourNames
-        << defaults << true << false;
+        << settingsBytes(FourNames, u"50"_s, u"500"_s, u"250"_s, u"2"_s) << FourNames << defaults
+        << true << false;
     QTest::newRow("tie rule empty: rule zero stays")
-        << settingsBytes(FourNames, u"50"_s, u"500"_s, u"250"_s, QString()) << FourNames
-        << defaults << true << false;
+        << settingsBytes(FourNames, u"50"_s, u"500"_s, u"250"_s, QString()) << FourNames << defaults
+        << true << false;
 }
 
 void TestSession::loadSession()
@@ -477,8 +481,8 @@ void TestSession::startNewSession_failure()
     const QByteArray scoresBefore = readBytes(folder.scores());
 
     QVERIFY_THROWS_EXCEPTION(Error, session.StartNewSession());
-    QFile::setPermissions(folder.dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                 QFileDevice::ExeOwner);
+    QFile::setPermissions(folder.dir.path(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
     QCOMPARE(readBytes(folder.settings()), settingsBefore);
     if (!scoresReset) {
@@ -527,7 +531,7 @@ void TestSession::recordHanchan_typedText()
     session.LoadSession();
 
     const Scores scores = {score, 30000, 20000, 50000 - score, AbsentScore, AbsentScore};
-    const QStringList texts = {typed, u"30000"_s, u"20000"_s, QString::number(50000 - score),
+    const QStringList texts = {typed,     u"30000"_s, u"20000"_s, QString::number(50000 - score),
                                QString(), QString()};
     const HanchanRecord record = session.RecordHanchan(scores, texts);
 
@@ -542,8 +546,7 @@ void TestSession::recordHanchan_typedText()
 void TestSession::recordHanchan_matchesFreshStart()
 {
     Folder folder;
-    folder.write(settingsBytes(FourNames, u"50"_s, u"500"_s, u"250"_s, u"1"_s),
-                 NewScoresBytes);
+    folder.write(settingsBytes(FourNames, u"50"_s, u"500"_s, u"250"_s, u"1"_s), NewScoresBytes);
     Session session(folder.dir.path());
     session.LoadSession();
 
@@ -594,10 +597,10 @@ void TestSession::recordHanchan_refused_data()
     QTest::newRow("hanchan number would pass 32767")
         << settingsBytes(FourNames) << scoreFile(2) + scoreLine(32767, plain) << plain;
     QTest::newRow("score file gone") << settingsBytes(FourNames) << QByteArray() << plain;
-    QTest::newRow("score file malformed")
-        << settingsBytes(FourNames) << scoreFile(2) + "3,1,2\r\n" << plain;
-    QTest::newRow("rate not a number") << settingsBytes(FourNames, u"abc"_s) << scoreFile(2)
-                                       << plain;
+    QTest::newRow("score file malformed") << settingsBytes(FourNames) << scoreFile(2) + "3,1,2\r\n"
+                                          << plain;
+    QTest::newRow("rate not a number")
+        << settingsBytes(FourNames, u"abc"_s) << scoreFile(2) << plain;
     QTest::newRow("money beyond 32 bits")
         << settingsBytes(FourNames, u"10000"_s) << scoreFile(2)
         << Scores{1000000000, -999900000, 0, 0, AbsentScore, AbsentScore};
@@ -755,7 +758,8 @@ void TestSession::removeHanchan()
     QCOMPARE(readBytes(archive + u"/veskten.qrl"_s), scoreFile(hanchans));
     QCOMPARE(readBytes(archive + u"/veskini.qrl"_s), settings);
     QCOMPARE(archived.size(), 1);
-    QCOMPARE(archived[0][0].value<Session::ArchiveReason>(), Session::ArchiveReason::HanchanRemoved);
+    QCOMPARE(archived[0][0].value<Session::ArchiveReason>(),
+             Session::ArchiveReason::HanchanRemoved);
     QCOMPARE(archived[0][1].toString(), archive);
 
     // The board already shows what the next start will.

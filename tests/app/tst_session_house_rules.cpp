@@ -164,10 +164,10 @@ private Q_SLOTS:
                                                  session.store().ReadHanchanRecords());
         QCOMPARE(session.night().balances(), expected.balances());
         if (!house.isDefault()) {
-            QCOMPARE_NE(
-                session.night().balances(),
-                RebuildScoreboard(session.night().settings(), HouseRules{}, session.store().ReadHanchanRecords())
-                    .balances());
+            QCOMPARE_NE(session.night().balances(),
+                        RebuildScoreboard(session.night().settings(), HouseRules{},
+                                          session.store().ReadHanchanRecords())
+                            .balances());
         }
     }
 

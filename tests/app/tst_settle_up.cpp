@@ -182,8 +182,8 @@ private Q_SLOTS:
             settings, house, {HanchanRecord{}, {1, {35600, 28300, 21000, 15100, 999, 999}}});
         QCOMPARE(NightBalances(night), (YenBalances{1300, 200, -700, -800, 0, 0}));
 
-        const QString text = PaymentPlanText(night, PlanPayments(NightBalances(night)),
-                                             UnallocatedMoney(night));
+        const QString text =
+            PaymentPlanText(night, PlanPayments(NightBalances(night)), UnallocatedMoney(night));
         QCOMPARE(text, u"【収支】\n"
                        "佐藤さん 収支 ¥1700 チップ ¥-400 場代 ¥-200 合計 ¥1100\n"
                        "鈴木さん 収支 ¥200 チップ ¥0 場代 ¥-200 合計 ¥0\n"

@@ -16,7 +16,6 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QRandomGenerator>
-
 #include <cstdio>
 #include <unistd.h>
 
@@ -84,7 +83,8 @@ int main(int argc, char** argv)
         if (scores) {
             const bool rewrite = records.size() > 30 || rng.bounded(4) == 0;
             if (rewrite) {
-                QList<HanchanRecord> kept = records.mid(0, qMax(1, int(rng.bounded(records.size() + 1))));
+                QList<HanchanRecord> kept =
+                    records.mid(0, qMax(1, int(rng.bounded(records.size() + 1))));
                 for (qsizetype i = 1; i < kept.size(); ++i)
                     kept[i].scores[rng.bounded(PlayerCount)] = randomScore(rng);
                 for (const HanchanRecord& record : kept)

@@ -688,8 +688,8 @@ void TestSettleHanchan::shortcutAgreesWithEveryStep()
 {
     std::mt19937 random(20261213);
     const auto pick = [&](int n) { return int(random() % unsigned(n)); };
-    static constexpr qint32 near[] = {30000, 29900, 29100, 29000, 25000, 100, -100, -5300,
-                                      15100, 999000, -999000, 0, 64000, 35600, 28300};
+    static constexpr qint32 near[] = {30000, 29900,  29100,   29000, 25000, 100,   -100, -5300,
+                                      15100, 999000, -999000, 0,     64000, 35600, 28300};
     int fourPlayersSettled = 0;
     for (int k = 0; k < 300000; ++k) {
         Scores scores;

@@ -4,15 +4,13 @@
 // then shows an error box naming the folder, and keeps the files, the tables and what the
 // user typed; once the fault is gone the same action succeeds. Starting the program in such
 // a folder explains why it cannot start and leaves the folder as it was.
-#include "session_harness.h"
-
 #include "program/start_program.h"
+#include "session_harness.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QScopeGuard>
 #include <QTimer>
-
 #include <csignal>
 #include <fcntl.h>
 #include <linux/fs.h>
@@ -80,8 +78,9 @@ public:
             return QDir().mkdir(file());
         case Fault::FullDisk: {
             // Unbuffered and down to single bytes, so that not one byte is left free.
-            const int fd = ::open(path(QDir(folder_).filePath(QStringLiteral("filler"))).constData(),
-                                  O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            const int fd =
+                ::open(path(QDir(folder_).filePath(QStringLiteral("filler"))).constData(),
+                       O_WRONLY | O_CREAT | O_TRUNC, 0600);
             if (fd < 0)
                 return false;
             const QByteArray block(65536, 'x');
@@ -169,11 +168,16 @@ private:
 const char* FaultName(Fault fault)
 {
     switch (fault) {
-    case Fault::ReadOnlyFolder: return "read-only folder";
-    case Fault::ScoreFileIsFolder: return "score file is a folder";
-    case Fault::SettingsFileIsFolder: return "settings file is a folder";
-    case Fault::FullDisk: return "full disk";
-    case Fault::WriteFails: return "write fails";
+    case Fault::ReadOnlyFolder:
+        return "read-only folder";
+    case Fault::ScoreFileIsFolder:
+        return "score file is a folder";
+    case Fault::SettingsFileIsFolder:
+        return "settings file is a folder";
+    case Fault::FullDisk:
+        return "full disk";
+    case Fault::WriteFails:
+        return "write fails";
     }
     return "";
 }
@@ -189,8 +193,8 @@ struct ActionRun {
         switch (action) {
         case Action::RecordHanchan:
         case Action::CorrectHanchan: {
-            window = h.open(action == Action::RecordHanchan ? WindowId::ScoreEntry
-                                                            : WindowId::Editor);
+            window =
+                h.open(action == Action::RecordHanchan ? WindowId::ScoreEntry : WindowId::Editor);
             const QStringList scores = {"40000", "30000", "20000", "10000", "", ""};
             for (int p = 1; p <= PlayerCount; ++p)
                 Harness::type(Harness::edit(window, QStringLiteral("Text1(%1)").arg(p)),
@@ -200,8 +204,7 @@ struct ActionRun {
         }
         case Action::SaveSettings:
             window = h.open(WindowId::Settings);
-            Harness::type(Harness::edit(window, QStringLiteral("Text1(1)")),
-                          QStringLiteral("新"));
+            Harness::type(Harness::edit(window, QStringLiteral("Text1(1)")), QStringLiteral("新"));
             break;
         case Action::NewSession:
             window = h.windows.window(WindowId::Main);

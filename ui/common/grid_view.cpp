@@ -19,7 +19,7 @@ namespace vesk::ui {
 
 namespace {
 
-const QColor GridLineColour(0xc0, 0xc0, 0xc0);  // silver
+const QColor GridLineColour(0xc0, 0xc0, 0xc0);    // silver
 const QColor BeyondCellsColour(0x80, 0x80, 0x80); // the grey past the last row and column
 const QColor FixedLineColour(0x80, 0x80, 0x80);
 constexpr int DefaultColumnWidthTwips = 960;
@@ -84,8 +84,7 @@ QStyle* SharedGridLineStyle()
 // text drawn with the cell's own alignment, colour and font from the model.
 class FixedCellHeader : public QHeaderView {
 public:
-    FixedCellHeader(Qt::Orientation orientation, QWidget* parent)
-        : QHeaderView(orientation, parent)
+    FixedCellHeader(Qt::Orientation orientation, QWidget* parent) : QHeaderView(orientation, parent)
     {
         setSectionsClickable(false);
         setHighlightSections(false);
@@ -169,8 +168,8 @@ GridView::GridView(CellGridModel* model, QWidget* parent)
     setPalette(colours);
 
     corner_ = findChild<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly);
-    for (QWidget* target : {viewport(), horizontalHeader()->viewport(),
-                            verticalHeader()->viewport(), corner_}) {
+    for (QWidget* target :
+         {viewport(), horizontalHeader()->viewport(), verticalHeader()->viewport(), corner_}) {
         if (target)
             target->installEventFilter(this);
     }
@@ -403,8 +402,8 @@ void GridView::fitChangedHeaders(Qt::Orientation orientation, int first, int las
 
 bool GridView::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::MouseButtonDblClick
-        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+    if (event->type() == QEvent::MouseButtonDblClick &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         Q_EMIT gridDoubleClicked();
     } else if (event->type() == QEvent::Paint && watched == corner_) {
         paintCorner(corner_);

@@ -20,7 +20,7 @@ enum class WindowId {
     Chart,
     Archive,
     ArchiveViewer,
-    Rules, // "ルール詳細"
+    Rules,  // "ルール詳細"
     Season, // "通算成績"
 };
 

@@ -74,7 +74,7 @@ private:
     Session& session_;
     WindowRegistry& windows_;
     int displayed_ = 0;
-    HanchanRecord shown_; // the hanchan the fields were filled from
+    HanchanRecord shown_;                    // the hanchan the fields were filled from
     std::array<QString, PlayerCount> names_; // as read from the settings file
 
     QLabel* heading_ = nullptr;

@@ -1,11 +1,11 @@
 #include "main_window.h"
 
 #include "app/session.h"
-#include "ui/common/cell_grid_model.h"
-#include "ui/common/grid_view.h"
 #include "language_menu.h"
 #include "pictures.h"
+#include "ui/common/cell_grid_model.h"
 #include "ui/common/error_box.h"
+#include "ui/common/grid_view.h"
 #include "ui/common/look.h"
 #include "ui/common/window_registry.h"
 
@@ -58,9 +58,9 @@ MainWindow::MainWindow(WindowRegistry& windows, Session& session, QWidget* paren
     setWindowTitle(tr("ザ！ネモラ！Vesk！！"));
     setWindowIcon(ProgramIcon());
     setFont(UiFont(9));
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                   | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-                   | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
 
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));
@@ -118,8 +118,7 @@ void MainWindow::buildTables(QWidget* client)
     scoreView_->setObjectName(QStringLiteral("MSFlexGrid1"));
     scoreView_->setGeometry(InPixels(ScoreTableTwips));
 
-    connect(scoreView_, &GridView::gridDoubleClicked, this,
-            &MainWindow::onScoreTableDoubleClicked);
+    connect(scoreView_, &GridView::gridDoubleClicked, this, &MainWindow::onScoreTableDoubleClicked);
 
     // A right click on a hanchan's column, in the body or on its header, offers to correct
     // that hanchan.
@@ -178,23 +177,26 @@ void MainWindow::buildStatusBar()
     archiveNote_ = new QLabel(statusBar());
     archiveNote_->setObjectName(QStringLiteral("archiveNote"));
     statusBar()->addWidget(archiveNote_, 1);
-    connect(&session_, &Session::archived, this,
-            [this](Session::ArchiveReason reason, const QString& folder) {
-                switch (reason) {
-                case Session::ArchiveReason::NewSession:
-                    showArchiveNote(tr("前のセッションは 集計 › 過去のセッション に保存しました。"),
-                                    folder);
-                    break;
-                case Session::ArchiveReason::HanchanRemoved:
-                    showArchiveNote(tr("半荘を削除しました。削除前の記録は 集計 › 過去のセッション にあります。"),
-                                    folder);
-                    break;
-                case Session::ArchiveReason::SessionRestored:
-                    showArchiveNote(tr("再開しました。それまでの記録は 集計 › 過去のセッション にあります。"),
-                                    folder);
-                    break;
-                }
-            });
+    connect(
+        &session_, &Session::archived, this,
+        [this](Session::ArchiveReason reason, const QString& folder) {
+            switch (reason) {
+            case Session::ArchiveReason::NewSession:
+                showArchiveNote(tr("前のセッションは 集計 › 過去のセッション に保存しました。"),
+                                folder);
+                break;
+            case Session::ArchiveReason::HanchanRemoved:
+                showArchiveNote(
+                    tr("半荘を削除しました。削除前の記録は 集計 › 過去のセッション にあります。"),
+                    folder);
+                break;
+            case Session::ArchiveReason::SessionRestored:
+                showArchiveNote(
+                    tr("再開しました。それまでの記録は 集計 › 過去のセッション にあります。"),
+                    folder);
+                break;
+            }
+        });
 }
 
 void MainWindow::showArchiveNote(const QString& text, const QString& folder)

@@ -20,8 +20,7 @@ class SvgIconEngine : public QIconEngine {
 public:
     explicit SvgIconEngine(QString path) : path_(std::move(path)) {}
 
-    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
-               QIcon::State state) override
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
     {
         if (mode == QIcon::Disabled) {
             const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1;
@@ -68,12 +67,18 @@ private:
 QString PicturePath(Picture picture)
 {
     switch (picture) {
-    case Picture::NewSession: return QStringLiteral(":/vesk/main/command1.svg");
-    case Picture::Settings: return QStringLiteral(":/vesk/main/command2.svg");
-    case Picture::ScoreEntry: return QStringLiteral(":/vesk/main/command3.svg");
-    case Picture::SeatDraw: return QStringLiteral(":/vesk/main/command4.svg");
-    case Picture::TitleBanner: return QStringLiteral(":/vesk/main/banner.svg");
-    case Picture::ProgramIcon: return QStringLiteral(":/vesk/main/program_icon.svg");
+    case Picture::NewSession:
+        return QStringLiteral(":/vesk/main/command1.svg");
+    case Picture::Settings:
+        return QStringLiteral(":/vesk/main/command2.svg");
+    case Picture::ScoreEntry:
+        return QStringLiteral(":/vesk/main/command3.svg");
+    case Picture::SeatDraw:
+        return QStringLiteral(":/vesk/main/command4.svg");
+    case Picture::TitleBanner:
+        return QStringLiteral(":/vesk/main/banner.svg");
+    case Picture::ProgramIcon:
+        return QStringLiteral(":/vesk/main/program_icon.svg");
     }
     return {};
 }
@@ -81,9 +86,12 @@ QString PicturePath(Picture picture)
 QSize PictureSize(Picture picture)
 {
     switch (picture) {
-    case Picture::ScoreEntry: return {64, 32};
-    case Picture::TitleBanner: return {169, 50};
-    default: return {32, 32};
+    case Picture::ScoreEntry:
+        return {64, 32};
+    case Picture::TitleBanner:
+        return {169, 50};
+    default:
+        return {32, 32};
     }
 }
 

@@ -211,8 +211,8 @@ void SettingsDialog::buildControls()
 
     auto* players = MakeFrame(this, "Frame1", tr("プレーヤー名"), 120, 120, 6135, 975);
     for (int i = 0; i < 6; ++i) {
-        MakeLabel(players, ControlName("Label1", i), FullWidthDigit(i + 1),
-                  600 + 960 * i, DigitTop);
+        MakeLabel(players, ControlName("Label1", i), FullWidthDigit(i + 1), 600 + 960 * i,
+                  DigitTop);
         auto* edit = new QLineEdit(players);
         edit->setObjectName(ControlName("Text1", i + 1));
         edit->setFont(UiFont(BoxPoints));

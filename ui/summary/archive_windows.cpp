@@ -7,11 +7,11 @@
 #include "statistics_view.h"
 #include "summary_hub.h"
 #include "summary_windows.h"
+#include "ui/common/cell_grid_model.h"
 #include "ui/common/error_box.h"
+#include "ui/common/grid_view.h"
 #include "ui/common/look.h"
 #include "ui/common/window_registry.h"
-#include "ui/common/cell_grid_model.h"
-#include "ui/common/grid_view.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -44,9 +44,11 @@ bool writeFile(QWidget* parent, const QString& path, const QByteArray& bytes)
         WriteWholeFile(path, bytes);
         return true;
     } catch (const StoreError& error) {
-        ShowErrorBox(parent, title(),
-                     QCoreApplication::translate("vesk::ui::Export", "「%1」に書き出せませんでした。").arg(QDir::toNativeSeparators(path)),
-                     error.detail());
+        ShowErrorBox(
+            parent, title(),
+            QCoreApplication::translate("vesk::ui::Export", "「%1」に書き出せませんでした。")
+                .arg(QDir::toNativeSeparators(path)),
+            error.detail());
         return false;
     }
 }
@@ -57,9 +59,11 @@ bool saveImage(QWidget* parent, const QString& path, const QImage& image)
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     if (!image.save(&buffer, "PNG")) {
-        ShowErrorBox(parent, title(),
-                     QCoreApplication::translate("vesk::ui::Export", "「%1」に書き出せませんでした。").arg(QDir::toNativeSeparators(path)),
-                     QCoreApplication::translate("vesk::ui::Export", "画像を作れませんでした。"));
+        ShowErrorBox(
+            parent, title(),
+            QCoreApplication::translate("vesk::ui::Export", "「%1」に書き出せませんでした。")
+                .arg(QDir::toNativeSeparators(path)),
+            QCoreApplication::translate("vesk::ui::Export", "画像を作れませんでした。"));
         return false;
     }
     return writeFile(parent, path, bytes);
@@ -113,16 +117,20 @@ bool SaveScoreboardCsv(SummaryHub& hub, QWidget* parent, CsvFlavour flavour)
 bool SaveScoreboardImage(SummaryHub& hub, QWidget* parent)
 {
     const Night& night = hub.night();
-    const QString path = choosePath(hub, parent, QCoreApplication::translate("vesk::ui::Export", "得点表を画像で保存"), QStringLiteral("-table"),
-                                    QStringLiteral("png"), QCoreApplication::translate("vesk::ui::Export", "PNG 画像 (*.png)"));
+    const QString path = choosePath(
+        hub, parent, QCoreApplication::translate("vesk::ui::Export", "得点表を画像で保存"),
+        QStringLiteral("-table"), QStringLiteral("png"),
+        QCoreApplication::translate("vesk::ui::Export", "PNG 画像 (*.png)"));
     return !path.isEmpty() && saveImage(parent, path, RenderScoreboard(night));
 }
 
 bool SaveChartImage(SummaryHub& hub, QWidget* parent)
 {
     const Night& night = hub.night();
-    const QString path = choosePath(hub, parent, QCoreApplication::translate("vesk::ui::Export", "グラフを画像で保存"), QStringLiteral("-chart"),
-                                    QStringLiteral("png"), QCoreApplication::translate("vesk::ui::Export", "PNG 画像 (*.png)"));
+    const QString path = choosePath(
+        hub, parent, QCoreApplication::translate("vesk::ui::Export", "グラフを画像で保存"),
+        QStringLiteral("-chart"), QStringLiteral("png"),
+        QCoreApplication::translate("vesk::ui::Export", "PNG 画像 (*.png)"));
     if (path.isEmpty())
         return false;
     BalanceChart chart;

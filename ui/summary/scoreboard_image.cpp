@@ -72,7 +72,8 @@ QImage RenderScoreboard(const Night& night)
     const int first = std::max(0, count - ScoreboardImageMaxHanchans);
 
     // Column widths from the widest text they hold.
-    int nameWidth = fm.horizontalAdvance(QCoreApplication::translate("vesk::ui::ScoreboardImage", "金額"));
+    int nameWidth =
+        fm.horizontalAdvance(QCoreApplication::translate("vesk::ui::ScoreboardImage", "金額"));
     for (const int p : players)
         nameWidth = std::max(nameWidth, fm.horizontalAdvance(night.displayName(p)));
     nameWidth += 2 * Padding;
@@ -87,8 +88,7 @@ QImage RenderScoreboard(const Night& night)
             columnWidth, fm.horizontalAdvance(ScoreTable::HeaderText(night.hanchan(h).number)));
         for (const int p : players)
             columnWidth =
-                std::max(columnWidth,
-                         fm.horizontalAdvance(scoreText(night.hanchan(h), p)));
+                std::max(columnWidth, fm.horizontalAdvance(scoreText(night.hanchan(h), p)));
     }
     columnWidth += 2 * Padding;
     const int rowHeight = fm.height() + 10;
@@ -123,7 +123,10 @@ QImage RenderScoreboard(const Night& night)
 
     const QString title = QCoreApplication::translate("vesk::ui::ScoreboardImage", "収支");
     const QString scoresTitle =
-        first > 0 ? QCoreApplication::translate("vesk::ui::ScoreboardImage", "点数（最新の %1 半荘）").arg(count - first) : QCoreApplication::translate("vesk::ui::ScoreboardImage", "点数");
+        first > 0
+            ? QCoreApplication::translate("vesk::ui::ScoreboardImage", "点数（最新の %1 半荘）")
+                  .arg(count - first)
+            : QCoreApplication::translate("vesk::ui::ScoreboardImage", "点数");
     const int moneyWidth = nameWidth + int(players.size()) * columnWidth;
     const int blockWidth = nameWidth + std::min(BlockColumns, count - first) * columnWidth;
     const int width = 2 * Margin + std::max({moneyWidth, blockWidth,

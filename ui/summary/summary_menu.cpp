@@ -38,33 +38,47 @@ QMenu* AddSummaryMenu(QMenuBar* bar, WindowRegistry& windows, Session& session)
 
     QWidget* owner = bar->window();
     auto show = [&windows](WindowId id) { return [&windows, id] { windows.show(id); }; };
-    QObject::connect(AddMenuItem(menu, "settle", QCoreApplication::translate("vesk::ui::SummaryMenu", "精算")), &QAction::triggered, menu,
-                     show(WindowId::Settlement));
-    QObject::connect(AddMenuItem(menu, "stats", QCoreApplication::translate("vesk::ui::SummaryMenu", "成績")), &QAction::triggered, menu,
-                     show(WindowId::Statistics));
-    QObject::connect(AddMenuItem(menu, "graph", QCoreApplication::translate("vesk::ui::SummaryMenu", "グラフ")), &QAction::triggered, menu,
-                     show(WindowId::Chart));
+    QObject::connect(
+        AddMenuItem(menu, "settle", QCoreApplication::translate("vesk::ui::SummaryMenu", "精算")),
+        &QAction::triggered, menu, show(WindowId::Settlement));
+    QObject::connect(
+        AddMenuItem(menu, "stats", QCoreApplication::translate("vesk::ui::SummaryMenu", "成績")),
+        &QAction::triggered, menu, show(WindowId::Statistics));
+    QObject::connect(
+        AddMenuItem(menu, "graph", QCoreApplication::translate("vesk::ui::SummaryMenu", "グラフ")),
+        &QAction::triggered, menu, show(WindowId::Chart));
 
-    QMenu* exports = menu->addMenu(QCoreApplication::translate("vesk::ui::SummaryMenu", "書き出し"));
+    QMenu* exports =
+        menu->addMenu(QCoreApplication::translate("vesk::ui::SummaryMenu", "書き出し"));
     exports->setObjectName(QStringLiteral("export"));
-    QObject::connect(AddMenuItem(exports, "copytable", QCoreApplication::translate("vesk::ui::SummaryMenu", "表をコピー")), &QAction::triggered, menu,
-                     [&hub, owner] { CopyScoreboardText(hub, owner); });
-    QObject::connect(AddMenuItem(exports, "savecsv", QCoreApplication::translate("vesk::ui::SummaryMenu", "CSV で保存...")), &QAction::triggered, menu,
-                     [&hub, owner] { SaveScoreboardCsv(hub, owner); });
+    QObject::connect(
+        AddMenuItem(exports, "copytable",
+                    QCoreApplication::translate("vesk::ui::SummaryMenu", "表をコピー")),
+        &QAction::triggered, menu, [&hub, owner] { CopyScoreboardText(hub, owner); });
+    QObject::connect(
+        AddMenuItem(exports, "savecsv",
+                    QCoreApplication::translate("vesk::ui::SummaryMenu", "CSV で保存...")),
+        &QAction::triggered, menu, [&hub, owner] { SaveScoreboardCsv(hub, owner); });
     QObject::connect(
         AddMenuItem(exports, "saveexcelcsv",
                     QCoreApplication::translate("vesk::ui::SummaryMenu",
                                                 "Excel 用（BOM 付き UTF-8）の CSV で保存...")),
         &QAction::triggered, menu,
         [&hub, owner] { SaveScoreboardCsv(hub, owner, CsvFlavour::Excel); });
-    QObject::connect(AddMenuItem(exports, "savetable", QCoreApplication::translate("vesk::ui::SummaryMenu", "得点表を画像で保存...")),
-                     &QAction::triggered, menu, [&hub, owner] { SaveScoreboardImage(hub, owner); });
-    QObject::connect(AddMenuItem(exports, "savegraph", QCoreApplication::translate("vesk::ui::SummaryMenu", "グラフを画像で保存...")),
-                     &QAction::triggered, menu, [&hub, owner] { SaveChartImage(hub, owner); });
+    QObject::connect(
+        AddMenuItem(exports, "savetable",
+                    QCoreApplication::translate("vesk::ui::SummaryMenu", "得点表を画像で保存...")),
+        &QAction::triggered, menu, [&hub, owner] { SaveScoreboardImage(hub, owner); });
+    QObject::connect(
+        AddMenuItem(exports, "savegraph",
+                    QCoreApplication::translate("vesk::ui::SummaryMenu", "グラフを画像で保存...")),
+        &QAction::triggered, menu, [&hub, owner] { SaveChartImage(hub, owner); });
 
     menu->addSeparator();
-    QObject::connect(AddMenuItem(menu, "archive", QCoreApplication::translate("vesk::ui::SummaryMenu", "過去のセッション")), &QAction::triggered, menu,
-                     show(WindowId::Archive));
+    QObject::connect(
+        AddMenuItem(menu, "archive",
+                    QCoreApplication::translate("vesk::ui::SummaryMenu", "過去のセッション")),
+        &QAction::triggered, menu, show(WindowId::Archive));
     QObject::connect(AddMenuItem(menu, "season",
                                  QCoreApplication::translate("vesk::ui::SummaryMenu", "通算成績")),
                      &QAction::triggered, menu, show(WindowId::Season));

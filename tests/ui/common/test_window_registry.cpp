@@ -53,8 +53,10 @@ private Q_SLOTS:
     void errorBoxJoinsTextsWithABlankLine()
     {
         QList<ShownBox> shown;
-        const auto previous = SetBoxInterceptorForTesting([&](const ShownBox& b) { shown.append(b); });
-        ShowErrorBox(nullptr, QStringLiteral("ネモラＶｅｓｋ！"), QStringLiteral("一"), QStringLiteral("二"));
+        const auto previous =
+            SetBoxInterceptorForTesting([&](const ShownBox& b) { shown.append(b); });
+        ShowErrorBox(nullptr, QStringLiteral("ネモラＶｅｓｋ！"), QStringLiteral("一"),
+                     QStringLiteral("二"));
         SetBoxInterceptorForTesting(previous);
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown[0].icon, BoxIcon::Error);

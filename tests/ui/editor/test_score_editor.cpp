@@ -494,7 +494,8 @@ void TestScoreEditor::saveRefusedBySession_data()
     QTest::newRow("the hanchan shown was changed on disk")
         << three + SessionStore::FormatRecord({3, {100000, 0, 0, 0, AbsentScore, AbsentScore}})
         << QStringLiteral("エディタ");
-    QTest::newRow("the file is shorter than the hanchan shown") << three << QStringLiteral("第3半荘");
+    QTest::newRow("the file is shorter than the hanchan shown")
+        << three << QStringLiteral("第3半荘");
 }
 
 void TestScoreEditor::saveRefusedBySession()
@@ -702,10 +703,10 @@ void TestScoreEditor::deleteButton()
     QCOMPARE(f.boxes[0].icon, BoxIcon::Question);
     QCOMPARE(f.boxes[0].title, Title);
     const HanchanRecord gone = Hanchan(shown);
-    QVERIFY2(f.boxes[0].text.startsWith(QStringLiteral("第%1半荘を削除します。\n\n東 %2\u3000")
-                                            .arg(shown)
-                                            .arg(gone.scores[0])),
-             qPrintable(f.boxes[0].text));
+    QVERIFY2(
+        f.boxes[0].text.startsWith(
+            QStringLiteral("第%1半荘を削除します。\n\n東 %2\u3000").arg(shown).arg(gone.scores[0])),
+        qPrintable(f.boxes[0].text));
     QCOMPARE(f.boxes[0].text.contains(QStringLiteral("繰り上がります")), shown < hanchans);
     if (changedOnDisk) {
         QCOMPARE(f.boxes[1].icon, BoxIcon::Error);

@@ -1,7 +1,7 @@
 // Widget tests of the score-entry dialog: real buttons clicked, real fields typed into, on
 // a session in a temporary folder. The main window is a plain stand-in named "Form1".
-#include "app/session.h"
 #include "app/night.h"
+#include "app/session.h"
 #include "ui/common/error_box.h"
 #include "ui/common/window_registry.h"
 #include "ui/wiring.h"
@@ -29,7 +29,7 @@ SessionSettings FourPlusOne()
 {
     SessionSettings settings;
     settings.names = {QStringLiteral("東家"), QStringLiteral("南家"), QStringLiteral("西家"),
-                      QStringLiteral("北家"), QStringLiteral("白"), QString()};
+                      QStringLiteral("北家"), QStringLiteral("白"),   QString()};
     return settings;
 }
 
@@ -147,7 +147,8 @@ QPushButton* TestScoreEntryDialog::button(const QString& objectName)
 QPushButton* TestScoreEntryDialog::key(const QString& caption)
 {
     for (int index = 0; index <= 29; ++index) {
-        auto* candidate = dialog()->findChild<QPushButton*>(QStringLiteral("Command2(%1)").arg(index));
+        auto* candidate =
+            dialog()->findChild<QPushButton*>(QStringLiteral("Command2(%1)").arg(index));
         if (candidate && candidate->text() == caption)
             return candidate;
     }
@@ -216,8 +217,8 @@ void TestScoreEntryDialog::tabOrderRunsThroughFieldsThenOk()
 {
     start();
     QTRY_COMPARE(QApplication::focusWidget(), field(1));
-    const QStringList expected = {"Text1(2)", "Text1(3)", "Text1(4)", "Text1(5)", "Command1",
-                                  "Command2(0)"};
+    const QStringList expected = {"Text1(2)", "Text1(3)", "Text1(4)",
+                                  "Text1(5)", "Command1", "Command2(0)"};
     for (const QString& name : expected) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget()->objectName(), name);
@@ -229,17 +230,28 @@ void TestScoreEntryDialog::keypadComposes_data()
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QString>("shown");
 
-    QTest::newRow("fresh dialog shows 0") << "" << "0";
-    QTest::newRow("sign on 0 changes nothing") << "+/-" << "0";
-    QTest::newRow("three positions add up") << "10000 6000 800" << "16800";
-    QTest::newRow("sign puts a minus in front") << "10000 6000 800 +/-" << "-16800";
-    QTest::newRow("sign twice removes it") << "10000 6000 800 +/- +/-" << "16800";
-    QTest::newRow("a position replaces, never adds") << "10000 30000" << "30000";
-    QTest::newRow("hundreds replace too") << "100 900 200" << "200";
-    QTest::newRow("clear resets a negative value") << "10000 6000 800 +/- clear" << "0";
-    QTest::newRow("clear also drops the sign") << "10000 6000 800 +/- clear 1000" << "1000";
-    QTest::newRow("sign after clear changes nothing") << "10000 +/- clear +/-" << "0";
-    QTest::newRow("largest composable value") << "90000 9000 900 +/-" << "-99900";
+    QTest::newRow("fresh dialog shows 0") << ""
+                                          << "0";
+    QTest::newRow("sign on 0 changes nothing") << "+/-"
+                                               << "0";
+    QTest::newRow("three positions add up") << "10000 6000 800"
+                                            << "16800";
+    QTest::newRow("sign puts a minus in front") << "10000 6000 800 +/-"
+                                                << "-16800";
+    QTest::newRow("sign twice removes it") << "10000 6000 800 +/- +/-"
+                                           << "16800";
+    QTest::newRow("a position replaces, never adds") << "10000 30000"
+                                                     << "30000";
+    QTest::newRow("hundreds replace too") << "100 900 200"
+                                          << "200";
+    QTest::newRow("clear resets a negative value") << "10000 6000 800 +/- clear"
+                                                   << "0";
+    QTest::newRow("clear also drops the sign") << "10000 6000 800 +/- clear 1000"
+                                               << "1000";
+    QTest::newRow("sign after clear changes nothing") << "10000 +/- clear +/-"
+                                                      << "0";
+    QTest::newRow("largest composable value") << "90000 9000 900 +/-"
+                                              << "-99900";
 }
 
 void TestScoreEntryDialog::keypadComposes()
@@ -318,8 +330,7 @@ void TestScoreEntryDialog::okRecordsAcceptedSum_data()
         << QStringList{"30000", "25000", "20000", "15000", "10000", ""};
     QTest::newRow("one field holds the whole target")
         << "25000" << QStringList{"", "", "100000", "", "", ""}
-        << QByteArray("1,999,999,100000,999,999,999")
-        << QStringList{"", "", "100000", "", "", ""};
+        << QByteArray("1,999,999,100000,999,999,999") << QStringList{"", "", "100000", "", "", ""};
     QTest::newRow("leading zero shown as typed, stored as the number")
         << "25000" << QStringList{"016800", "33200", "25000", "25000", "", ""}
         << QByteArray("1,16800,33200,25000,25000,999,999")
@@ -381,9 +392,9 @@ void TestScoreEntryDialog::okRefusesAndChangesNothing_data()
     QTest::newRow("decimal point")
         << "25000" << QStringList{"40000", "30000", "20000", "9999.5", "", ""}
         << QStringList{"4人目（北家）"};
-    QTest::newRow("lone minus")
-        << "25000" << QStringList{"40000", "30000", "20000", "10000", "-", ""}
-        << QStringList{"5人目（白）"};
+    QTest::newRow("lone minus") << "25000"
+                                << QStringList{"40000", "30000", "20000", "10000", "-", ""}
+                                << QStringList{"5人目（白）"};
     QTest::newRow("999 would read back as absent")
         << "25000" << QStringList{"40000", "30000", "20000", "9001", "999", ""}
         << QStringList{"5人目（白）", "999"};
@@ -522,12 +533,9 @@ void TestScoreEntryDialog::balancesEqualRebuildFromFile()
     start(settings);
 
     const QList<QStringList> hanchans = {
-        {"30000", "30000", "20000", "20000", "", ""},
-        {"40000", "", "30000", "20000", "", "10000"},
-        {"-5000", "45000", "35000", "25000", "", ""},
-        {"", "30000", "25000", "25000", "20000", ""},
-        {"25000", "25000", "25000", "25000", "", ""},
-        {"", "", "52300", "31200", "-3500", "20000"},
+        {"30000", "30000", "20000", "20000", "", ""}, {"40000", "", "30000", "20000", "", "10000"},
+        {"-5000", "45000", "35000", "25000", "", ""}, {"", "30000", "25000", "25000", "20000", ""},
+        {"25000", "25000", "25000", "25000", "", ""}, {"", "", "52300", "31200", "-3500", "20000"},
     };
     for (const QStringList& hanchan : hanchans) {
         enter(hanchan);
@@ -554,7 +562,8 @@ void TestScoreEntryDialog::balancesEqualRebuildFromFile()
         QCOMPARE(session_->moneyTable().text(1, player), rebuiltMoney.text(1, player));
         QCOMPARE(session_->moneyTable().foreColour(1, player), rebuiltMoney.foreColour(1, player));
         for (int column = 1; column <= 7; ++column) {
-            QCOMPARE(session_->scoreTable().text(player, column), rebuiltScores.text(player, column));
+            QCOMPARE(session_->scoreTable().text(player, column),
+                     rebuiltScores.text(player, column));
             QCOMPARE(session_->scoreTable().foreColour(player, column),
                      rebuiltScores.foreColour(player, column));
         }
@@ -644,7 +653,8 @@ void TestScoreEntryDialog::namesFollowTheSettingsWhenShownAgain()
     session_->SaveSettings(next);
 
     windows_->show(WindowId::ScoreEntry);
-    QCOMPARE(dialog()->findChild<QLabel*>(QStringLiteral("Label1(1)"))->text(), QStringLiteral("一"));
+    QCOMPARE(dialog()->findChild<QLabel*>(QStringLiteral("Label1(1)"))->text(),
+             QStringLiteral("一"));
     QVERIFY(!field(5)->isVisible());
     QVERIFY(field(5)->text().isEmpty()); // a hidden field counts as absent
     QVERIFY(field(6)->isVisible());

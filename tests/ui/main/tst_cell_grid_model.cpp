@@ -92,11 +92,15 @@ void TestCellGridModel::init()
     QVERIFY(dir_->isValid());
     SessionStore store(dir_->path());
     SessionSettings settings;
-    settings.names = {QStringLiteral("東家"), QStringLiteral("南家"), QStringLiteral("西家"),
-                      QStringLiteral("北家"), QString(), QString()};
+    settings.names = {QStringLiteral("東家"),
+                      QStringLiteral("南家"),
+                      QStringLiteral("西家"),
+                      QStringLiteral("北家"),
+                      QString(),
+                      QString()};
     store.WriteSettings(settings);
-    store.RewriteScoreFile({HanchanRecord{},
-                            {1, {50000, 35000, 20000, -5000, AbsentScore, AbsentScore}}});
+    store.RewriteScoreFile(
+        {HanchanRecord{}, {1, {50000, 35000, 20000, -5000, AbsentScore, AbsentScore}}});
     session_ = std::make_unique<Session>(dir_->path());
     session_->LoadSession();
     scores_ = std::make_unique<CellGridModel>(session_->scoreTable(), UiFont(9));
@@ -146,18 +150,18 @@ void TestCellGridModel::cellLooks_data()
     const QColor red(255, 0, 0);
     const QString yen(QChar(0x00A5));
 
-    QTest::newRow("score right-aligned, black") << false << Part::Body << 0 << 0 << "50000"
-                                                << right << black << 9.0;
-    QTest::newRow("negative score red") << false << Part::Body << 3 << 0 << "-5000" << right << red
-                                        << 9.0;
-    QTest::newRow("hanchan header centred") << false << Part::ColumnHeader << 0 << 2 << "半荘 3"
-                                            << centre << black << 9.0;
+    QTest::newRow("score right-aligned, black")
+        << false << Part::Body << 0 << 0 << "50000" << right << black << 9.0;
+    QTest::newRow("negative score red")
+        << false << Part::Body << 3 << 0 << "-5000" << right << red << 9.0;
+    QTest::newRow("hanchan header centred")
+        << false << Part::ColumnHeader << 0 << 2 << "半荘 3" << centre << black << 9.0;
     QTest::newRow("name centred") << false << Part::RowHeader << 1 << 0 << "南家" << centre << black
                                   << 9.0;
-    QTest::newRow("balance with yen sign, 10 pt") << true << Part::Body << 0 << 0 << yen << right
-                                                  << black << 10.0;
-    QTest::newRow("negative balance red") << true << Part::Body << 0 << 3 << yen + u'-' << right
-                                          << red << 10.0;
+    QTest::newRow("balance with yen sign, 10 pt")
+        << true << Part::Body << 0 << 0 << yen << right << black << 10.0;
+    QTest::newRow("negative balance red")
+        << true << Part::Body << 0 << 3 << yen + u'-' << right << red << 10.0;
     QTest::newRow("金額 centred") << true << Part::RowHeader << 0 << 0 << "金額" << centre << black
                                   << 9.0;
 }
@@ -176,9 +180,12 @@ void TestCellGridModel::cellLooks()
     const CellGridModel& model = moneyTable ? *money_ : *scores_;
     const auto value = [&](int role) {
         switch (part) {
-        case Part::Body: return model.index(row, column).data(role);
-        case Part::ColumnHeader: return model.headerData(column, Qt::Horizontal, role);
-        case Part::RowHeader: return model.headerData(row, Qt::Vertical, role);
+        case Part::Body:
+            return model.index(row, column).data(role);
+        case Part::ColumnHeader:
+            return model.headerData(column, Qt::Horizontal, role);
+        case Part::RowHeader:
+            return model.headerData(row, Qt::Vertical, role);
         }
         return QVariant();
     };

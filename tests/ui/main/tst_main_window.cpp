@@ -6,7 +6,6 @@
 #include "ui/common/grid_view.h"
 #include "ui/common/look.h"
 #include "ui/common/window_registry.h"
-#include "ui/common/grid_view.h"
 #include "ui/editor/score_editor.h"
 #include "ui/main/main_window.h"
 #include "ui/wiring.h"
@@ -24,10 +23,10 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QStatusBar>
-#include <QTimer>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 #include <memory>
 
@@ -106,9 +105,11 @@ private:
 // The archive folder a removal or new session made last.
 QString TestMainWindow::newestArchive() const
 {
-    QStringList names = QDir(session_->archiveFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    QStringList names =
+        QDir(session_->archiveFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     names.sort();
-    return names.isEmpty() ? QString() : QDir(session_->archiveFolder()).filePath(names.constLast());
+    return names.isEmpty() ? QString()
+                           : QDir(session_->archiveFolder()).filePath(names.constLast());
 }
 
 void TestMainWindow::init()
@@ -217,8 +218,8 @@ void TestMainWindow::doubleClickRule_data()
 
     QTest::newRow("no names: settings, main hidden") << none << Spot::ScoreCell << "Form2" << false;
     QTest::newRow("only name 3: score entry") << thirdOnly << Spot::ScoreCell << "Form3" << true;
-    QTest::newRow("names 5 and 6 do not count") << fifthAndSixthOnly << Spot::ScoreCell << "Form2"
-                                               << false;
+    QTest::newRow("names 5 and 6 do not count")
+        << fifthAndSixthOnly << Spot::ScoreCell << "Form2" << false;
     QTest::newRow("a blank name counts") << blankFourth << Spot::ScoreCell << "Form3" << true;
     QTest::newRow("header row, no names") << none << Spot::HeaderRow << "Form2" << false;
     QTest::newRow("header row, a name") << thirdOnly << Spot::HeaderRow << "Form3" << true;
@@ -726,16 +727,17 @@ void TestMainWindow::archiveNoteSaysWhereItWent()
     // Below the client area, which keeps its size, and wide enough for the whole line.
     QCOMPARE(main()->centralWidget()->size(), TwipsSize(6780, 4290));
     QVERIFY(main()->statusBar()->geometry().top() >= main()->centralWidget()->geometry().bottom());
-    QVERIFY2(note->width() >= note->sizeHint().width(),
-             qPrintable(QStringLiteral("%1 < %2").arg(note->width()).arg(note->sizeHint().width())));
+    QVERIFY2(
+        note->width() >= note->sizeHint().width(),
+        qPrintable(QStringLiteral("%1 < %2").arg(note->width()).arg(note->sizeHint().width())));
 }
 
 void TestMainWindow::contextMenuOpensTheEditorThere_data()
 {
     QTest::addColumn<QList<int>>("numbers"); // of the hanchans in the file
     QTest::addColumn<bool>("onHeader");
-    QTest::addColumn<int>("column");         // the hanchan number the column shows
-    QTest::addColumn<int>("index");          // where the editor opens; 0: item disabled
+    QTest::addColumn<int>("column"); // the hanchan number the column shows
+    QTest::addColumn<int>("index");  // where the editor opens; 0: item disabled
 
     QList<int> twenty;
     for (int n = 1; n <= 20; ++n)
@@ -767,8 +769,9 @@ void TestMainWindow::contextMenuOpensTheEditorThere()
     const QModelIndex cell = view->model()->index(0, column - 1);
     view->scrollTo(cell);
     QWidget* target = onHeader ? view->horizontalHeader()->viewport() : view->viewport();
-    const QPoint pos = onHeader ? QPoint(view->horizontalHeader()->sectionViewportPosition(column - 1) + 5, 5)
-                                : view->visualRect(cell).center();
+    const QPoint pos =
+        onHeader ? QPoint(view->horizontalHeader()->sectionViewportPosition(column - 1) + 5, 5)
+                 : view->visualRect(cell).center();
     QContextMenuEvent event(QContextMenuEvent::Mouse, pos, target->mapToGlobal(pos));
     QApplication::sendEvent(target, &event);
 

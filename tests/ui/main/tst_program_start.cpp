@@ -39,8 +39,9 @@ void TestProgramStart::firstStartCreatesNewSessionFiles()
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
     };
-    QCOMPARE(contents(settingsFile),
-             QByteArray("\"\",\"\",\"\",\"\",\"\",\"\",\"50\",\"25000\",\"500\",\"250\",\"0\"\r\n"));
+    QCOMPARE(
+        contents(settingsFile),
+        QByteArray("\"\",\"\",\"\",\"\",\"\",\"\",\"50\",\"25000\",\"500\",\"250\",\"0\"\r\n"));
     QCOMPARE(contents(scoreFile), QByteArray("0,0,0,0,0,0,0\r\n"));
 
     process.kill();

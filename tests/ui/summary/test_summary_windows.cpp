@@ -462,8 +462,10 @@ private Q_SLOTS:
         const auto rows = [](StatisticsWindow* window) {
             QStringList out;
             for (const PlayerStatistics& s : window->view()->statisticsModel()->statistics())
-                out << u"%1 %2 %3 %4"_s.arg(s.name).arg(s.played).arg(s.pointsSum).arg(
-                           s.balance.value_or(0));
+                out << u"%1 %2 %3 %4"_s.arg(s.name)
+                           .arg(s.played)
+                           .arg(s.pointsSum)
+                           .arg(s.balance.value_or(0));
             return out;
         };
         QTRY_COMPARE(rows(stats), rows(&freshStats));
@@ -502,8 +504,8 @@ private Q_SLOTS:
         QFile::remove(list->sessions()[1].folder + u"/veskini.qrl"_s);
         session_->StartNewSession();
         QTRY_COMPARE(list->sessions().size(), 3);
-        list->findChild<QTreeWidget*>(u"sessions"_s)->setCurrentItem(
-            list->findChild<QTreeWidget*>(u"sessions"_s)->topLevelItem(2));
+        list->findChild<QTreeWidget*>(u"sessions"_s)
+            ->setCurrentItem(list->findChild<QTreeWidget*>(u"sessions"_s)->topLevelItem(2));
         QVERIFY(!restore->isEnabled());
     }
 
