@@ -246,4 +246,4 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TestReportRules)
-#include "test_report_rules.moc"
+#include "tst_report_rules.moc"

@@ -286,4 +286,4 @@ void TestHouseRules::readsOnlyRegularFiles()
 }
 
 QTEST_GUILESS_MAIN(TestHouseRules)
-#include "test_house_rules.moc"
+#include "tst_house_rules.moc"

@@ -198,4 +198,4 @@ private Q_SLOTS:
 };
 
 QTEST_MAIN(TestBadInput)
-#include "test_bad_input.moc"
+#include "tst_bad_input.moc"

@@ -345,4 +345,4 @@ private Q_SLOTS:
 };
 
 QTEST_MAIN(TestFolderFaults)
-#include "test_folder_faults.moc"
+#include "tst_folder_faults.moc"

@@ -800,4 +800,4 @@ void TestScoreEditor::sumLineFollowsTheFields()
 }
 
 QTEST_MAIN(TestScoreEditor)
-#include "test_score_editor.moc"
+#include "tst_score_editor.moc"

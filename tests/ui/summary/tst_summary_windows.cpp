@@ -517,4 +517,4 @@ private:
 };
 
 QTEST_MAIN(TestSummaryWindows)
-#include "test_summary_windows.moc"
+#include "tst_summary_windows.moc"

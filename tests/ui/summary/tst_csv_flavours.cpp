@@ -105,4 +105,4 @@ private:
 };
 
 QTEST_MAIN(TestCsvFlavours)
-#include "test_csv_flavours.moc"
+#include "tst_csv_flavours.moc"

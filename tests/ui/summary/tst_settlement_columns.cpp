@@ -221,4 +221,4 @@ private:
 };
 
 QTEST_MAIN(TestSettlementColumns)
-#include "test_settlement_columns.moc"
+#include "tst_settlement_columns.moc"

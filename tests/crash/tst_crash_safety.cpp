@@ -108,4 +108,4 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TestCrashSafety)
-#include "test_crash_safety.moc"
+#include "tst_crash_safety.moc"

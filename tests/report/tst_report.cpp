@@ -243,4 +243,4 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TestReport)
-#include "test_report.moc"
+#include "tst_report.moc"

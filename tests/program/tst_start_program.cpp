@@ -377,4 +377,4 @@ private Q_SLOTS:
 };
 
 QTEST_MAIN(TestStartProgram)
-#include "test_start_program.moc"
+#include "tst_start_program.moc"

@@ -526,4 +526,4 @@ private Q_SLOTS:
 };
 
 QTEST_MAIN(TestSettingsDialog)
-#include "test_settings_dialog.moc"
+#include "tst_settings_dialog.moc"

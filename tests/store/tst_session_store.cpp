@@ -468,4 +468,4 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TestSessionStore)
-#include "test_session_store.moc"
+#include "tst_session_store.moc"

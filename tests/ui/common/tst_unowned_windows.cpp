@@ -173,4 +173,4 @@ void TestUnownedWindows::x11Hints()
 }
 
 QTEST_MAIN(TestUnownedWindows)
-#include "test_unowned_windows.moc"
+#include "tst_unowned_windows.moc"

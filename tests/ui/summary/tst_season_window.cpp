@@ -361,4 +361,4 @@ private:
 };
 
 QTEST_MAIN(TestSeasonWindow)
-#include "test_season_window.moc"
+#include "tst_season_window.moc"

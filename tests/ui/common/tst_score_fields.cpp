@@ -80,4 +80,4 @@ private Q_SLOTS:
 };
 
 QTEST_GUILESS_MAIN(TestScoreFields)
-#include "test_score_fields.moc"
+#include "tst_score_fields.moc"

@@ -495,4 +495,4 @@ void TestSeatDraw::dealIsFair()
 }
 
 QTEST_MAIN(TestSeatDraw)
-#include "test_seat_draw.moc"
+#include "tst_seat_draw.moc"

@@ -326,4 +326,4 @@ private:
 };
 
 QTEST_MAIN(TestRulesDialog)
-#include "test_rules_dialog.moc"
+#include "tst_rules_dialog.moc"

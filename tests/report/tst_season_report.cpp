@@ -225,4 +225,4 @@ private:
 };
 
 QTEST_GUILESS_MAIN(TestSeasonReport)
-#include "test_season_report.moc"
+#include "tst_season_report.moc"

@@ -74,4 +74,4 @@ private Q_SLOTS:
 };
 
 QTEST_MAIN(TestWindowRegistry)
-#include "test_window_registry.moc"
+#include "tst_window_registry.moc"
