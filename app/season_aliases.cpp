@@ -391,15 +391,8 @@ PlayerAliases ParseAliases(const QByteArray& bytes, const QString& fileName)
 PlayerAliases ReadAliases(const QString& archiveFolder)
 {
     const QString path = AliasesFilePath(archiveFolder);
-    QByteArray bytes;
-    try {
-        bytes = ReadSessionFile(path);
-    } catch (const StoreError& e) {
-        if (e.kind() == StoreError::Kind::Missing)
-            return {};
-        throw;
-    }
-    return ParseAliases(bytes, path);
+    const std::optional<QByteArray> bytes = ReadSessionFileIfAny(path);
+    return bytes ? ParseAliases(*bytes, path) : decltype(ParseAliases(*bytes, path)){};
 }
 
 void WriteAliases(const QString& archiveFolder, const PlayerAliases& aliases)

@@ -218,15 +218,21 @@ HanchanRecord Session::RecordHanchan(const Scores& scores, const QStringList& ty
     return record;
 }
 
-void Session::CorrectHanchan(int index, const HanchanRecord& shown, const Scores& scores)
+QList<HanchanRecord> Session::readRecordsHolding(int index) const
 {
-    SessionSettings settings = store_.ReadSettings();
     QList<HanchanRecord> records = store_.ReadHanchanRecords();
     if (index < 1 || index >= records.size()) {
         throw Error(tr("点数ファイル「%1」には第%2半荘がありません。")
                         .arg(QDir::toNativeSeparators(store_.scoreFilePath()))
                         .arg(index));
     }
+    return records;
+}
+
+void Session::CorrectHanchan(int index, const HanchanRecord& shown, const Scores& scores)
+{
+    SessionSettings settings = store_.ReadSettings();
+    QList<HanchanRecord> records = readRecordsHolding(index);
     if (records[index] != shown) {
         throw Error(tr("点数ファイル「%1」の %2 行目が、エディタに表示した半荘と違います。"
                        "エディタを開き直して確かめてください。")
@@ -244,12 +250,7 @@ void Session::CorrectHanchan(int index, const HanchanRecord& shown, const Scores
 QString Session::RemoveHanchan(int index, const HanchanRecord& shown)
 {
     SessionSettings settings = store_.ReadSettings();
-    QList<HanchanRecord> records = store_.ReadHanchanRecords();
-    if (index < 1 || index >= records.size()) {
-        throw Error(tr("点数ファイル「%1」には第%2半荘がありません。")
-                        .arg(QDir::toNativeSeparators(store_.scoreFilePath()))
-                        .arg(index));
-    }
+    QList<HanchanRecord> records = readRecordsHolding(index);
     if (records[index] != shown) {
         throw Error(tr("点数ファイル「%1」の %2 行目が、削除しようとした第%3半荘と違うため、"
                        "削除を中止しました。表を確かめてからやり直してください。")

@@ -134,6 +134,9 @@ Q_SIGNALS:
     void archived(vesk::Session::ArchiveReason reason, const QString& folder);
 
 private:
+    // The score file's records; refused when it holds no record at `index` (1-based, never
+    // the sentinel).
+    QList<HanchanRecord> readRecordsHolding(int index) const;
     // Swaps a night that has been built and whose files are written into place.
     void replaceNight(Night night);
     // Copies both files into a new folder under archiveFolder(); returns that folder.

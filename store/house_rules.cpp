@@ -316,15 +316,8 @@ HouseRules ParseHouseRules(const QByteArray& bytes, const QString& fileName)
 HouseRules ReadHouseRules(const QString& folder)
 {
     const QString path = HouseRulesFilePath(folder);
-    QByteArray bytes;
-    try {
-        bytes = ReadSessionFile(path);
-    } catch (const StoreError& e) {
-        if (e.kind() == StoreError::Kind::Missing)
-            return {};
-        throw;
-    }
-    return ParseHouseRules(bytes, path);
+    const std::optional<QByteArray> bytes = ReadSessionFileIfAny(path);
+    return bytes ? ParseHouseRules(*bytes, path) : decltype(ParseHouseRules(*bytes, path)){};
 }
 
 void WriteHouseRules(const QString& folder, const HouseRules& rules)

@@ -495,6 +495,17 @@ QByteArray ReadSessionFile(const QString& path)
     return ReadWholeFile(path, SessionStore::MaxSettingsFileSize);
 }
 
+std::optional<QByteArray> ReadSessionFileIfAny(const QString& path)
+{
+    try {
+        return ReadSessionFile(path);
+    } catch (const StoreError& e) {
+        if (e.kind() == StoreError::Kind::Missing)
+            return std::nullopt;
+        throw;
+    }
+}
+
 void WriteSessionFile(const QString& path, const QByteArray& bytes)
 {
     WriteWholeFile(path, bytes);

@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QString>
+#include <optional>
 
 namespace vesk {
 
@@ -80,6 +81,8 @@ private:
 // two above: reading applies the store's rules of what it reads as a session file, writing
 // replaces the file whole or not at all (checked, synced, then committed).
 QByteArray ReadSessionFile(const QString& path);
+// The same for a file that may be missing, which means its defaults: nothing then.
+std::optional<QByteArray> ReadSessionFileIfAny(const QString& path);
 void WriteSessionFile(const QString& path, const QByteArray& bytes);
 
 } // namespace vesk

@@ -1,11 +1,12 @@
-// The sample hanchans are chosen so that each rule's values tell apart in its example: in
-// the rounding sample the second place is exactly half a thousand above the return line
-// and the third place six tenths below it, which the five roundings all treat differently.
+// The examples are a small night of sample hanchans, settled as every night is. The samples
+// are chosen so that each rule's values tell apart in its example: in the rounding sample
+// the second place is exactly half a thousand above the return line and the third place
+// six tenths below it, which the five roundings all treat differently.
 #include "rule_examples.h"
 
+#include "app/night.h"
 #include "app/scoreboard.h"
 #include "settlement/chips_and_fee.h"
-#include "settlement/settle_hanchan.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -62,16 +63,22 @@ RuleExamples WorkRuleExamples(const SessionSettings& settings, const HouseRules&
     RuleExamples examples;
     try {
         const SettlementRules rules = SettlementRules::FromSettings(settings, house);
+        // The samples as a night of three hanchans, settled the one way every night is.
+        HouseRules withoutChips = house;
+        withoutChips.chips = {};
+        const Night samples = RebuildScoreboard(
+            settings, withoutChips,
+            {HanchanRecord{}, {1, ReturnSample}, {2, RoundingSample}, {3, TiedFirstSample}});
 
-        const SettlementResult plain = SettleHanchan(ReturnSample, rules);
+        const SettlementResult& plain = samples.settlement(0);
         examples.returnLine = pointMoneyText(2, ReturnSample[1], plain.seats[1], rules);
 
-        const SettlementResult rounded = SettleHanchan(RoundingSample, rules);
+        const SettlementResult& rounded = samples.settlement(1);
         examples.rounding = pointMoneyText(2, RoundingSample[1], rounded.seats[1], rules) +
                             QCoreApplication::translate("vesk::ui::RuleExamples", "、") +
                             pointMoneyText(3, RoundingSample[2], rounded.seats[2], rules);
 
-        const SettlementResult tied = SettleHanchan(TiedFirstSample, rules);
+        const SettlementResult& tied = samples.settlement(2);
         QStringList scores;
         QStringList amounts;
         qint64 sum = 0;
