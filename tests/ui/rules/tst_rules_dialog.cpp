@@ -3,6 +3,7 @@
 // control (the texts checked by hand at rate 50 and uma 500/250), 保存 rebuilds the night
 // in place without a restart and keeps the chips typed in 精算, and a refused save shows
 // why, writes nothing and leaves the dialog open.
+#include "../top_level_windows.h"
 #include "app/session.h"
 #include "ui/common/error_box.h"
 #include "ui/common/window_registry.h"
@@ -91,12 +92,7 @@ private Q_SLOTS:
     void cleanup()
     {
         SetBoxInterceptorForTesting({});
-        QList<QPointer<QWidget>> left;
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (!w->parent())
-                left.append(w);
-        }
-        qDeleteAll(left);
+        DeleteTopLevelWindows();
         windows_.reset();
         session_.reset();
         dir_.reset();

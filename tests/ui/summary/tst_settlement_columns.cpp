@@ -4,6 +4,7 @@
 // and settled with the payments; the fee is listed apart, to the house. One hanchan among
 // four players, 35600, 28300, 21000, 15100 at rate 50 and uma 500/250: 1700, 200, -700,
 // -1200.
+#include "../top_level_windows.h"
 #include "app/session.h"
 #include "ui/common/error_box.h"
 #include "ui/common/window_registry.h"
@@ -79,12 +80,7 @@ private Q_SLOTS:
     void cleanup()
     {
         SetBoxInterceptorForTesting({});
-        QList<QPointer<QWidget>> left;
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (!w->parent())
-                left.append(w);
-        }
-        qDeleteAll(left);
+        DeleteTopLevelWindows();
         windows_.reset();
         session_.reset();
         dir_.reset();

@@ -2,6 +2,7 @@
 // sit-outs) in a temporary folder: where the menu sits, that each item opens one window
 // that follows the session, sorting, the exports against vesk-report's CSV, and the archive
 // of earlier sessions opened read-only.
+#include "../top_level_windows.h"
 #include "app/night_export.h"
 #include "app/night_summary.h"
 #include "app/session.h"
@@ -90,12 +91,7 @@ private Q_SLOTS:
     void cleanup()
     {
         SetBoxInterceptorForTesting({});
-        QList<QPointer<QWidget>> left;
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (!w->parent())
-                left.append(w);
-        }
-        qDeleteAll(left);
+        DeleteTopLevelWindows();
         windows_.reset();
         session_.reset();
         dir_.reset();
