@@ -69,7 +69,7 @@ private Q_SLOTS:
         // The fourth ends below 0: rounded -1000, 50 × -31 = -1550.
         const Scores busted{45000, 35000, 21200, -1200, A, A};
 
-        // Against 25000 the spec rounding turns at 25000: 35000, 28000, 21000, 16000 give
+        // Against 25000 rounding=spec turns at 25000: 35000, 28000, 21000, 16000 give
         // +150, -200, -450 and the remainder 500; with uma 1000, 400, -450, -950.
         QTest::newRow("return 25000") << QByteArray("[rules]\nreturn=25000\n") << plain
                                       << u"1,1000,400,-450,-950,,"_s << QStringList{};
@@ -87,7 +87,7 @@ private Q_SLOTS:
             << QByteArray("[rules]\nrounding=five-down\n") << fractions
             << u"1,1750,150,-650,-1250,,"_s << QStringList{};
         // 27050, 22250, 15100: -2.95 → -2, -7.75 → -7, -14.9 → -14: -100, -350, -700;
-        // remainder 1150 (the spec rounding would give 27050 → 27000, -150).
+        // remainder 1150 (rounding=spec would give 27050 → 27000, -150).
         QTest::newRow("rounding down")
             << QByteArray("[rules]\nrounding=down\n") << Scores{35600, 27050, 22250, 15100, A, A}
             << u"1,1650,150,-600,-1200,,"_s << QStringList{};
