@@ -356,13 +356,18 @@ QString Session::RestoreArchivedSession(const QString& folder)
     return archive;
 }
 
-void Session::SaveSettings(const SessionSettings& settings)
+Night Session::PreviewSettings(const SessionSettings& settings) const
 {
     // A settings file the replay cannot use would stop every later start, even before the
     // first hanchan: refuse it here.
     SettlementRules::FromSettings(settings);
-    Night night =
-        RebuildScoreboard(settings, ReadHouseRules(store_.folder()), store_.ReadHanchanRecords());
+    return RebuildScoreboard(settings, ReadHouseRules(store_.folder()),
+                             store_.ReadHanchanRecords());
+}
+
+void Session::SaveSettings(const SessionSettings& settings)
+{
+    Night night = PreviewSettings(settings);
     store_.WriteSettings(settings);
     settings_.fillFrom(settings);
     replaceNight(std::move(night));

@@ -113,6 +113,10 @@ public:
     // nothing, when a value the settlement needs is not a number, the night would not
     // settle, or a file fails.
     void SaveSettings(const SessionSettings& settings);
+    // The night SaveSettings would put in place, from the files as they are, nothing
+    // written: settings apply to every hanchan of the night, so a new rate, uma or tie rule
+    // settles the recorded ones again. Throws as SaveSettings does.
+    Night PreviewSettings(const SessionSettings& settings) const;
 
     // "ルール詳細" saved: builds the whole night the files give under `rules`, then writes
     // veskrule.ini (removed when every rule is at its default) and puts the night in

@@ -127,9 +127,9 @@ std::array<qint64, PlayerCount> NightBalances(const Night& night)
 QString EndOfNightText(const Night& night, int player)
 {
     return QCoreApplication::translate("vesk::SettleUp", "%1さん 収支 %2 チップ %3 場代 %4 合計 %5")
-        .arg(night.displayName(player), YenText(night.balance(player).value_or(0)),
-             YenText(night.chipYen(player)), YenText(-qint64(night.tableFee(player))),
-             YenText(night.finalTotal(player).value_or(0)));
+        .arg(night.displayName(player), YenGroupedText(night.balance(player).value_or(0)),
+             YenGroupedText(night.chipYen(player)), YenGroupedText(-qint64(night.tableFee(player))),
+             YenGroupedText(night.finalTotal(player).value_or(0)));
 }
 
 qint64 TableFeeTotal(const Night& night)
@@ -143,7 +143,8 @@ qint64 TableFeeTotal(const Night& night)
 QString PaymentText(const Night& night, const Payment& payment)
 {
     return QCoreApplication::translate("vesk::SettleUp", "%1さん → %2さん %3")
-        .arg(night.displayName(payment.from), night.displayName(payment.to), YenText(payment.yen));
+        .arg(night.displayName(payment.from), night.displayName(payment.to),
+             YenGroupedText(payment.yen));
 }
 
 namespace {
@@ -189,10 +190,11 @@ QString ReasonText(const Night& night, UnallocatedReason reason)
 {
     switch (reason) {
     case UnallocatedReason::TiedFirst:
-        return QCoreApplication::translate(
-                   "vesk::SettleUp",
-                   "1位が同点のため、同点ルール「%1」では1位の取り分を受け取る人がいません")
-            .arg(night.settings().tieRule);
+        // Named as the settings dialog names it: the file's "0" or "1" is shown nowhere.
+        return QCoreApplication::translate("vesk::SettleUp",
+                                           "1位が同点のため、初期設定の同点ルール「%"
+                                           "1」では1位の取り分を受け取る人がいません")
+            .arg(TieRuleName(SettlementRules::FromSettings(night.settings()).tieRuleOne()));
     case UnallocatedReason::UmaOff:
         return QCoreApplication::translate(
             "vesk::SettleUp",
@@ -245,12 +247,18 @@ QStringList UnallocatedTexts(const Night& night, const Unallocated& unallocated)
                 : QCoreApplication::translate(
                       "vesk::SettleUp",
                       "※ 払う人のいないお金が %1 あります（誰の分でもありません）"))
-               .arg(YenText(std::abs(unallocated.yen)));
+               .arg(YenGroupedText(std::abs(unallocated.yen)));
     for (const UnallocatedPart& part : unallocated.parts) {
         out << QCoreApplication::translate("vesk::SettleUp", "　%1（%2）：%3")
-                   .arg(HanchanList(part.hanchans), YenText(part.yen),
+                   .arg(HanchanList(part.hanchans), YenGroupedText(part.yen),
                         ReasonText(night, part.reason));
     }
+    // The house rule that avoids it, for the group's next night.
+    if (night.houseRules().settle == SettleMode::Standard)
+        out << QCoreApplication::translate(
+            "vesk::SettleUp", "　ファイル › ルール詳細... "
+                              "で精算方式を「ゼロサム」にすると、同点者が順位とウマを分け合い、"
+                              "毎半荘の合計が 0 円になります");
     return out;
 }
 
@@ -263,7 +271,7 @@ QString PaymentPlanText(const Night& night, const PaymentPlan& plan, const Unall
                 out += EndOfNightText(night, p) + QLatin1Char('\n');
         } else if (const auto total = night.balance(p)) {
             out += QCoreApplication::translate("vesk::SettleUp", "%1さん %2")
-                       .arg(night.displayName(p), YenText(*total)) +
+                       .arg(night.displayName(p), YenGroupedText(*total)) +
                    QLatin1Char('\n');
         }
     }
@@ -280,10 +288,10 @@ QString PaymentPlanText(const Night& night, const PaymentPlan& plan, const Unall
         for (int p = 1; p <= PlayerCount; ++p) {
             if (night.tableFee(p) != 0)
                 out += QCoreApplication::translate("vesk::SettleUp", "%1さん → 店 %2")
-                           .arg(night.displayName(p), YenText(night.tableFee(p))) +
+                           .arg(night.displayName(p), YenGroupedText(night.tableFee(p))) +
                        QLatin1Char('\n');
         }
-        out += QCoreApplication::translate("vesk::SettleUp", "合計 %1").arg(YenText(fees)) +
+        out += QCoreApplication::translate("vesk::SettleUp", "合計 %1").arg(YenGroupedText(fees)) +
                QLatin1Char('\n');
     }
     return out;

@@ -21,4 +21,8 @@ struct SessionSettings {
     friend bool operator==(const SessionSettings&, const SessionSettings&) = default;
 };
 
+// The tie rule by the name the settings dialog gives it, wherever a message names it:
+// "全員ウマ 「なし」" for rule "0", "２位が同点の時、１・４位のみ 「あり」" for rule "1".
+QString TieRuleName(bool ruleOne);
+
 } // namespace vesk

@@ -9,6 +9,11 @@ QString YenText(qint64 yen)
     return YenSign % QString::number(yen);
 }
 
+QString YenGroupedText(qint64 yen)
+{
+    return YenSign % ThousandsText(yen);
+}
+
 QString ThousandsText(qint64 number)
 {
     // The magnitude as unsigned, so that the lowest qint64 has one too.

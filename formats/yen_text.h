@@ -13,6 +13,10 @@ inline constexpr QChar YenSign = QChar(0x00A5);
 // "¥" followed by the amount: "¥1500", "¥-1500", "¥0".
 QString YenText(qint64 yen);
 
+// "¥" and the amount in groups of three, for the end-of-night windows read across a table:
+// "¥155,000", "¥-1,500", "¥0". The main tables keep YenText.
+QString YenGroupedText(qint64 yen);
+
 // The digits in groups of three, as the players say points: "99,000", "-1,200", "0".
 QString ThousandsText(qint64 number);
 

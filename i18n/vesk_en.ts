@@ -379,10 +379,6 @@ Please use that window. The program will now close.</translation>
         <translation> and %1 more</translation>
     </message>
     <message>
-        <source>1位が同点のため、同点ルール「%1」では1位の取り分を受け取る人がいません</source>
-        <translation>first place was tied, and under tie rule &quot;%1&quot; no one takes first place&apos;s share</translation>
-    </message>
-    <message>
         <source>ウマなしでは1位も点数どおりに精算するため、支払いと受け取りが釣り合いません</source>
         <translation>with uma off first place is paid by its points too, so payments and receipts do not balance</translation>
     </message>
@@ -406,6 +402,14 @@ Please use that window. The program will now close.</translation>
         <source>&#x3000;%1（%2）：%3</source>
         <translation>  %1 (%2): %3</translation>
     </message>
+    <message>
+        <source>1位が同点のため、初期設定の同点ルール「%1」では1位の取り分を受け取る人がいません</source>
+        <translation>first place was tied, and under the tie rule &quot;%1&quot; of Settings no one receives first place&apos;s share</translation>
+    </message>
+    <message>
+        <source>&#x3000;ファイル › ルール詳細... で精算方式を「ゼロサム」にすると、同点者が順位とウマを分け合い、毎半荘の合計が 0 円になります</source>
+        <translation>  With File › House rules... › Settlement &quot;Zero-sum&quot;, tied players share their places and uma, and every hanchan adds up to ¥0</translation>
+    </message>
 </context>
 <context>
     <name>vesk::StoreError</name>
@@ -428,6 +432,17 @@ Please use that window. The program will now close.</translation>
     <message>
         <source>ファイル「%1」に書き込めません。%2</source>
         <translation>The file &quot;%1&quot; cannot be written. %2</translation>
+    </message>
+</context>
+<context>
+    <name>vesk::TieRule</name>
+    <message>
+        <source>２位が同点の時、１・４位のみ 「あり」</source>
+        <translation>Tie for 2nd: 1st and 4th only</translation>
+    </message>
+    <message>
+        <source>全員ウマ 「なし」</source>
+        <translation>No uma at all</translation>
     </message>
 </context>
 <context>
@@ -465,7 +480,7 @@ Please use that window. The program will now close.</translation>
     <name>vesk::program</name>
     <message>
         <source>ザ！ネモラ！Vesk！！</source>
-        <translation>The! Nemora! Vesk!!</translation>
+        <translation>Nemora VESK</translation>
     </message>
     <message>
         <source>プログラムを終了します。</source>
@@ -566,7 +581,7 @@ Please use that window. The program will now close.</translation>
     </message>
     <message>
         <source>ザ！ネモラ！Vesk！！</source>
-        <translation>The! Nemora! Vesk!!</translation>
+        <translation>Nemora VESK</translation>
     </message>
 </context>
 <context>
@@ -618,7 +633,7 @@ Please use that window. The program will now close.</translation>
     <name>vesk::ui::Export</name>
     <message>
         <source>ザ！ネモラ！Vesk！！</source>
-        <translation>The! Nemora! Vesk!!</translation>
+        <translation>Nemora VESK</translation>
     </message>
     <message>
         <source>「%1」に書き出せませんでした。</source>
@@ -684,7 +699,7 @@ Please use that window. The program will now close.</translation>
     <name>vesk::ui::MainWindow</name>
     <message>
         <source>ザ！ネモラ！Vesk！！</source>
-        <translation>The! Nemora! Vesk!!</translation>
+        <translation>Nemora VESK</translation>
     </message>
     <message>
         <source>新規開始</source>
@@ -771,6 +786,26 @@ Saved in: %2</translation>
     <message>
         <source>この半荘を修正...</source>
         <translation>Correct this hanchan...</translation>
+    </message>
+    <message>
+        <source>表を拡大</source>
+        <translation>Zoom in</translation>
+    </message>
+    <message>
+        <source>表を縮小</source>
+        <translation>Zoom out</translation>
+    </message>
+    <message>
+        <source>表を元の大きさに</source>
+        <translation>Actual size</translation>
+    </message>
+    <message>
+        <source>表の大きさ：%1%</source>
+        <translation>Table size: %1%</translation>
+    </message>
+    <message>
+        <source>表の大きさを保存できませんでした。</source>
+        <translation>The table size could not be saved.</translation>
     </message>
 </context>
 <context>
@@ -940,7 +975,7 @@ Saved in: %2</translation>
     </message>
     <message>
         <source>ザ！ネモラ！Vesk！！</source>
-        <translation>The! Nemora! Vesk!!</translation>
+        <translation>Nemora VESK</translation>
     </message>
     <message>
         <source>ルールは保存されていません。</source>
@@ -955,7 +990,7 @@ Saved in: %2</translation>
     </message>
     <message>
         <source>半荘</source>
-        <translation>No.</translation>
+        <translation>Hanchan</translation>
     </message>
     <message>
         <source>←&#x3000;前半荘</source>
@@ -995,7 +1030,7 @@ Saved in: %2</translation>
     </message>
     <message>
         <source>ネモラＶｅｓｋ！</source>
-        <translation>Nemora Vesk!</translation>
+        <translation>Nemora VESK</translation>
     </message>
 </context>
 <context>
@@ -1038,7 +1073,7 @@ Saved in: %2</translation>
     </message>
     <message>
         <source>ネモラＶｅｓｋ！</source>
-        <translation>Nemora Vesk!</translation>
+        <translation>Nemora VESK</translation>
     </message>
 </context>
 <context>
@@ -1085,11 +1120,11 @@ Saved in: %2</translation>
     </message>
     <message>
         <source>%1人 合計 ？ / %2（%3人目が数字ではありません）</source>
-        <translation>%1 players, total ? / %2 (player %3 is not a number)</translation>
+        <translation>%1 players, total ? / %2 (row %3: not a number)</translation>
     </message>
     <message>
         <source>%1人 合計 %2（持ち点が数値ではありません）</source>
-        <translation>%1 players, total %2 (the starting points are not a number)</translation>
+        <translation>%1 players, total %2 (starting points: not a number)</translation>
     </message>
     <message>
         <source>%1人 合計 %2 / %3</source>
@@ -1106,6 +1141,36 @@ Saved in: %2</translation>
     <message>
         <source>（一致）</source>
         <translation> (matches)</translation>
+    </message>
+    <message>
+        <source>合計は %1 点で、%2 点に %3 点足りません。</source>
+        <translation>The total is %1, %3 short of %2.</translation>
+    </message>
+    <message>
+        <source>合計は %1 点で、%2 点より %3 点多くなっています。</source>
+        <translation>The total is %1, %3 over %2.</translation>
+    </message>
+    <message>
+        <source>点数が入っているのは %1 人分です（普通は 4 人）。</source>
+        <translation>Scores are filled in for %1 players (usually 4).</translation>
+    </message>
+    <message>
+        <source>次の人は、この半荘に参加しなかった人として記録されます：
+%1</source>
+        <translation>These players will be recorded as not playing this hanchan:
+%1</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>%1 人が参加した半荘として記録されます。</source>
+        <translation>The hanchan will be recorded with %1 players.</translation>
+    </message>
+    <message>
+        <source>このまま記録しますか？</source>
+        <translation>Record it like this?</translation>
     </message>
 </context>
 <context>
@@ -1314,7 +1379,7 @@ Saved in: %2</translation>
     </message>
     <message>
         <source>ザ！ネモラ！Vesk！！</source>
-        <translation>The! Nemora! Vesk!!</translation>
+        <translation>Nemora VESK</translation>
     </message>
     <message>
         <source>名前の統合を保存できませんでした。</source>
@@ -1361,7 +1426,7 @@ Saved in: %2</translation>
     </message>
     <message>
         <source>ネモラＶＥＳＫ！</source>
-        <translation>Nemora VESK!</translation>
+        <translation>Nemora VESK</translation>
     </message>
     <message>
         <source>空白を入力できるのは、</source>
@@ -1386,6 +1451,14 @@ Saved in: %2</translation>
     <message>
         <source>同じ名前があります</source>
         <translation>Same name twice</translation>
+    </message>
+    <message>
+        <source>抜け番を順番に</source>
+        <translation>Take turns sitting out</translation>
+    </message>
+    <message>
+        <source>抜ける人を、この夜に抜けた回数の少ない人から選びます。</source>
+        <translation>Those who have sat out least tonight sit out next.</translation>
     </message>
 </context>
 <context>
@@ -1443,14 +1516,6 @@ Saved in: %2</translation>
         <translation>Uma when players tie</translation>
     </message>
     <message>
-        <source>全員ウマ 「なし」</source>
-        <translation>No uma at all</translation>
-    </message>
-    <message>
-        <source>２位が同点の時、１・４位のみ 「あり」</source>
-        <translation>Tie for 2nd: 1st and 4th only</translation>
-    </message>
-    <message>
         <source>詳細説明...</source>
         <translation>Details...</translation>
     </message>
@@ -1464,7 +1529,7 @@ Saved in: %2</translation>
     </message>
     <message>
         <source>ザ!ネモラ!VESK!!</source>
-        <translation>The! Nemora! VESK!!</translation>
+        <translation>Nemora VESK</translation>
     </message>
     <message>
         <source>プレーヤー名は５番目と６番目以外、</source>
@@ -1503,40 +1568,66 @@ Saved in: %2</translation>
         <translation>Uma for 2nd</translation>
     </message>
     <message>
-        <source>同点者がいる場合、</source>
-        <translation>When players tie,</translation>
-    </message>
-    <message>
-        <source>１位のウマを４位が、２位のウマを３位が負担するということができません。</source>
-        <translation>the usual rule, 4th paying the uma of 1st and 3rd that of 2nd, cannot apply.</translation>
-    </message>
-    <message>
-        <source>例えば、３位が同点で二人いる場合、4位がいないことになり</source>
-        <translation>For example, with two players tied for 3rd there is no 4th,</translation>
-    </message>
-    <message>
-        <source>１位のウマを誰が負担するかという問題が発生します。</source>
-        <translation>so who pays the uma of 1st?</translation>
-    </message>
-    <message>
-        <source>「全員ウマなし」は、何位だろうと同点者がいた場合</source>
-        <translation>&quot;No uma at all&quot;: whenever players tie, for whatever place,</translation>
-    </message>
-    <message>
-        <source>無条件にその半荘はウマは「なし」にします。</source>
-        <translation>that hanchan has no uma.</translation>
-    </message>
-    <message>
-        <source>「２位が同点時・・・」は、同点者が２位の場合、１位と４位は確定しているので、</source>
-        <translation>&quot;Tie for 2nd...&quot;: when the tie is for 2nd, 1st and 4th are clear,</translation>
-    </message>
-    <message>
-        <source>１位と４位のみ「ウマあり」とし、２位（＝３位）は「なし」にします。</source>
-        <translation>so only 1st and 4th get uma, and 2nd (= 3rd) none.</translation>
-    </message>
-    <message>
         <source>同点者がいる場合のウマの設定について</source>
         <translation>About uma when players tie</translation>
+    </message>
+    <message>
+        <source>なし</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>%1円・%2円</source>
+        <translation>¥%1 / ¥%2</translation>
+    </message>
+    <message>
+        <source>レート：%1 → %2</source>
+        <translation>Rate: %1 → %2</translation>
+    </message>
+    <message>
+        <source>ウマ：%1 → %2</source>
+        <translation>Uma: %1 → %2</translation>
+    </message>
+    <message>
+        <source>同点ルール：%1 → %2</source>
+        <translation>Tie rule: %1 → %2</translation>
+    </message>
+    <message>
+        <source>%1&#x3000;%2 → %3</source>
+        <translation>%1  %2 → %3</translation>
+    </message>
+    <message>
+        <source>設定は夜の全部の半荘に使われます。記録済みの %1 半荘を新しい設定で計算し直します。</source>
+        <translation>Settings apply to every hanchan of the night: the %1 hanchan recorded will be settled again with the new settings.</translation>
+    </message>
+    <message>
+        <source>収支（今 → 変更後）：</source>
+        <translation>Balances (now → after):</translation>
+    </message>
+    <message>
+        <source>この設定にしますか？</source>
+        <translation>Save these settings?</translation>
+    </message>
+    <message>
+        <source>同点者がいる場合、
+
+１位のウマを４位が、２位のウマを３位が負担するということができません。
+
+例えば、３位が同点で二人いる場合、4位がいないことになり
+
+１位のウマを誰が負担するかという問題が発生します。
+
+「全員ウマなし」は、何位だろうと同点者がいた場合
+
+無条件にその半荘はウマは「なし」にします。
+
+「２位が同点時・・・」は、同点者が２位の場合、１位と４位は確定しているので、
+
+１位と４位のみ「ウマあり」とし、２位（＝３位）は「なし」にします。</source>
+        <translation>When players tie, the usual rule, 4th paying the uma of 1st and 3rd that of 2nd, cannot always apply. With two players tied for 3rd, for example, there is no 4th: who pays the uma of 1st?
+
+&quot;No uma at all&quot;: whenever players tie, for whatever place, that hanchan has no uma.
+
+&quot;Tie for 2nd: 1st and 4th only&quot;: when the tie is for 2nd, 1st and 4th are clear, so only 1st and 4th get uma, and the tied 2nd (= 3rd) none.</translation>
     </message>
 </context>
 <context>
@@ -1623,7 +1714,7 @@ Saved in: %2</translation>
     </message>
     <message>
         <source>ザ！ネモラ！Vesk！！</source>
-        <translation>The! Nemora! Vesk!!</translation>
+        <translation>Nemora VESK</translation>
     </message>
     <message>
         <source>コピーしました</source>

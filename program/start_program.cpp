@@ -30,6 +30,8 @@ namespace {
 // one waits this long for a lock on its way out.
 constexpr int HandOverMilliseconds = 3000;
 
+constexpr QLatin1StringView GeometryOption("--restart-geometry=");
+
 QString title()
 {
     return QCoreApplication::translate("vesk::program", "ザ！ネモラ！Vesk！！");
@@ -46,15 +48,19 @@ void tellOpenElsewhere(const QString& folder)
 }
 
 // The restart hands the folder over: released before the launch, so that the new copy finds
-// it free, and taken back when the launch fails and this copy goes on.
-Launcher handingOver(QLockFile& lock, const QString& folder)
+// it free, and taken back when the launch fails and this copy goes on. The main window's
+// size and place go along, so that the new copy opens where this one stood.
+Launcher handingOver(QLockFile& lock, const QString& folder, ui::WindowRegistry& windows)
 {
-    return [&lock, folder, launch = DefaultLauncher()](const QString& program,
-                                                       const QStringList& arguments,
-                                                       const QString& workingDirectory) {
+    return [&lock, &windows, folder, launch = DefaultLauncher()](const QString& program,
+                                                                 const QStringList& arguments,
+                                                                 const QString& workingDirectory) {
+        QStringList handed = arguments;
+        if (QWidget* main = windows.existing(ui::WindowId::Main))
+            handed << RestartGeometryArgument(main->saveGeometry());
         const bool held = lock.isLocked();
         lock.unlock();
-        if (launch(program, arguments, workingDirectory))
+        if (launch(program, handed, workingDirectory))
             return true;
         if (held && !lock.tryLock(HandOverMilliseconds)) {
             // Another copy took the folder meanwhile: this one must not write any more, and
@@ -108,6 +114,20 @@ bool loadSession(Session& session)
 
 } // namespace
 
+QString RestartGeometryArgument(const QByteArray& geometry)
+{
+    return GeometryOption + QString::fromLatin1(geometry.toBase64());
+}
+
+QByteArray RestartGeometry(const QStringList& arguments)
+{
+    for (const QString& argument : arguments.mid(1)) {
+        if (argument.startsWith(GeometryOption))
+            return QByteArray::fromBase64(argument.mid(GeometryOption.size()).toLatin1());
+    }
+    return {};
+}
+
 void SetUpApplication(QApplication& app)
 {
     app.setApplicationName(QStringLiteral("vesk"));
@@ -135,7 +155,7 @@ void RegisterProgramWindows(ui::WindowRegistry& windows, Session& session)
 
 int RunProgram(QApplication& app, const QString& folder)
 {
-    return RunProgram(app, StartPlace{folder, {}, {}});
+    return RunProgram(app, StartPlace{folder, {}, {}, {}});
 }
 
 int RunProgram(QApplication& app, const StartPlace& place)
@@ -151,14 +171,14 @@ int RunProgram(QApplication& app, const StartPlace& place)
         return 1;
     }
 
+    ui::WindowRegistry windows;
     Session session(place.folder);
     if (!place.programFile.isEmpty())
         session.setProgramFile(place.programFile);
-    session.setLauncher(handingOver(lock, place.folder));
+    session.setLauncher(handingOver(lock, place.folder, windows));
     if (!loadSession(session))
         return 1;
 
-    ui::WindowRegistry windows;
     RegisterProgramWindows(windows, session);
     if (auto* main = qobject_cast<QMainWindow*>(windows.window(ui::WindowId::Main))) {
         if (!place.folderNote.isEmpty()) {
@@ -172,6 +192,8 @@ int RunProgram(QApplication& app, const StartPlace& place)
             main->resize(main->width(),
                          main->height() + main->statusBar()->sizeHint().height() - before);
         }
+        if (!place.windowGeometry.isEmpty())
+            main->restoreGeometry(place.windowGeometry);
     }
     windows.show(ui::WindowId::Main);
     const int status = app.exec();
@@ -192,7 +214,8 @@ int RunThisProgram(QApplication& app)
     const SessionFolderChoice choice = ChooseSessionFolder(
         program.folder, QStandardPaths::writableLocation(QStandardPaths::AppDataLocation),
         program.shownFolder);
-    return RunProgram(app, StartPlace{choice.folder, choice.note, program.programFile});
+    return RunProgram(app, StartPlace{choice.folder, choice.note, program.programFile,
+                                      RestartGeometry(QCoreApplication::arguments())});
 }
 
 } // namespace vesk::program

@@ -29,7 +29,17 @@ struct StartPlace {
     QString folder;
     QString folderNote;  // shown in the main window's status bar: why the session is there
     QString programFile; // what a restart launches; empty for this process's own file
+    // The main window's size and place as the copy that restarted this one left it
+    // (QWidget::saveGeometry); empty for a start by the user, which opens at the window's
+    // own size and place.
+    QByteArray windowGeometry;
 };
+
+// The program's own restart hands the main window's geometry to the next copy with this
+// argument; the user starts the program without it.
+QString RestartGeometryArgument(const QByteArray& geometry);
+// The geometry handed over in `arguments`, or nothing.
+QByteArray RestartGeometry(const QStringList& arguments);
 
 // Everything the program does once QApplication exists: takes the session folder for this
 // copy alone (a second copy on the folder says it is open elsewhere and returns), loads

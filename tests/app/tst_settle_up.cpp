@@ -161,10 +161,10 @@ private Q_SLOTS:
         const QString text =
             PaymentPlanText(night, PlanPayments(NightBalances(night)), UnallocatedMoney(night));
         QCOMPARE(text, u"【収支】\n"
-                       "佐藤さん ¥1700\n鈴木さん ¥200\n高橋さん ¥-700\n田中さん ¥-1200\n"
+                       "佐藤さん ¥1,700\n鈴木さん ¥200\n高橋さん ¥-700\n田中さん ¥-1,200\n"
                        "【精算】\n"
                        "高橋さん → 佐藤さん ¥500\n高橋さん → 鈴木さん ¥200\n"
-                       "田中さん → 佐藤さん ¥1200\n"_s);
+                       "田中さん → 佐藤さん ¥1,200\n"_s);
     }
 
     // The same hanchan with chips worth 100 yen (佐藤 -4, 田中 +4) and a fee of 200: the
@@ -185,10 +185,10 @@ private Q_SLOTS:
         const QString text =
             PaymentPlanText(night, PlanPayments(NightBalances(night)), UnallocatedMoney(night));
         QCOMPARE(text, u"【収支】\n"
-                       "佐藤さん 収支 ¥1700 チップ ¥-400 場代 ¥-200 合計 ¥1100\n"
+                       "佐藤さん 収支 ¥1,700 チップ ¥-400 場代 ¥-200 合計 ¥1,100\n"
                        "鈴木さん 収支 ¥200 チップ ¥0 場代 ¥-200 合計 ¥0\n"
                        "高橋さん 収支 ¥-700 チップ ¥0 場代 ¥-200 合計 ¥-900\n"
-                       "田中さん 収支 ¥-1200 チップ ¥400 場代 ¥-200 合計 ¥-1000\n"
+                       "田中さん 収支 ¥-1,200 チップ ¥400 場代 ¥-200 合計 ¥-1,000\n"
                        "【精算】\n"
                        "高橋さん → 佐藤さん ¥500\n高橋さん → 鈴木さん ¥200\n"
                        "田中さん → 佐藤さん ¥800\n"
@@ -204,15 +204,18 @@ private Q_SLOTS:
                                                        {35000, 35000, 20000, A, 10000, A}});
         const QString text =
             PaymentPlanText(night, PlanPayments(NightBalances(night)), UnallocatedMoney(night));
-        QCOMPARE(text, u"【収支】\n"
-                       "佐藤さん ¥1950\n鈴木さん ¥450\n高橋さん ¥-1200\n田中さん ¥-1200\n"
-                       "伊藤さん ¥-1000\n"
-                       "【精算】\n"
-                       "高橋さん → 佐藤さん ¥1200\n田中さん → 佐藤さん ¥750\n"
-                       "田中さん → 鈴木さん ¥450\n"
-                       "※ 受け取る人のいないお金が ¥1000 あります（誰の分でもありません）\n"
-                       "　半荘 2（¥-1000）：1位が同点のため、同点ルール「0」では1位の取り分を"
-                       "受け取る人がいません\n"_s);
+        QCOMPARE(text,
+                 u"【収支】\n"
+                 "佐藤さん ¥1,950\n鈴木さん ¥450\n高橋さん ¥-1,200\n田中さん ¥-1,200\n"
+                 "伊藤さん ¥-1,000\n"
+                 "【精算】\n"
+                 "高橋さん → 佐藤さん ¥1,200\n田中さん → 佐藤さん ¥750\n"
+                 "田中さん → 鈴木さん ¥450\n"
+                 "※ 受け取る人のいないお金が ¥1,000 あります（誰の分でもありません）\n"
+                 "　半荘 2（¥-1,000）：1位が同点のため、初期設定の同点ルール「全員ウマ 「なし」」"
+                 "では1位の取り分を受け取る人がいません\n"
+                 "　ファイル › ルール詳細... で精算方式を「ゼロサム」にすると、同点者が順位とウマを"
+                 "分け合い、毎半荘の合計が 0 円になります\n"_s);
     }
 
     void longListsOfHanchansAreCounted()
@@ -220,9 +223,9 @@ private Q_SLOTS:
         QList<Scores> hanchans(11, Scores{40000, 30000, 20000, 10000, A, A});
         const Night night = NightOf(Rules("50", "0", false), hanchans);
         const QStringList lines = UnallocatedTexts(night, UnallocatedMoney(night));
-        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines.size(), 3); // the total, the hanchans, the house rule that avoids it
         QVERIFY2(
-            lines[1].startsWith(u"　半荘 1、2、3、4、5、6、7、8 ほか3半荘（¥-11000）：ウマなし"_s),
+            lines[1].startsWith(u"　半荘 1、2、3、4、5、6、7、8 ほか3半荘（¥-11,000）：ウマなし"_s),
             qPrintable(lines[1]));
     }
 };

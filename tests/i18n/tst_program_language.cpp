@@ -21,11 +21,13 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <climits>
 #include <memory>
 
 using namespace vesk;
@@ -115,6 +117,40 @@ QStringList windowTexts(QWidget* window)
     for (const QMenu* menu : window->findChildren<QMenu*>())
         addMenuTexts(menu, texts);
     return texts;
+}
+
+// The one-line labels, buttons and option boxes of a window whose text does not fit them.
+QStringList clippedTexts(const QWidget* window)
+{
+    QStringList clipped;
+    for (const QWidget* w : window->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(window) || w->width() <= 0)
+            continue;
+        QString text;
+        int room = 0;
+        if (const auto* label = qobject_cast<const QLabel*>(w)) {
+            if (label->wordWrap() || label->textFormat() == Qt::RichText ||
+                label->text().contains(u'<'))
+                continue;
+            text = label->text();
+            room = label->contentsRect().width() - 2 * label->margin() - label->indent();
+        } else if (const auto* button = qobject_cast<const QAbstractButton*>(w)) {
+            if (button->text().isEmpty())
+                continue;
+            text = button->text();
+            room = button->sizeHint().width() <= button->width() ? INT_MAX : 0;
+            if (qobject_cast<const QPushButton*>(w))
+                room = button->width() - 4; // the bevel; the style's padding may go
+        } else {
+            continue;
+        }
+        text.remove(u'&');
+        for (const QString& line : text.split(u'\n')) {
+            if (w->fontMetrics().horizontalAdvance(line) > room)
+                clipped << QStringLiteral("%1 \"%2\"").arg(w->objectName(), line);
+        }
+    }
+    return clipped;
 }
 
 QStringList japaneseAmong(const QStringList& texts)
@@ -209,6 +245,24 @@ private Q_SLOTS:
         } else {
             QCOMPARE(window->windowTitle(), japaneseTitle);
         }
+        window->hide();
+    }
+
+    // Every window within the smallest screen the program is used on, 1280 × 720 (which a
+    // 2560 × 1440 screen at twice the scale is too), leaving room for a title bar and a
+    // panel; and every one-line text of it whole.
+    void windowsFitTheScreen_data() { windowsSpeakTheLanguage_data(); }
+    void windowsFitTheScreen()
+    {
+        QFETCH(WindowId, id);
+        QWidget* window = windows_.show(id);
+        QVERIFY(window);
+        QCoreApplication::processEvents();
+        constexpr int Decoration = 40; // title bar; the panel below the screen's 720
+        QVERIFY2(window->width() <= 1280 && window->height() + Decoration <= 720 - 30,
+                 qPrintable(QStringLiteral("%1 × %2").arg(window->width()).arg(window->height())));
+        const QStringList clipped = clippedTexts(window);
+        QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(u'\n')));
         window->hide();
     }
 

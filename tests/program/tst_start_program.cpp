@@ -267,6 +267,12 @@ private Q_SLOTS:
                 QVERIFY2(line.text.isEmpty(), qPrintable(line.text));
             }
         }
+        // The user's start opens at the window's own place; the restart, where the first
+        // copy's window stood when it restarted.
+        const QList<LogLine> places = place.log("PLACE"_L1);
+        QCOMPARE(places.size(), 2);
+        QVERIFY(places[0].text != u"333,222,700,400"_s);
+        QCOMPARE(places[1].text, u"333,222,700,400"_s);
         // What the first copy saved is where the second one read it.
         QVERIFY(
             readBytes(sessionFolder + u"/veskini.qrl"_s).startsWith("\"東\",\"南\",\"西\",\"北\""));

@@ -3,11 +3,13 @@
 // comes) and ends the process, questions are answered as told, and the log says when the
 // main window is up. Set by the environment, which a restart passes on:
 //   VESK_DRIVER_LOG       file the lines are appended to (one write each):
-//                         "SHOWN <pid> <status bar note>", "BOX <pid> <text>",
+//                         "SHOWN <pid> <status bar note>", "PLACE <pid> <x,y,w,h of the
+//                         main window when shown>", "BOX <pid> <text>",
 //                         "QUESTION <pid> <text>", "EXIT <pid> <status>"
 //   VESK_DRIVER_ANSWER    "yes" answers questions with はい, anything else いいえ
 //   VESK_DRIVER_RESTART   "1": once the window is up, save names 東 南 西 北 in the settings
-//                         dialog when the session has none, which restarts the program
+//                         dialog when the session has none, which restarts the program;
+//                         the main window is first moved to 333,222 and made 700 × 400
 //   VESK_DRIVER_LIFETIME  milliseconds after which the event loop ends (default 60000)
 #include "program/start_program.h"
 #include "ui/common/error_box.h"
@@ -61,6 +63,7 @@ QWidget* shownWindow(const QString& name)
 // Names typed in the settings dialog and "設定" pressed: saved, then the restart.
 void saveNamesIfNone(QMainWindow* main)
 {
+    const QRect moved(333, 222, 700, 400);
     main->findChild<QAction*>(QStringLiteral("pref"))->trigger();
     QWidget* settings = shownWindow(QStringLiteral("Form2"));
     if (!settings)
@@ -78,6 +81,7 @@ void saveNamesIfNone(QMainWindow* main)
         }
         edit->setText(names[p - 1]);
     }
+    main->setGeometry(moved);
     settings->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
 }
 
@@ -105,6 +109,12 @@ int main(int argc, char* argv[])
         watch->stop();
         const auto* note = main->findChild<QLabel*>(QStringLiteral("folderNote"));
         log(QStringLiteral("SHOWN"), note ? note->text() : QString());
+        const QRect place = main->geometry();
+        log(QStringLiteral("PLACE"), QStringLiteral("%1,%2,%3,%4")
+                                         .arg(place.x())
+                                         .arg(place.y())
+                                         .arg(place.width())
+                                         .arg(place.height()));
         if (qgetenv("VESK_DRIVER_RESTART") == "1")
             saveNamesIfNone(main);
     });

@@ -10,7 +10,9 @@
 #include <QPainter>
 #include <QPointer>
 #include <QProxyStyle>
+#include <QResizeEvent>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QtMath>
 
 namespace vesk::ui {
@@ -82,7 +84,8 @@ QStyle* SharedGridLineStyle()
 // text drawn with the cell's own alignment, colour and font from the model.
 class FixedCellHeader : public QHeaderView {
 public:
-    FixedCellHeader(Qt::Orientation orientation, QWidget* parent) : QHeaderView(orientation, parent)
+    FixedCellHeader(Qt::Orientation orientation, GridView* grid)
+        : QHeaderView(orientation, grid), grid_(grid)
     {
         setSectionsClickable(false);
         setHighlightSections(false);
@@ -118,7 +121,7 @@ protected:
         if (!text.isEmpty()) {
             const QVariant font = source->headerData(logicalIndex, orientation(), Qt::FontRole);
             if (font.canConvert<QFont>())
-                painter->setFont(font.value<QFont>());
+                painter->setFont(grid_->zoomed(font.value<QFont>()));
             const QVariant colour =
                 source->headerData(logicalIndex, orientation(), Qt::ForegroundRole);
             painter->setPen(colour.canConvert<QColor>() ? colour.value<QColor>()
@@ -131,6 +134,27 @@ protected:
         }
         painter->restore();
     }
+
+private:
+    const GridView* grid_;
+};
+
+// The body cells' fonts, which the model gives, at the grid's zoom.
+class ZoomedCellDelegate : public QStyledItemDelegate {
+public:
+    explicit ZoomedCellDelegate(GridView* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        // Without a font of its own a cell has the view's, which is already zoomed.
+        if (index.data(Qt::FontRole).canConvert<QFont>())
+            option->font = grid_->zoomed(option->font);
+    }
+
+private:
+    const GridView* grid_;
 };
 
 } // namespace
@@ -143,6 +167,7 @@ GridView::GridView(QAbstractItemModel* model, GridLayout layout, QWidget* parent
 
     setHorizontalHeader(new FixedCellHeader(Qt::Horizontal, this));
     setVerticalHeader(new FixedCellHeader(Qt::Vertical, this));
+    setItemDelegate(new ZoomedCellDelegate(this));
     setFont(layout_.font);
     horizontalHeader()->setFont(layout_.font);
     verticalHeader()->setFont(layout_.font);
@@ -176,8 +201,11 @@ GridView::GridView(QAbstractItemModel* model, GridLayout layout, QWidget* parent
     connect(model, &QAbstractItemModel::modelReset, this, [this] { applyGridLayout(true); });
     connect(model, &QAbstractItemModel::columnsInserted, this,
             [this](const QModelIndex&, int first, int last) {
+                if (layout_.columnTwips >= 0)
+                    ownWidths_.insert(first, last - first + 1, 0);
                 widenDefault(fittedDefaultWidth());
                 applyOwnColumnWidths(first, last);
+                fillSpace();
             });
     connect(model, &QAbstractItemModel::headerDataChanged, this, &GridView::fitChangedHeaders);
     connect(model, &QAbstractItemModel::dataChanged, this,
@@ -200,10 +228,124 @@ int GridView::defaultColumnWidth() const
     return defaultColumnWidth_;
 }
 
+QFont GridView::zoomed(const QFont& font) const
+{
+    if (zoom_ == 100)
+        return font;
+    QFont out = font;
+    if (font.pointSizeF() > 0)
+        out.setPointSizeF(font.pointSizeF() * zoom_ / 100.0);
+    else if (font.pixelSize() > 0)
+        out.setPixelSize(qRound(font.pixelSize() * zoom_ / 100.0));
+    return out;
+}
+
+int GridView::pixels(int twips) const
+{
+    return zoom_ == 100 ? Twips(twips) : qRound(twips * zoom_ / 1500.0);
+}
+
+int GridView::rowHeight() const
+{
+    return layout_.rowTwips < 0 ? defaultRowHeight() : pixels(layout_.rowTwips);
+}
+
 int GridView::widthForAllColumns() const
 {
+    int columns = 0;
+    if (layout_.columnTwips >= 0) {
+        for (int width : ownWidths_)
+            columns += width;
+    } else {
+        columns = model_->columnCount() * defaultColumnWidth_;
+    }
     const int scrollBar = verticalScrollBar()->isVisible() ? verticalScrollBar()->width() : 0;
-    return 2 * frameWidth() + verticalHeader()->width() + horizontalHeader()->length() + scrollBar;
+    return 2 * frameWidth() + verticalHeader()->width() + columns + scrollBar;
+}
+
+int GridView::heightForAllRows() const
+{
+    return 2 * frameWidth() + horizontalHeader()->height() + model_->rowCount() * rowHeight();
+}
+
+void GridView::setZoom(int percent)
+{
+    percent = qBound(MinZoom, percent, MaxZoom);
+    if (percent == zoom_)
+        return;
+    // What was measured cell by cell scales with the text; the rest is measured afresh.
+    measuredDefault_ = qCeil(double(measuredDefault_) * percent / zoom_);
+    zoom_ = percent;
+    const QFont font = zoomed(layout_.font);
+    setFont(font);
+    horizontalHeader()->setFont(font);
+    verticalHeader()->setFont(font);
+    applyGridLayout(false);
+    fillSpace();
+    viewport()->update();
+    Q_EMIT columnWidthsChanged(); // the rows changed height in any case
+}
+
+void GridView::setFillsSpace(bool fill)
+{
+    fills_ = fill;
+    horizontalHeader()->setStretchLastSection(fill);
+    verticalHeader()->setStretchLastSection(fill);
+    if (!fill) {
+        extraWidth_ = extraHeight_ = 0;
+        setDefaultWidth(defaultColumnWidth_);
+        applyOwnColumnWidths(0, model_->columnCount() - 1);
+        applyRowHeights();
+    }
+    fillSpace();
+}
+
+void GridView::resizeEvent(QResizeEvent* event)
+{
+    QTableView::resizeEvent(event);
+    fillSpace();
+}
+
+void GridView::fillSpace()
+{
+    if (!fills_ || filling_)
+        return;
+    filling_ = true;
+    // Whether a scroll bar shows depends on the cells before filling: with one, there is no
+    // room to share in that direction.
+    const int columns = model_->columnCount();
+    const int rows = model_->rowCount();
+    const int naturalWidth = widthForAllColumns() - 2 * frameWidth() - verticalHeader()->width() -
+                             (verticalScrollBar()->isVisible() ? verticalScrollBar()->width() : 0);
+    const int naturalHeight = rows * rowHeight();
+    int width = this->width() - 2 * frameWidth() - verticalHeader()->width();
+    int height = this->height() - 2 * frameWidth() - horizontalHeader()->height();
+    const int barWidth = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    bool across = naturalWidth > width;
+    bool down = naturalHeight > height;
+    if (down)
+        width -= barWidth;
+    if (!across && naturalWidth > width)
+        across = true;
+    if (across)
+        height -= barWidth;
+    if (!down && naturalHeight > height) {
+        down = true;
+        width -= barWidth;
+    }
+    const int extraWidth = across || columns == 0 ? 0 : (width - naturalWidth) / columns;
+    const int extraHeight = down || rows == 0 ? 0 : (height - naturalHeight) / rows;
+    if (extraWidth != extraWidth_) {
+        extraWidth_ = extraWidth;
+        horizontalHeader()->setDefaultSectionSize(defaultColumnWidth_ + extraWidth_);
+        for (int section = 0; section < ownWidths_.size() && section < columns; ++section)
+            horizontalHeader()->resizeSection(section, ownWidths_[section] + extraWidth_);
+    }
+    if (extraHeight != extraHeight_) {
+        extraHeight_ = extraHeight;
+        applyRowHeights();
+    }
+    filling_ = false;
 }
 
 void GridView::scrollToGridColumn(int column)
@@ -228,9 +370,9 @@ int GridView::headerWidth(const QString& text, const QFont& font) const
     return qCeil(QFontMetricsF(font, this).horizontalAdvance(text)) + 2 * HeaderTextInset;
 }
 
-QFont GridView::fontOf(const QVariant& font, const QFont& fallback)
+QFont GridView::fontOf(const QVariant& font, const QFont& fallback) const
 {
-    return font.canConvert<QFont>() ? font.value<QFont>() : fallback;
+    return zoomed(font.canConvert<QFont>() ? font.value<QFont>() : fallback);
 }
 
 int GridView::headerWidth(int section, Qt::Orientation orientation, bool anyDigits) const
@@ -249,8 +391,8 @@ bool GridView::hasOwnWidth(int section) const
 
 int GridView::fittedDefaultWidth() const
 {
-    int width = Twips(DefaultColumnWidthTwips);
-    const QFont& font = layout_.font;
+    int width = pixels(DefaultColumnWidthTwips);
+    const QFont font = zoomed(layout_.font);
     const QFontMetricsF metrics(font, this);
     for (const QString& text : layout_.bounds ? layout_.bounds() : QStringList())
         width = qMax(width, cellWidth(WithWidestDigits(text, metrics), font));
@@ -265,25 +407,24 @@ int GridView::fittedDefaultWidth() const
 
 int GridView::fittedOwnWidth(int section) const
 {
-    int width = Twips(layout_.columnTwips);
+    int width = pixels(layout_.columnTwips);
     width = qMax(width, headerWidth(section, Qt::Horizontal, false));
     for (int row = 0; row < model_->rowCount(); ++row) {
         const QModelIndex cell = model_->index(row, section);
         const QString text = cell.data().toString();
         if (!text.isEmpty())
-            width = qMax(width, cellWidth(text, fontOf(cell.data(Qt::FontRole), font())));
+            width = qMax(width, cellWidth(text, fontOf(cell.data(Qt::FontRole), layout_.font)));
     }
     return width;
 }
 
 void GridView::applyRowHeights()
 {
-    const auto pixels = [](int twips, int fallback) { return twips < 0 ? fallback : Twips(twips); };
-
-    horizontalHeader()->setFixedHeight(pixels(layout_.headerRowTwips, defaultRowHeight()));
+    horizontalHeader()->setFixedHeight(layout_.headerRowTwips < 0 ? defaultRowHeight()
+                                                                  : pixels(layout_.headerRowTwips));
     verticalHeader()->setDefaultSectionSize(defaultRowHeight());
     for (int row = 0; row < model_->rowCount(); ++row)
-        verticalHeader()->resizeSection(row, pixels(layout_.rowTwips, defaultRowHeight()));
+        verticalHeader()->resizeSection(row, rowHeight() + extraHeight_);
 }
 
 void GridView::applyGridLayout(bool sinceReset)
@@ -292,6 +433,8 @@ void GridView::applyGridLayout(bool sinceReset)
     // After a reset every text may be another: the widths are worked out afresh.
     if (sinceReset)
         measuredDefault_ = 0;
+    if (layout_.columnTwips >= 0)
+        ownWidths_.resize(model_->columnCount());
     bool changed = setDefaultWidth(fittedDefaultWidth());
     changed |= applyOwnColumnWidths(0, model_->columnCount() - 1);
     changed |= fitFixedColumn();
@@ -301,12 +444,16 @@ void GridView::applyGridLayout(bool sinceReset)
 
 bool GridView::setDefaultWidth(int width)
 {
-    if (width == defaultColumnWidth_ && horizontalHeader()->defaultSectionSize() == width)
+    if (width == defaultColumnWidth_ &&
+        horizontalHeader()->defaultSectionSize() == width + extraWidth_)
         return false;
     defaultColumnWidth_ = width;
     // This resizes every section, the ones with a width of their own too.
-    horizontalHeader()->setDefaultSectionSize(width);
+    horizontalHeader()->setDefaultSectionSize(width + extraWidth_);
+    for (int section = 0; section < ownWidths_.size(); ++section)
+        ownWidths_[section] = 0;
     applyOwnColumnWidths(0, model_->columnCount() - 1);
+    fillSpace();
     return true;
 }
 
@@ -325,18 +472,23 @@ bool GridView::applyOwnColumnWidths(int firstColumn, int lastColumn)
         if (section >= model_->columnCount())
             break;
         const int width = fittedOwnWidth(section);
-        if (horizontalHeader()->sectionSize(section) != width) {
-            horizontalHeader()->resizeSection(section, width);
+        if (ownWidths_.size() <= section)
+            ownWidths_.resize(section + 1);
+        if (ownWidths_[section] != width) {
+            ownWidths_[section] = width;
+            horizontalHeader()->resizeSection(section, width + extraWidth_);
             changed = true;
         }
     }
+    if (changed)
+        fillSpace();
     return changed;
 }
 
 bool GridView::fitFixedColumn()
 {
     const int own = layout_.fixedColumnTwips;
-    int width = own < 0 ? Twips(DefaultColumnWidthTwips) : Twips(own);
+    int width = own < 0 ? pixels(DefaultColumnWidthTwips) : pixels(own);
     for (int row = 0; row < model_->rowCount(); ++row)
         width = qMax(width, headerWidth(row, Qt::Vertical, false));
     if (verticalHeader()->width() == width && verticalHeader()->minimumWidth() == width)
@@ -369,8 +521,8 @@ void GridView::fitChangedCells(const QModelIndex& topLeft, const QModelIndex& bo
             const QString text = cell.data().toString();
             if (text.isEmpty())
                 continue;
-            measuredDefault_ =
-                qMax(measuredDefault_, cellWidth(text, fontOf(cell.data(Qt::FontRole), font())));
+            measuredDefault_ = qMax(measuredDefault_,
+                                    cellWidth(text, fontOf(cell.data(Qt::FontRole), layout_.font)));
         }
     }
     if (ownChanged)

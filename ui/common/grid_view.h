@@ -35,19 +35,38 @@ struct GridLayout {
 // their widest) and widened when a cell that changes needs more. Columns the layout gives
 // a width of their own, and the fixed column, are measured cell by cell.
 //
+// A zoom (100 % to 300 %) scales the fonts, the row heights and the column widths
+// together, so that a table can be read from across the room; every width is worked out
+// afresh at the new size, so no column is ever narrower than its text. With "fills space"
+// on, a view larger than its cells widens every column and heightens every row by the same
+// share of the room left, instead of showing grey beyond them.
+//
 // A double-click anywhere on it (body, either header, the corner, the empty area) is one
 // signal, since the main window does not care where it lands.
 class GridView : public QTableView {
     Q_OBJECT
 public:
+    static constexpr int MinZoom = 100;
+    static constexpr int MaxZoom = 300;
+
     GridView(QAbstractItemModel* model, GridLayout layout, QWidget* parent = nullptr);
+
+    // Percent of the layout's sizes, clamped to MinZoom … MaxZoom.
+    int zoom() const { return zoom_; }
+    void setZoom(int percent);
+    void setFillsSpace(bool fill);
+    // The font a cell, header or the table shows at the zoom: `font` scaled.
+    QFont zoomed(const QFont& font) const;
 
     // Default sizes in pixels, for rows and columns the grid leaves at -1.
     int defaultRowHeight() const;
     int defaultColumnWidth() const;
 
-    // The width that shows every column whole, frame and fixed column included.
+    // The width that shows every column whole, frame and fixed column included; the height
+    // that shows every row whole, the header row and the frame included. Both without what
+    // filling the space added.
     int widthForAllColumns() const;
+    int heightForAllRows() const;
 
     // Scrolls grid column `column` (1 = the first after the fixed one) into view, at the
     // right edge when it lies beyond it.
@@ -61,6 +80,7 @@ Q_SIGNALS:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     // Row heights and every width, from the layout and the texts; after a reset of the model
@@ -82,16 +102,26 @@ private:
     int headerWidth(const QString& text, const QFont& font) const;
     // `anyDigits`: the width of any header of as many digits, not only this one's.
     int headerWidth(int section, Qt::Orientation orientation, bool anyDigits) const;
-    static QFont fontOf(const QVariant& font, const QFont& fallback);
+    QFont fontOf(const QVariant& font, const QFont& fallback) const;
+    int pixels(int twips) const; // at the zoom
+    int rowHeight() const;       // of a body row, before filling
+    // Shares the room beyond the cells out among the columns and the rows.
+    void fillSpace();
     void paintCorner(QWidget* corner);
 
     QAbstractItemModel* model_;
     GridLayout layout_;
     QWidget* corner_ = nullptr;
-    int defaultColumnWidth_;
+    int defaultColumnWidth_; // before filling
     // The widest cell of a default-width column measured as it changed, since the model
     // last started over.
     int measuredDefault_ = 0;
+    int zoom_ = 100;
+    bool fills_ = false;
+    QList<int> ownWidths_; // the columns with a width of their own, before filling
+    int extraWidth_ = 0;   // added to every column by filling
+    int extraHeight_ = 0;  // added to every body row by filling
+    bool filling_ = false;
 };
 
 } // namespace vesk::ui

@@ -5,6 +5,7 @@
 #include <QFontDatabase>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScreen>
 #include <QWidget>
 
 namespace vesk::ui {
@@ -82,6 +83,21 @@ void PlaceClientArea(QWidget* window, int left, int top, int width, int height)
     // area is placed directly.
     window->resize(TwipsSize(width, height));
     window->move(TwipsPoint(left, top));
+}
+
+void FitIntoScreen(QWidget* window)
+{
+    const QScreen* screen = window->screen();
+    if (!screen)
+        return;
+    // The frame is known only once a window manager decorated the window: a title bar's
+    // worth is kept free until then.
+    constexpr int TitleBar = 40;
+    const QRect room = screen->availableGeometry();
+    const QSize frame = window->frameGeometry().size() - window->size();
+    const QSize most(room.width() - frame.width(), room.height() - qMax(frame.height(), TitleBar));
+    if (window->width() > most.width() || window->height() > most.height())
+        window->resize(window->size().boundedTo(most));
 }
 
 } // namespace vesk::ui

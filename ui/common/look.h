@@ -53,4 +53,9 @@ QAction* AddMenuItem(QMenu* menu, const char* name, const QString& caption);
 // it the client size, also in twips.
 void PlaceClientArea(QWidget* window, int left, int top, int width, int height);
 
+// Keeps a window that sizes itself by its contents within the available part of its
+// screen, room left for a title bar: a laptop of 1280 × 720, or 2560 × 1440 at twice the
+// scale, shows it whole with its buttons. What no longer fits scrolls inside it.
+void FitIntoScreen(QWidget* window);
+
 } // namespace vesk::ui

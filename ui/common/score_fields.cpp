@@ -75,10 +75,53 @@ FieldProblem CheckTotal(qint64 sum, const QString& startingPoints)
                     .arg(startingPoints),
                 QCoreApplication::translate("vesk::ui::ScoreFields",
                                             "初期設定で持ち点を確認してください。")};
-    if (static_cast<double>(sum) != 4.0 * *start)
-        return {QCoreApplication::translate("vesk::ui::ScoreFields", "入力点数に誤りがあります。"),
-                QCoreApplication::translate("vesk::ui::ScoreFields", "もう一度確認してください。")};
-    return {};
+    const double target = 4.0 * *start;
+    if (static_cast<double>(sum) == target)
+        return {};
+    const double difference = std::round((target - double(sum)) * 1e6) / 1e6;
+    const QString detail =
+        difference > 0
+            ? QCoreApplication::translate("vesk::ui::ScoreFields",
+                                          "合計は %1 点で、%2 点に %3 点足りません。")
+            : QCoreApplication::translate("vesk::ui::ScoreFields",
+                                          "合計は %1 点で、%2 点より %3 点多くなっています。");
+    return {QCoreApplication::translate("vesk::ui::ScoreFields", "入力点数に誤りがあります。"),
+            QCoreApplication::translate("vesk::ui::ScoreFields", "もう一度確認してください。") +
+                QStringLiteral("\n\n") +
+                detail.arg(points(double(sum)), points(target), points(std::abs(difference)))};
+}
+
+QString FilledCountQuestion(const std::array<QString, PlayerCount>& texts,
+                            const std::array<QString, PlayerCount>& names,
+                            const std::array<bool, PlayerCount>& shown)
+{
+    int filled = 0;
+    QStringList absent;
+    for (int player = 1; player <= PlayerCount; ++player) {
+        if (!texts[player - 1].isEmpty())
+            ++filled;
+        else if (shown[player - 1])
+            absent << (names[player - 1].isEmpty() ? rowName(player, {}) : names[player - 1]);
+    }
+    if (filled == 4)
+        return {};
+    QString text = QCoreApplication::translate("vesk::ui::ScoreFields",
+                                               "点数が入っているのは %1 人分です（普通は 4 人）。")
+                       .arg(filled);
+    if (!absent.isEmpty())
+        text +=
+            QStringLiteral("\n\n") +
+            QCoreApplication::translate("vesk::ui::ScoreFields",
+                                        "次の人は、この半荘に参加しなかった人として記録されます："
+                                        "\n%1")
+                .arg(absent.join(QCoreApplication::translate("vesk::ui::ScoreFields", "、")));
+    if (filled > 4)
+        text += QStringLiteral("\n\n") +
+                QCoreApplication::translate("vesk::ui::ScoreFields",
+                                            "%1 人が参加した半荘として記録されます。")
+                    .arg(filled);
+    return text + QStringLiteral("\n\n") +
+           QCoreApplication::translate("vesk::ui::ScoreFields", "このまま記録しますか？");
 }
 
 QString SumLineText(const std::array<QString, PlayerCount>& texts, const QString& startingPoints)

@@ -28,7 +28,18 @@ ScoreFields ReadScoreFields(const std::array<QString, PlayerCount>& texts,
                             const std::array<QString, PlayerCount>& names);
 
 // The sum check of both dialogs: the scores must add up to four times the starting points.
+// A sum that does not is refused with the two usual texts and, below them, the sum and how
+// far it is from the target, which the user would otherwise work out from the fields.
 FieldProblem CheckTotal(qint64 sum, const QString& startingPoints);
+
+// Asked before a hanchan whose filled fields are not four is stored, since both slips pass
+// the sum check: a player who ended on 0 and whose field was left blank would be recorded
+// as absent, and a 0 typed for the player who sat out would record five players. Names who
+// would be recorded as absent (an empty field that is `shown`) and how many would be
+// recorded as playing. Empty when four fields are filled.
+QString FilledCountQuestion(const std::array<QString, PlayerCount>& texts,
+                            const std::array<QString, PlayerCount>& names,
+                            const std::array<bool, PlayerCount>& shown);
 
 // The line both dialogs show under the six fields while they are typed into: how many are
 // filled in and their sum against the target of the sum check, "4人 合計 99,000 / 100,000

@@ -77,6 +77,15 @@ void ScoreEditor::buildWindow()
     indexLabel_->setFont(UiFont(18));
     indexLabel_->setPalette(blue);
     indexLabel_->setGeometry(TwipsRect(ColumnLeft + 840, 120, 1800, 480));
+    // A longer heading (a translation) takes the room it needs and the number follows it
+    // after a space, so that the two read as one: "Hanchan 5".
+    if (const int wanted = heading_->fontMetrics().horizontalAdvance(heading_->text()) +
+                           2 * heading_->margin() + 2;
+        wanted > heading_->width()) {
+        heading_->resize(wanted, heading_->height());
+        const int space = heading_->fontMetrics().horizontalAdvance(u' ');
+        indexLabel_->move(heading_->geometry().right() + 1 + space, indexLabel_->y());
+    }
 
     for (int p = 1; p <= PlayerCount; ++p) {
         const int left = ColumnLeft + (p - 1) * ColumnStep;
@@ -340,6 +349,12 @@ std::optional<Scores> ScoreEditor::readFields()
         showError(problem.first, problem.second);
         return std::nullopt;
     }
+    std::array<bool, PlayerCount> shown{};
+    for (int i = 0; i < PlayerCount; ++i)
+        shown[i] = !fields_[i]->isHidden();
+    if (const QString question = FilledCountQuestion(texts, names_, shown);
+        !question.isEmpty() && !AskYesNo(this, tr("ネモラＶｅｓｋ！"), question, false))
+        return std::nullopt;
     return read.scores;
 }
 

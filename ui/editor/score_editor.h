@@ -66,7 +66,8 @@ private:
     void onDeleteClicked();
 
     // The six fields as scores (AbsentScore for an empty one), or nothing after an error
-    // box naming the first field that cannot be stored.
+    // box naming the first field that cannot be stored, or after the user declined to
+    // store other than four players.
     std::optional<Scores> readFields();
     void restart();
     void showError(const QString& first, const QString& second = {});

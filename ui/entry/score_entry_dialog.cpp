@@ -96,6 +96,8 @@ void ScoreEntryDialog::buildControls()
         field->setMaxLength(6);
         field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         field->installEventFilter(this);
+        // Enter in a field records, as "OK" does.
+        connect(field, &QLineEdit::returnPressed, this, &ScoreEntryDialog::onOkClicked);
         fields_[i] = field;
 
         auto* option = new QRadioButton(this);
@@ -117,7 +119,8 @@ void ScoreEntryDialog::buildControls()
     ok->setObjectName(QStringLiteral("Command1"));
     ok->setGeometry(TwipsRect(300, 4380, 1800, 720));
     ok->setFont(UiFont(14.25));
-    ok->setAutoDefault(false);
+    // Enter on "OK" presses it; the keypad's buttons keep Enter to themselves.
+    ok->setAutoDefault(true);
     UsePointingHand(ok);
     connect(ok, &QPushButton::clicked, this, &ScoreEntryDialog::onOkClicked);
 
@@ -300,6 +303,12 @@ void ScoreEntryDialog::onOkClicked()
         showError(problem.first, problem.second);
         return;
     }
+    std::array<bool, PlayerCount> shown{};
+    for (int i = 0; i < PlayerCount; ++i)
+        shown[i] = !fields_[i]->isHidden();
+    if (const QString question = FilledCountQuestion(texts, names, shown);
+        !question.isEmpty() && !AskYesNo(this, tr("ネモラＶｅｓｋ！"), question, false))
+        return;
     const Scores& scores = read.scores;
     const QStringList typed(texts.begin(), texts.end());
 

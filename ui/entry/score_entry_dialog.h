@@ -24,8 +24,11 @@ class WindowRegistry;
 // was typed and hands the six scores to Session::RecordHanchan, the same road the replay
 // of the score file takes, so the tables shown afterwards equal a rebuild from the file.
 //
-// Under the six rows a line follows the fields as they change: how many are filled in and
-// their sum against the target of the check.
+// Enter in a field, or on "OK", records as "OK" does; the keypad's "確 定" only fills the
+// selected row. A hanchan whose filled fields are not four is asked about first (いいえ
+// being the default), naming who would be recorded as absent. Under the six rows a line
+// follows the fields as they change: how many are filled in and their sum against the
+// target of the check.
 //
 // Names and the visibility of fields 5 and 6 follow the in-memory settings as they are
 // whenever the window is shown (a new session or saved settings may have changed them);

@@ -8,6 +8,7 @@
 #include "ui/common/look.h"
 #include "ui/common/money_table_model.h"
 #include "ui/common/score_table_model.h"
+#include "ui/common/table_zoom.h"
 #include "ui/common/window_registry.h"
 
 #include <QCloseEvent>
@@ -17,6 +18,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QToolButton>
 
@@ -29,6 +32,7 @@ constexpr int ClientWidth = 6780;
 constexpr int ClientHeight = 4290;
 const QRect MoneyTableTwips(120, 840, 6405, 780);
 const QRect ScoreTableTwips(120, 1680, 6405, 2430);
+constexpr int ZoomNoteMilliseconds = 3000;
 
 QRect InPixels(const QRect& twips)
 {
@@ -82,6 +86,7 @@ MainWindow::MainWindow(WindowRegistry& windows, Session& session, QWidget* paren
         fitWindowToMoneyTable();
         layOutTables();
     });
+    setTableZoom(SavedTableZoom(), false);
     connect(&session_, &Session::nightChanged, this, &MainWindow::showNewestHanchan);
 }
 
@@ -118,6 +123,9 @@ void MainWindow::buildTables(QWidget* client)
     scoreView_ = new GridView(scoreModel_, scoreModel_->layout(), client);
     scoreView_->setObjectName(QStringLiteral("MSFlexGrid1"));
     scoreView_->setGeometry(InPixels(ScoreTableTwips));
+    // Read across the table: room beyond the cells goes to the cells, not to grey.
+    moneyView_->setFillsSpace(true);
+    scoreView_->setFillsSpace(true);
 
     connect(scoreView_, &GridView::gridDoubleClicked, this, &MainWindow::onScoreTableDoubleClicked);
 
@@ -171,6 +179,37 @@ void MainWindow::buildMenus()
     connect(AddMenuItem(other, "version", tr("バージョン情報")), &QAction::triggered, this,
             &MainWindow::openAbout);
     AddLanguageMenu(other, statusBar());
+
+    other->addSeparator();
+    QAction* zoomIn = AddMenuItem(other, "zoomIn", tr("表を拡大"));
+    zoomIn->setShortcuts(
+        {QKeySequence(QKeySequence::ZoomIn), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+    connect(zoomIn, &QAction::triggered, this,
+            [this] { setTableZoom(NextTableZoom(scoreView_->zoom(), 1), true); });
+    QAction* zoomOut = AddMenuItem(other, "zoomOut", tr("表を縮小"));
+    zoomOut->setShortcuts(QKeySequence::ZoomOut);
+    connect(zoomOut, &QAction::triggered, this,
+            [this] { setTableZoom(NextTableZoom(scoreView_->zoom(), -1), true); });
+    QAction* zoomReset = AddMenuItem(other, "zoomReset", tr("表を元の大きさに"));
+    zoomReset->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
+    connect(zoomReset, &QAction::triggered, this,
+            [this] { setTableZoom(GridView::MinZoom, true); });
+}
+
+void MainWindow::setTableZoom(int percent, bool save)
+{
+    moneyView_->setZoom(percent);
+    scoreView_->setZoom(percent);
+    if (scoreView_->zoom() > GridView::MinZoom) // at 100 % the window has its own size
+        fitWindowToTables();
+    layOutTables();
+    if (!save)
+        return;
+    if (SaveTableZoom(scoreView_->zoom()))
+        statusBar()->showMessage(tr("表の大きさ：%1%").arg(scoreView_->zoom()),
+                                 ZoomNoteMilliseconds);
+    else
+        statusBar()->showMessage(tr("表の大きさを保存できませんでした。"), ZoomNoteMilliseconds);
 }
 
 void MainWindow::buildStatusBar()
@@ -261,29 +300,67 @@ void MainWindow::openEditorAt(int index)
 void MainWindow::layOutTables()
 {
     // Growth beyond the default client area goes to the tables, right and down; below it
-    // they keep their own sizes and the window cuts them off.
+    // they keep their own sizes and the window cuts them off. Zoomed, the money table is as
+    // tall as its rows and the score table starts as much lower.
     const QSize client = centralWidget()->size();
     const int wider = qMax(0, client.width() - TwipsSize(ClientWidth, ClientHeight).width());
     const int taller = qMax(0, client.height() - TwipsSize(ClientWidth, ClientHeight).height());
     const QRect money = InPixels(MoneyTableTwips);
     const QRect scores = InPixels(ScoreTableTwips);
-    moneyView_->setGeometry(money.x(), money.y(),
-                            qMax(money.width() + wider, moneyView_->widthForAllColumns()),
-                            money.height());
-    scoreView_->setGeometry(scores.x(), scores.y(), scores.width() + wider,
-                            scores.height() + taller);
+    const int moneyWidth = qMin(qMax(money.width() + wider, moneyView_->widthForAllColumns()),
+                                qMax(money.width(), client.width() - 2 * money.x()));
+    const int moneyHeight =
+        qMax(money.height(), moneyView_->heightForAllRows() +
+                                 (moneyWidth < moneyView_->widthForAllColumns()
+                                      ? moneyView_->horizontalScrollBar()->sizeHint().height()
+                                      : 0));
+    const int lower = moneyHeight - money.height();
+    moneyView_->setGeometry(money.x(), money.y(), moneyWidth, moneyHeight);
+    scoreView_->setGeometry(scores.x(), scores.y() + lower, scores.width() + wider,
+                            qMax(scores.height() + taller - lower, scores.height() / 2));
 }
 
 void MainWindow::fitWindowToMoneyTable()
 {
     // A horizontal scroll bar would cover the balances' row. The table may take the room
-    // right of it down to the margin it has on its left; beyond that the window widens.
-    // The client area is as wide as the window (it has no docks), also before it is laid
-    // out for the first showing.
+    // right of it down to the margin it has on its left; beyond that the window widens, as
+    // far as the screen allows (a table zoomed beyond that scrolls, its row kept clear of
+    // the scroll bar). The client area is as wide as the window (it has no docks), also
+    // before it is laid out for the first showing.
     const int left = InPixels(MoneyTableTwips).x();
-    const int needed = left + moneyView_->widthForAllColumns() + left;
+    int needed = left + moneyView_->widthForAllColumns() + left;
+    const QScreen* screen = this->screen();
+    if (screen && moneyView_->zoom() > GridView::MinZoom) {
+        const int frame = frameGeometry().width() - geometry().width();
+        needed = qMin(needed, qMax(width(), screen->availableGeometry().width() - frame));
+    }
     if (needed > width() && !isMaximized() && !isFullScreen())
         resize(needed, height());
+}
+
+void MainWindow::fitWindowToTables()
+{
+    // Zoomed in, the window grows (never shrinks) until both tables show whole, as far as
+    // the screen allows; maximised it already has all there is.
+    if (isMaximized() || isFullScreen())
+        return;
+    fitWindowToMoneyTable();
+    layOutTables();
+    const QRect scores = InPixels(ScoreTableTwips);
+    const int bottomMargin = Twips(ClientHeight) - scores.bottom() - 1;
+    // A few pixels to spare: the view decides on its scroll bars by its own rounding.
+    constexpr int Spare = 4;
+    const int clientHeight = scoreView_->y() + scoreView_->heightForAllRows() +
+                             scoreView_->horizontalScrollBar()->sizeHint().height() + bottomMargin +
+                             Spare;
+    const int chrome = menuBar()->sizeHint().height() + statusBar()->sizeHint().height();
+    int wanted = qMax(height(), clientHeight + chrome);
+    if (const QScreen* screen = this->screen()) {
+        const int frame = frameGeometry().height() - geometry().height();
+        wanted = qMax(height(), qMin(wanted, screen->availableGeometry().height() - frame));
+    }
+    if (wanted != height())
+        resize(width(), wanted);
 }
 
 void MainWindow::showNewestHanchan()

@@ -26,7 +26,9 @@ class WindowRegistry;
 // below their own), so that a maximised window shows more hanchans. The money table is
 // always shown whole: when its columns need more than its width it takes the room to its
 // right, and beyond that the window widens. The score table keeps the newest hanchan in
-// view.
+// view. Room beyond the cells goes to the cells (a maximised window shows larger cells, not
+// grey), and Ctrl+plus, Ctrl+minus and Ctrl+0 (その他) zoom both tables from 100 % to 300 %,
+// the window growing to show them; the zoom is the user's and kept across starts.
 //
 // Closing it or choosing "終了" ends the process at once through the quitter (by default
 // the session's terminator), so no dialog gets a chance to write anything.
@@ -58,6 +60,9 @@ private:
     void buildMenus();
     void layOutTables();
     void fitWindowToMoneyTable();
+    void fitWindowToTables();
+    // Both tables at `percent`; saved as the user's preference when `save`.
+    void setTableZoom(int percent, bool save);
     void showNewestHanchan();
 
     void startNewSession();

@@ -34,4 +34,11 @@ QList<int> DealtPositions(bool fifthNamed, bool sixthNamed);
 // nothing was dealt.
 std::array<int, 6> DealFaces(const QList<int>& positions, QRandomGenerator& random);
 
+// The deal that takes turns sitting out: the blank tiles go to the positions whose
+// `sitOuts` (entry p - 1 for position p: how often that player has sat out so far) are
+// the lowest, ties broken at random; the four winds are dealt at random among the others.
+// With four positions it is the plain deal.
+std::array<int, 6> DealTakingTurns(const QList<int>& positions, const std::array<int, 6>& sitOuts,
+                                   QRandomGenerator& random);
+
 } // namespace vesk::ui

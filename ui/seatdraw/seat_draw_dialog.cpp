@@ -9,6 +9,7 @@
 #include "ui/common/window_registry.h"
 #include "ui/wiring.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -26,6 +27,8 @@ constexpr int NameLefts[6] = {120, 1320, 2520, 3720, 4920, 6120};
 // Left, top, width, height of the warning about a repeated name: under name boxes 1 and
 // 2, level with Command1 and short of it.
 constexpr int RepeatedNamesArea[4] = {120, 2040, 2640, 495};
+// The turn-taking switch, right of Command1.
+constexpr int TakeTurnsArea[4] = {4620, 2040, 2700, 495};
 
 QString PictureFile(int face)
 {
@@ -46,7 +49,7 @@ QString PictureFile(int face)
 } // namespace
 
 SeatDrawDialog::SeatDrawDialog(Session& session, WindowRegistry&, QRandomGenerator* random)
-    : random_(random)
+    : session_(session), random_(random)
 {
     setObjectName(QStringLiteral("Form4"));
     setWindowTitle(tr("場所決め"));
@@ -109,6 +112,13 @@ SeatDrawDialog::SeatDrawDialog(Session& session, WindowRegistry&, QRandomGenerat
     UsePointingHand(command_);
     connect(command_, &QPushButton::clicked, this, &SeatDrawDialog::onCommandClicked);
 
+    takeTurns_ = new QCheckBox(tr("抜け番を順番に"), this);
+    takeTurns_->setObjectName(QStringLiteral("takeTurns"));
+    takeTurns_->setGeometry(
+        TwipsRect(TakeTurnsArea[0], TakeTurnsArea[1], TakeTurnsArea[2], TakeTurnsArea[3]));
+    takeTurns_->setToolTip(tr("抜ける人を、この夜に抜けた回数の少ない人から選びます。"));
+    UsePointingHand(takeTurns_);
+
     timer_ = new QTimer(this);
     timer_->setObjectName(QStringLiteral("Timer1"));
     timer_->setInterval(50);
@@ -170,13 +180,34 @@ void SeatDrawDialog::stop(const QList<int>& positions)
 {
     // No tick may run during or after the deal.
     timer_->stop();
-    const std::array<int, 6> faces = DealFaces(positions, *random_);
+    const std::array<int, 6> faces = takeTurns_->isChecked()
+                                         ? DealTakingTurns(positions, sitOuts(), *random_)
+                                         : DealFaces(positions, *random_);
     for (int position : positions)
         showFace(position, faces[position - 1]);
     // The boxes may have changed since Start: a tile the deal left out would still show
     // the face the spin gave it, perhaps one that was just dealt to another tile.
     showTilesInPlay(positions);
     command_->setText(tr("スタート"));
+}
+
+std::array<int, 6> SeatDrawDialog::sitOuts() const
+{
+    // A player of the night sat out every hanchan in which they have no score, those before
+    // they joined included; someone the night does not know sat out all of them.
+    const Night& night = session_.night();
+    std::array<int, 6> counts{};
+    for (int i = 0; i < 6; ++i) {
+        const QString name = names_[i]->currentText();
+        counts[i] = night.hanchanCount();
+        for (int p = 1; p <= PlayerCount; ++p) {
+            if (!name.isEmpty() && night.name(p) == name) {
+                counts[i] = night.hanchanCount() - night.hanchansPlayed(p);
+                break;
+            }
+        }
+    }
+    return counts;
 }
 
 void SeatDrawDialog::updateRepeatedNames()

@@ -3,6 +3,7 @@
 #include "app/session.h"
 #include "core/errors.h"
 #include "core/number_text.h"
+#include "formats/yen_text.h"
 #include "ui/common/error_box.h"
 #include "ui/common/look.h"
 #include "ui/common/unowned_window.h"
@@ -248,9 +249,9 @@ void SettingsDialog::buildControls()
     auto* tieFrame =
         MakeFrame(umaFrame, "Frame5", tr("同点者がいる場合のウマ設定"), 240, 1440, 5655, 1215);
     tieRuleZero_ =
-        MakeOption(tieFrame, QStringLiteral("Option2(0)"), tr("全員ウマ 「なし」"), 360, 360, 1575);
-    tieRuleOne_ = MakeOption(tieFrame, QStringLiteral("Option2(1)"),
-                             tr("２位が同点の時、１・４位のみ 「あり」"), 360, 720, 3255);
+        MakeOption(tieFrame, QStringLiteral("Option2(0)"), TieRuleName(false), 360, 360, 1575);
+    tieRuleOne_ =
+        MakeOption(tieFrame, QStringLiteral("Option2(1)"), TieRuleName(true), 360, 720, 3255);
     // Qt would make the four options one exclusive set, the tie frame lying inside the uma
     // frame; the uma switch and the tie rule are two choices.
     for (auto pair : {std::pair{umaOn_, umaOff_}, std::pair{tieRuleZero_, tieRuleOne_}}) {
@@ -382,12 +383,59 @@ std::optional<SessionSettings> SettingsDialog::collectSettings()
     return record;
 }
 
+bool SettingsDialog::acceptRepricing(const SessionSettings& record)
+{
+    // Settings apply to every hanchan of the night: a new rate, uma or tie rule settles the
+    // recorded ones again, which the user sees here before anything is written.
+    const Night& now = session_.night();
+    const SessionSettings& before = now.settings();
+    if (now.hanchanCount() == 0 ||
+        (record.rate == before.rate && record.umaFirst == before.umaFirst &&
+         record.umaSecond == before.umaSecond && record.tieRule == before.tieRule))
+        return true;
+    const Night after = session_.PreviewSettings(record); // throws as saving would
+
+    const auto uma = [this](const SessionSettings& s) {
+        return s.umaFirst == QStringLiteral("0") && s.umaSecond == QStringLiteral("0")
+                   ? tr("なし")
+                   : tr("%1円・%2円").arg(s.umaFirst, s.umaSecond);
+    };
+    const auto tieRule = [](const SessionSettings& s) {
+        return TieRuleName(SettlementRules::FromSettings(s).tieRuleOne());
+    };
+    QStringList changes;
+    if (record.rate != before.rate)
+        changes << tr("レート：%1 → %2").arg(before.rate, record.rate);
+    if (uma(record) != uma(before))
+        changes << tr("ウマ：%1 → %2").arg(uma(before), uma(record));
+    if (tieRule(record) != tieRule(before))
+        changes << tr("同点ルール：%1 → %2").arg(tieRule(before), tieRule(record));
+    QStringList balances;
+    for (int p = 1; p <= PlayerCount; ++p) {
+        const std::optional<qint32> was = now.balance(p);
+        if (!was)
+            continue;
+        balances << tr("%1　%2 → %3")
+                        .arg(now.displayName(p), YenGroupedText(*was),
+                             YenGroupedText(after.balance(p).value_or(0)));
+    }
+    const QString question =
+        tr("設定は夜の全部の半荘に使われます。記録済みの %1 半荘を新しい設定で計算し直します。")
+            .arg(now.hanchanCount()) +
+        QStringLiteral("\n\n") + changes.join(u'\n') + QStringLiteral("\n\n") +
+        tr("収支（今 → 変更後）：") + u'\n' + balances.join(u'\n') + QStringLiteral("\n\n") +
+        tr("この設定にしますか？");
+    return AskYesNo(this, tr("ザ!ネモラ!VESK!!"), question, false);
+}
+
 void SettingsDialog::onConfirmClicked()
 {
     const std::optional<SessionSettings> record = collectSettings();
     if (!record)
         return;
     try {
+        if (!acceptRepricing(*record))
+            return;
         session_.SaveSettings(*record);
     } catch (const Error& e) {
         // Nothing restarts; the dialog stays open with what was typed.
@@ -405,18 +453,18 @@ void SettingsDialog::onConfirmClicked()
 
 void SettingsDialog::showTieRuleHelp()
 {
-    const QStringList paragraphs = {
-        tr("同点者がいる場合、"),
-        tr("１位のウマを４位が、２位のウマを３位が負担するということができません。"),
-        tr("例えば、３位が同点で二人いる場合、4位がいないことになり"),
-        tr("１位のウマを誰が負担するかという問題が発生します。"),
-        tr("「全員ウマなし」は、何位だろうと同点者がいた場合"),
-        tr("無条件にその半荘はウマは「なし」にします。"),
-        tr("「２位が同点時・・・」は、同点者が２位の場合、１位と４位は確定しているので、"),
-        tr("１位と４位のみ「ウマあり」とし、２位（＝３位）は「なし」にします。"),
-    };
-    ShowInformationBox(this, tr("同点者がいる場合のウマの設定について"),
-                       paragraphs.join(QStringLiteral("\n\n")));
+    // One text with its paragraphs, so that a translation breaks its lines where its own
+    // sentences end; the Japanese is eight paragraphs, a blank line between each two.
+    const QString text =
+        tr("同点者がいる場合、\n\n"
+           "１位のウマを４位が、２位のウマを３位が負担するということができません。\n\n"
+           "例えば、３位が同点で二人いる場合、4位がいないことになり\n\n"
+           "１位のウマを誰が負担するかという問題が発生します。\n\n"
+           "「全員ウマなし」は、何位だろうと同点者がいた場合\n\n"
+           "無条件にその半荘はウマは「なし」にします。\n\n"
+           "「２位が同点時・・・」は、同点者が２位の場合、１位と４位は確定しているので、\n\n"
+           "１位と４位のみ「ウマあり」とし、２位（＝３位）は「なし」にします。");
+    ShowInformationBox(this, tr("同点者がいる場合のウマの設定について"), text);
 }
 
 void RegisterSettingsDialog(WindowRegistry& windows, Session& session)

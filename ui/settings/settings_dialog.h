@@ -23,7 +23,8 @@ class WindowRegistry;
 // so what it shows is always the session's settings, also after its close box discarded an
 // earlier instance. Only "設定" writes back: it checks what was typed, hands one record to
 // Session::SaveSettings and restarts the program; the close box only brings the main
-// window back.
+// window back. A change of rate, uma or tie rule after hanchans are recorded settles them
+// all again, so it is asked about first, with everyone's balance now and after.
 class SettingsDialog : public QWidget {
     Q_OBJECT
 public:
@@ -41,6 +42,9 @@ private:
     // The record "設定" saves, or nothing after an error box explained what is wrong.
     std::optional<SessionSettings> collectSettings();
     void refuse(QWidget* field, const QString& first, const QString& second);
+    // True when `record` leaves the money of the recorded hanchans alone, or the user, shown
+    // every balance now and after, agrees to the change. Throws as saving would.
+    bool acceptRepricing(const SessionSettings& record);
 
     Session& session_;
     WindowRegistry& windows_;

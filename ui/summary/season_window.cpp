@@ -191,12 +191,12 @@ QVariant SeasonTableModel::playerData(int row, int column, int role) const
     const auto yen = [&](qint64 value) -> QVariant {
         if (role == SortRole)
             return value;
-        return shown ? YenText(value) : QString::number(value);
+        return shown ? YenGroupedText(value) : QString::number(value);
     };
     const auto night = [&](qint32 value, int n) -> QVariant {
         if (role != Qt::DisplayRole)
             return yen(value);
-        return tr("%1（%2）").arg(YenText(value), dateText(season_->nights[n].time));
+        return tr("%1（%2）").arg(YenGroupedText(value), dateText(season_->nights[n].time));
     };
     switch (column) {
     case Name:
@@ -267,7 +267,7 @@ QVariant SeasonTableModel::nightData(int row, int column, int role) const
         return damaged ? tr("読めません") : QString::number(n.hanchans);
     if (!yen)
         return QString();
-    return role == ExportRole ? QString::number(*yen) : YenText(*yen);
+    return role == ExportRole ? QString::number(*yen) : YenGroupedText(*yen);
 }
 
 QVariant SeasonTableModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -451,6 +451,7 @@ SeasonWindow::SeasonWindow(SummaryHub& hub, QWidget* parent)
     const int table = players_->horizontalHeader()->length() + 2 * players_->frameWidth() +
                       players_->verticalScrollBar()->sizeHint().width();
     resize(std::max(920, table + 2 * layout->contentsMargins().left() + 8), 560);
+    FitIntoScreen(this); // the totals scroll beyond that
 }
 
 void SeasonWindow::setClock(Clock clock)

@@ -121,7 +121,7 @@ QVariant StatisticsModel::data(const QModelIndex& index, int role) const
     case AveragePoints:
         return idle ? none : QString::number(qint64(std::llround(s.averagePoints())));
     case Balance:
-        return s.balance ? YenText(*s.balance) : none;
+        return s.balance ? YenGroupedText(*s.balance) : none;
     }
     return {};
 }

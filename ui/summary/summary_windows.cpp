@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTimer>
@@ -117,11 +118,19 @@ SettlementWindow::SettlementWindow(SummaryHub& hub, QWidget* parent) : NightWind
     layout->addWidget(fees_);
     layout->addLayout(buttons);
 
+    // Six players with chips, a fee and notes can outgrow a small screen: then it scrolls.
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("settlementScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(contents);
     auto* frame = new QVBoxLayout(this);
     frame->setContentsMargins(0, 0, 0, 0);
-    frame->addWidget(contents);
+    frame->addWidget(scroll);
     refresh();
     resize(420, 500);
+    FitIntoScreen(this);
 }
 
 void SettlementWindow::showNight(const Night& night)
@@ -147,11 +156,11 @@ void SettlementWindow::showNight(const Night& night)
     QStringList fees;
     for (int p = 1; p <= PlayerCount; ++p) {
         if (night.tableFee(p) != 0)
-            fees << tr("%1さん %2").arg(night.displayName(p), YenText(night.tableFee(p)));
+            fees << tr("%1さん %2").arg(night.displayName(p), YenGroupedText(night.tableFee(p)));
     }
     const qint64 feeTotal = TableFeeTotal(night);
     if (feeTotal != 0)
-        fees << tr("合計 %1").arg(YenText(feeTotal));
+        fees << tr("合計 %1").arg(YenGroupedText(feeTotal));
     fees_->setText(fees.join(QLatin1Char('\n')));
     fees_->setVisible(feeTotal != 0);
     feesHeading_->setVisible(feeTotal != 0);
@@ -178,7 +187,7 @@ void SettlementWindow::showBalances(const Night& night)
     chipBoxes_ = {};
 
     auto yenItem = [](qint64 yen) {
-        auto* item = new QTableWidgetItem(YenText(yen));
+        auto* item = new QTableWidgetItem(YenGroupedText(yen));
         item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         if (yen < 0)
             item->setForeground(NegativeYenColour());
@@ -286,6 +295,7 @@ StatisticsWindow::StatisticsWindow(SummaryHub& hub, QWidget* parent) : NightWind
     refresh();
     const QSize table = view_->sizeHint();
     resize(std::max(table.width() + 24, 480), table.height() + note->sizeHint().height() + 40);
+    FitIntoScreen(this);
 }
 
 void StatisticsWindow::showNight(const Night& night)
@@ -303,6 +313,7 @@ ChartWindow::ChartWindow(SummaryHub& hub, QWidget* parent) : NightWindow(hub, pa
     frame->addWidget(chart_);
     refresh();
     resize(chart_->sizeHint());
+    FitIntoScreen(this);
 }
 
 void ChartWindow::showNight(const Night& night)

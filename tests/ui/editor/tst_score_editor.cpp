@@ -117,7 +117,14 @@ public:
             return main;
         });
         RegisterScoreEditor(windows, *session);
-        SetBoxInterceptorForTesting([this](const ShownBox& box) { boxes << box; });
+        // Corrections to three players are meant here: the question about the number of
+        // players is answered はい, and counted like any other box.
+        SetBoxInterceptorForTesting([this](const ShownBox& box) {
+            if (box.icon == BoxIcon::Question && box.text.contains(QStringLiteral("人分")))
+                return BoxAnswer::Yes;
+            boxes << box;
+            return BoxAnswer::Default;
+        });
     }
 
     ~EditorFixture()
@@ -210,6 +217,8 @@ private Q_SLOTS:
     void correctionRewritesOnlyThatLine();
     void saveChecks_data();
     void saveChecks();
+    void otherThanFourPlayersAsks_data();
+    void otherThanFourPlayersAsks();
     void editsAreLostOnPaging();
     void leavingWithoutSaving_data();
     void leavingWithoutSaving();
@@ -357,14 +366,12 @@ void TestScoreEditor::saveChecks_data()
     QTest::newRow("sum matches") << QStringList{"40000", "30000", "20000", "10000", "", ""}
                                  << QList<int>{40000, 30000, 20000, 10000, absent, absent}
                                  << QString();
-    QTest::newRow("a single field holding the whole target")
-        << QStringList{"", "", "", "", "100000", ""}
-        << QList<int>{absent, absent, absent, absent, 100000, absent} << QString();
+    QTest::newRow("sum 100 short is refused with the sum and the difference")
+        << QStringList{"40000", "30000", "19900", "10000", "", ""} << QList<int>{}
+        << SumError + QStringLiteral("\n\n合計は 99,900 点で、100,000 点に 100 点足りません。");
     QTest::newRow("full-width digits and minus as an IME types them")
         << QStringList{"６００００", "３００００", "２００００", "－１００００", "", ""}
         << QList<int>{60000, 30000, 20000, -10000, absent, absent} << QString();
-    QTest::newRow("sum 100 short is refused")
-        << QStringList{"40000", "30000", "19900", "10000", "", ""} << QList<int>{} << SumError;
     QTest::newRow("not a whole number names the row")
         << QStringList{"40000", "30000", "2O000", "10000", "", ""} << QList<int>{}
         << QStringLiteral("3人目（西）の点数「2O000」は整数ではありません。");
@@ -401,6 +408,51 @@ void TestScoreEditor::saveChecks()
     QVERIFY(f.launched.isEmpty());
     QVERIFY(f.editor()->isVisible());
     QCOMPARE(f.fieldTexts(), typed);
+}
+
+// Other than four filled fields pass the sum check but are asked about, as in score entry:
+// はい stores them, the default stores nothing.
+void TestScoreEditor::otherThanFourPlayersAsks_data()
+{
+    QTest::addColumn<QStringList>("typed");
+    QTest::addColumn<BoxAnswer>("answer");
+    QTest::addColumn<QString>("named"); // who the question names as absent
+
+    QTest::newRow("one field holds the whole target, はい")
+        << QStringList{"", "", "", "", "100000", ""} << BoxAnswer::Yes << QStringLiteral("東");
+    QTest::newRow("five filled, default いいえ")
+        << QStringList{"40000", "30000", "20000", "10000", "0", ""} << BoxAnswer::Default
+        << QStringLiteral("夏");
+}
+
+void TestScoreEditor::otherThanFourPlayersAsks()
+{
+    QFETCH(QStringList, typed);
+    QFETCH(BoxAnswer, answer);
+    QFETCH(QString, named);
+
+    EditorFixture f(Records(Numbers(3)), SixNames);
+    const QByteArray before = f.scoreBytes();
+    QVERIFY(f.open());
+    SetBoxInterceptorForTesting([&](const ShownBox& box) {
+        f.boxes << box;
+        return answer;
+    });
+    f.type(typed);
+    f.click("Command1");
+
+    QCOMPARE(f.boxes.size(), 1);
+    QCOMPARE(f.boxes[0].icon, BoxIcon::Question);
+    QVERIFY(!f.boxes[0].yesIsDefault);
+    QVERIFY2(f.boxes[0].text.contains(named), qPrintable(f.boxes[0].text));
+    if (answer == BoxAnswer::Yes) {
+        QCOMPARE(f.launched.size(), 1);
+        QVERIFY(f.scoreBytes() != before);
+    } else {
+        QCOMPARE(f.scoreBytes(), before);
+        QVERIFY(f.launched.isEmpty());
+        QCOMPARE(f.fieldTexts(), typed);
+    }
 }
 
 void TestScoreEditor::editsAreLostOnPaging()

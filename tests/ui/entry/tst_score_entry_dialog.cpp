@@ -52,6 +52,10 @@ private Q_SLOTS:
     void confirmRightAfterCreationFillsRowOneWithZero();
     void okRecordsAcceptedSum_data();
     void okRecordsAcceptedSum();
+    void enterRecords_data();
+    void enterRecords();
+    void otherThanFourPlayersAsks_data();
+    void otherThanFourPlayersAsks();
     void okRefusesAndChangesNothing_data();
     void okRefusesAndChangesNothing();
     void recordFailureKeepsFields_data();
@@ -320,30 +324,32 @@ void TestScoreEntryDialog::okRecordsAcceptedSum_data()
     QTest::addColumn<QStringList>("typed");
     QTest::addColumn<QByteArray>("line");
     QTest::addColumn<QStringList>("cells");
+    QTest::addColumn<bool>("asked"); // other than four players: answered はい
 
     QTest::newRow("four players, two blank")
         << "25000" << QStringList{"40000", "30000", "20000", "10000", "", ""}
         << QByteArray("1,40000,30000,20000,10000,999,999")
-        << QStringList{"40000", "30000", "20000", "10000", "", ""};
+        << QStringList{"40000", "30000", "20000", "10000", "", ""} << false;
     QTest::newRow("five filled fields")
         << "25000" << QStringList{"30000", "25000", "20000", "15000", "10000", ""}
         << QByteArray("1,30000,25000,20000,15000,10000,999")
-        << QStringList{"30000", "25000", "20000", "15000", "10000", ""};
+        << QStringList{"30000", "25000", "20000", "15000", "10000", ""} << true;
     QTest::newRow("one field holds the whole target")
         << "25000" << QStringList{"", "", "100000", "", "", ""}
-        << QByteArray("1,999,999,100000,999,999,999") << QStringList{"", "", "100000", "", "", ""};
+        << QByteArray("1,999,999,100000,999,999,999") << QStringList{"", "", "100000", "", "", ""}
+        << true;
     QTest::newRow("leading zero shown as typed, stored as the number")
         << "25000" << QStringList{"016800", "33200", "25000", "25000", "", ""}
         << QByteArray("1,16800,33200,25000,25000,999,999")
-        << QStringList{"016800", "33200", "25000", "25000", "", ""};
+        << QStringList{"016800", "33200", "25000", "25000", "", ""} << false;
     QTest::newRow("negative score")
         << "25000" << QStringList{"-16800", "60000", "30000", "26800", "", ""}
         << QByteArray("1,-16800,60000,30000,26800,999,999")
-        << QStringList{"-16800", "60000", "30000", "26800", "", ""};
+        << QStringList{"-16800", "60000", "30000", "26800", "", ""} << false;
     QTest::newRow("target follows the starting points in memory")
         << "30000" << QStringList{"40000", "40000", "20000", "20000", "", ""}
         << QByteArray("1,40000,40000,20000,20000,999,999")
-        << QStringList{"40000", "40000", "20000", "20000", "", ""};
+        << QStringList{"40000", "40000", "20000", "20000", "", ""} << false;
 }
 
 void TestScoreEntryDialog::okRecordsAcceptedSum()
@@ -352,12 +358,19 @@ void TestScoreEntryDialog::okRecordsAcceptedSum()
     QFETCH(QStringList, typed);
     QFETCH(QByteArray, line);
     QFETCH(QStringList, cells);
+    QFETCH(bool, asked);
     start();
     holdStartingPoints(startingPoints);
+    SetBoxInterceptorForTesting([this](const ShownBox& box) {
+        boxes_.append(box);
+        return BoxAnswer::Yes;
+    });
 
     enter(typed);
 
-    QVERIFY2(boxes_.isEmpty(), qPrintable(boxes_.value(0).text));
+    QCOMPARE(boxes_.size(), asked ? 1 : 0);
+    if (asked)
+        QCOMPARE(boxes_[0].icon, BoxIcon::Question);
     QCOMPARE(scoreFile(), QByteArray("0,0,0,0,0,0,0\r\n") + line + "\r\n");
     for (int player = 1; player <= 6; ++player) {
         QCOMPARE(test::Tables(*session_).scores().text(player, 1), cells[player - 1]);
@@ -371,6 +384,81 @@ void TestScoreEntryDialog::okRecordsAcceptedSum()
     QVERIFY(main && main->isVisible());
 }
 
+// Enter records from a field and from "OK" alike; on a keypad button it does not.
+void TestScoreEntryDialog::enterRecords_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<bool>("records");
+
+    QTest::newRow("in a field") << QStringLiteral("Text1(2)") << true;
+    QTest::newRow("on OK") << QStringLiteral("Command1") << true;
+    QTest::newRow("on a keypad button") << QStringLiteral("Command2(3)") << false;
+}
+
+void TestScoreEntryDialog::enterRecords()
+{
+    QFETCH(QString, focus);
+    QFETCH(bool, records);
+    start();
+    const QStringList typed = {"40000", "30000", "20000", "10000"};
+    for (int player = 1; player <= 4; ++player)
+        QTest::keyClicks(field(player), typed[player - 1]);
+    auto* target = dialog()->findChild<QWidget*>(focus);
+    QVERIFY(target);
+    target->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), target);
+
+    QTest::keyClick(target, Qt::Key_Return);
+
+    QVERIFY2(boxes_.isEmpty(), qPrintable(boxes_.value(0).text));
+    QCOMPARE(session_->night().hanchanCount(), records ? 1 : 0);
+    QCOMPARE(dialog()->isVisible(), !records);
+    if (records)
+        QVERIFY(scoreFile().endsWith("1,40000,30000,20000,10000,999,999\r\n"));
+}
+
+// A field left blank for a player who ended on 0, or a 0 typed for the one who sat out,
+// passes the sum check: both are asked about, naming who would be recorded as absent, and
+// the default answer records nothing.
+void TestScoreEntryDialog::otherThanFourPlayersAsks_data()
+{
+    QTest::addColumn<QStringList>("typed");
+    QTest::addColumn<QStringList>("named");    // in the question
+    QTest::addColumn<QStringList>("notNamed"); // not in it
+
+    QTest::newRow("three filled, the player on 0 left blank")
+        << QStringList{"50000", "", "30000", "20000", "", ""} << QStringList{"3 人分", "南家", "白"}
+        << QStringList{"東家", "北家"};
+    QTest::newRow("five filled, one a 0")
+        << QStringList{"50000", "30000", "20000", "0", "0", ""}
+        << QStringList{"5 人分", "5 人が参加"} << QStringList{"東家", "白"};
+}
+
+void TestScoreEntryDialog::otherThanFourPlayersAsks()
+{
+    QFETCH(QStringList, typed);
+    QFETCH(QStringList, named);
+    QFETCH(QStringList, notNamed);
+    start();
+    const QByteArray before = scoreFile();
+
+    enter(typed);
+
+    QCOMPARE(boxes_.size(), 1);
+    QCOMPARE(boxes_[0].icon, BoxIcon::Question);
+    QCOMPARE(boxes_[0].title, BoxTitle);
+    QVERIFY(!boxes_[0].yesIsDefault);
+    for (const QString& part : named)
+        QVERIFY2(boxes_[0].text.contains(part), qPrintable(boxes_[0].text));
+    for (const QString& part : notNamed)
+        QVERIFY2(!boxes_[0].text.contains(part), qPrintable(boxes_[0].text));
+    QCOMPARE(scoreFile(), before);
+    QCOMPARE(session_->night().hanchanCount(), 0);
+    QVERIFY(dialog()->isVisible());
+    for (int player = 1; player <= 6; ++player)
+        QCOMPARE(field(player)->text(), typed[player - 1]);
+}
+
 void TestScoreEntryDialog::okRefusesAndChangesNothing_data()
 {
     QTest::addColumn<QString>("startingPoints");
@@ -379,11 +467,14 @@ void TestScoreEntryDialog::okRefusesAndChangesNothing_data()
 
     const QStringList sumBox = {"入力点数に誤りがあります。", "もう一度確認してください。"};
     QTest::newRow("sum 100 short of the target")
-        << "25000" << QStringList{"40000", "30000", "19900", "10000", "", ""} << sumBox;
+        << "25000" << QStringList{"40000", "30000", "19900", "10000", "", ""}
+        << sumBox + QStringList{"合計は 99,900 点で、100,000 点に 100 点足りません。"};
     QTest::newRow("sum over the target")
-        << "25000" << QStringList{"40000", "30000", "20000", "10100", "", ""} << sumBox;
+        << "25000" << QStringList{"40000", "30000", "20000", "10100", "", ""}
+        << sumBox + QStringList{"合計は 100,100 点で、100,000 点より 100 点多くなっています。"};
     QTest::newRow("target is four times the starting points in memory")
-        << "30000" << QStringList{"40000", "30000", "20000", "10000", "", ""} << sumBox;
+        << "30000" << QStringList{"40000", "30000", "20000", "10000", "", ""}
+        << sumBox + QStringList{"合計は 100,000 点で、120,000 点に 20,000 点足りません。"};
     QTest::newRow("letters name the row")
         << "25000" << QStringList{"40000", "3OOOO", "20000", "10000", "", ""}
         << QStringList{"2人目（南家）", "3OOOO"};
@@ -423,7 +514,7 @@ void TestScoreEntryDialog::okRefusesAndChangesNothing()
     QCOMPARE(boxes_[0].title, BoxTitle);
     for (const QString& part : message)
         QVERIFY2(boxes_[0].text.contains(part), qPrintable(boxes_[0].text));
-    if (message.size() == 2 && message[0] == QStringLiteral("入力点数に誤りがあります。"))
+    if (message[0] == QStringLiteral("入力点数に誤りがあります。"))
         QCOMPARE(boxes_[0].text, message.join(QStringLiteral("\n\n")));
     QCOMPARE(scoreFile(), before);
     QCOMPARE(test::Tables(*session_).scores().text(1, 1), QString());

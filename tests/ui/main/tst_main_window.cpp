@@ -7,6 +7,7 @@
 #include "ui/common/error_box.h"
 #include "ui/common/grid_view.h"
 #include "ui/common/look.h"
+#include "ui/common/table_zoom.h"
 #include "ui/common/window_registry.h"
 #include "ui/editor/score_editor.h"
 #include "ui/main/main_window.h"
@@ -25,6 +26,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -76,6 +78,9 @@ private Q_SLOTS:
     void newestHanchanInView();
     void moneyTableShownWhole_data();
     void moneyTableShownWhole();
+    void zoomKeepsEveryTextWhole_data();
+    void zoomKeepsEveryTextWhole();
+    void enlargedTablesFillTheRoom();
     void aboutBoxIsOneWindow();
     void aboutBoxOkHidesAndCloseBoxDiscards();
 
@@ -123,6 +128,7 @@ void TestMainWindow::init()
 
 void TestMainWindow::cleanup()
 {
+    SaveTableZoom(GridView::MinZoom); // the preference is shared by every test
     SetBoxInterceptorForTesting({});
     for (WindowId id : {WindowId::Main, WindowId::Settings, WindowId::ScoreEntry,
                         WindowId::SeatDraw, WindowId::About, WindowId::Editor}) {
@@ -535,6 +541,111 @@ void TestMainWindow::moneyTableShownWhole()
              QStringLiteral("¥199997000"));
     wholeMoneyTable();
     QVERIFY(main()->centralWidget()->width() > designed.width());
+}
+
+void TestMainWindow::zoomKeepsEveryTextWhole_data()
+{
+    QTest::addColumn<QStringList>("steps"); // menu items triggered, in turn
+    QTest::addColumn<int>("zoom");
+    QTest::newRow("two steps up") << QStringList(2, QStringLiteral("zoomIn")) << 150;
+    QTest::newRow("beyond the largest") << QStringList(12, QStringLiteral("zoomIn")) << 300;
+    QTest::newRow("up, then down") << QStringList{"zoomIn", "zoomIn", "zoomIn", "zoomOut"} << 150;
+    QTest::newRow("Ctrl+0 goes back") << QStringList{"zoomIn", "zoomIn", "zoomReset"} << 100;
+}
+
+// Fonts, rows and columns scale together, every column stays at least as wide as each of
+// its texts and every row as tall as its font; the window grows to show both tables whole,
+// and the zoom comes back with the next main window.
+void TestMainWindow::zoomKeepsEveryTextWhole()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(int, zoom);
+    SessionSettings settings;
+    settings.names = {"長谷川太一郎", "鈴木", "高橋", "田中", "伊藤", ""};
+    settings.rate = QStringLiteral("1000");
+    QList<Scores> hanchans(12, {-45300, 76800, 38700, 29800, AbsentScore, AbsentScore});
+    hanchans << Scores{25000, 25000, AbsentScore, 25000, 25000, AbsentScore};
+    start(settings, hanchans);
+    const QSize before = main()->size();
+    QVERIFY(main()
+                ->findChild<QAction*>(QStringLiteral("zoomIn"))
+                ->shortcuts()
+                .contains(QKeySequence(QKeySequence::ZoomIn)));
+
+    for (const QString& step : steps)
+        main()->findChild<QAction*>(step)->trigger();
+
+    QCOMPARE(SavedTableZoom(), zoom);
+    for (GridView* view : {main()->moneyView(), main()->scoreView()}) {
+        QCOMPARE(view->zoom(), zoom);
+        const QAbstractItemModel* model = view->model();
+        const auto fits = [view](const QVariant& font, const QString& text, int room) {
+            const QFontMetrics metrics(view->zoomed(font.value<QFont>()));
+            return metrics.horizontalAdvance(text) + 4 <= room;
+        };
+        for (int c = 0; c < model->columnCount(); ++c) {
+            const int width = view->horizontalHeader()->sectionSize(c);
+            QVERIFY2(fits(model->headerData(c, Qt::Horizontal, Qt::FontRole),
+                          model->headerData(c, Qt::Horizontal).toString(), width),
+                     qPrintable(model->headerData(c, Qt::Horizontal).toString()));
+            for (int r = 0; r < model->rowCount(); ++r) {
+                const QModelIndex cell = model->index(r, c);
+                QVERIFY2(fits(cell.data(Qt::FontRole), cell.data().toString(), width),
+                         qPrintable(cell.data().toString()));
+                const QFontMetrics metrics(view->zoomed(cell.data(Qt::FontRole).value<QFont>()));
+                QVERIFY(view->verticalHeader()->sectionSize(r) >= metrics.height());
+            }
+        }
+        for (int r = 0; r < model->rowCount(); ++r)
+            QVERIFY2(fits(model->headerData(r, Qt::Vertical, Qt::FontRole),
+                          model->headerData(r, Qt::Vertical).toString(),
+                          view->verticalHeader()->width()),
+                     qPrintable(model->headerData(r, Qt::Vertical).toString()));
+    }
+    // The window grows to show both tables whole, as far as the screen allows; the row of
+    // balances is never behind a scroll bar.
+    const QRect room = main()->screen()->availableGeometry();
+    QVERIFY(main()->width() <= qMax(room.width(), before.width()) &&
+            main()->height() <= qMax(room.height(), before.height()));
+    if (zoom > 100)
+        QVERIFY(main()->height() > before.height());
+    GridView* money = main()->moneyView();
+    QTRY_VERIFY2(money->viewport()->height() >= money->verticalHeader()->length(),
+                 qPrintable(QStringLiteral("%1 < %2")
+                                .arg(money->viewport()->height())
+                                .arg(money->verticalHeader()->length())));
+    // Short of the screen's height, the score table shows every row.
+    if (main()->height() < room.height() - 10)
+        QTRY_VERIFY(!main()->scoreView()->verticalScrollBar()->isVisible());
+    QVERIFY(main()->scoreView()->geometry().top() > money->geometry().bottom());
+
+    // The next start opens at the zoom last chosen.
+    delete windows_->existing(WindowId::Main);
+    windows_->show(WindowId::Main);
+    QCOMPARE(main()->scoreView()->zoom(), zoom);
+    QCOMPARE(main()->moneyView()->zoom(), zoom);
+}
+
+// A window larger than its tables' cells shares the room out among the cells: no grey
+// beyond the last column or below the last row.
+void TestMainWindow::enlargedTablesFillTheRoom()
+{
+    start({QStringLiteral("東家"), QStringLiteral("南家")}, 3);
+    main()->resize(main()->width() + 700, main()->height() + 400);
+    for (GridView* view : {main()->moneyView(), main()->scoreView()}) {
+        QTRY_COMPARE(view->horizontalHeader()->length(), view->viewport()->width());
+        QTRY_COMPARE(view->verticalHeader()->length(), view->viewport()->height());
+        QVERIFY(!view->horizontalScrollBar()->isVisible());
+        // Shared out, not all given to the last one.
+        const int first = view->horizontalHeader()->sectionSize(0);
+        QVERIFY(first > view->defaultColumnWidth() || view == main()->moneyView());
+        QVERIFY(view->horizontalHeader()->sectionSize(view->model()->columnCount() - 1) - first <
+                view->model()->columnCount());
+    }
+    // Back at its size, the cells are their own size again.
+    main()->resize(main()->width() - 700, main()->height() - 400);
+    QTRY_COMPARE(main()->scoreView()->horizontalHeader()->sectionSize(0),
+                 main()->scoreView()->defaultColumnWidth());
 }
 
 void TestMainWindow::aboutBoxIsOneWindow()

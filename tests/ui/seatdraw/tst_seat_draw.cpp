@@ -8,6 +8,7 @@
 #include "ui/seatdraw/seat_draw_dialog.h"
 #include "ui/wiring.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -162,6 +163,8 @@ private Q_SLOTS:
     void repeatedNameWarning();
     void dealIsFair_data();
     void dealIsFair();
+    void takingTurns_data();
+    void takingTurns();
 };
 
 void TestSeatDraw::window()
@@ -492,6 +495,68 @@ void TestSeatDraw::dealIsFair()
                                     .arg(share)));
         }
     }
+}
+
+void TestSeatDraw::takingTurns_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("five names") << FiveNames;
+    QTest::newRow("six names") << SixNames;
+}
+
+// "抜け番を順番に" over a night played as drawn: three hanchans in which the last names sat
+// out, then thirty draws, each followed by its hanchan with the blank tiles absent. Every
+// name ends with the same number of sit-outs, give or take one, the three before included,
+// and each draw deals the four winds to the four who play.
+void TestSeatDraw::takingTurns()
+{
+    QFETCH(QStringList, names);
+    Harness h(names);
+    SessionSettings settings;
+    for (int i = 0; i < 6; ++i)
+        settings.names[std::size_t(i)] = names[i];
+    h.session.SaveSettings(settings);
+    const int players = int(
+        std::count_if(names.begin(), names.end(), [](const QString& n) { return !n.isEmpty(); }));
+    const Scores fourPlay{25000, 25000, 25000, 25000, AbsentScore, AbsentScore};
+    for (int k = 0; k < 3; ++k)
+        h.session.RecordHanchan(fourPlay, {});
+
+    SeatDrawDialog* dialog = h.open();
+    auto* takeTurns = dialog->findChild<QCheckBox*>(QStringLiteral("takeTurns"));
+    QVERIFY(takeTurns);
+    QVERIFY(!takeTurns->isChecked()); // the plain random draw is the default
+    takeTurns->setChecked(true);
+
+    for (int draw = 0; draw < 30; ++draw) {
+        Press(dialog);
+        dialog->tick();
+        Press(dialog);
+        const QList<int> faces = Faces(dialog);
+        Scores scores;
+        scores.fill(AbsentScore);
+        QList<int> winds;
+        for (int p = 1; p <= players; ++p) {
+            if (faces[p - 1] <= tile_face::North) {
+                winds << faces[p - 1];
+                scores[std::size_t(p - 1)] = 25000;
+            }
+        }
+        std::sort(winds.begin(), winds.end());
+        QCOMPARE(winds, Range(1, 4));
+        h.session.RecordHanchan(scores, {});
+    }
+
+    const Night& night = h.session.night();
+    QList<int> sitOuts;
+    QStringList shown;
+    for (int p = 1; p <= players; ++p) {
+        sitOuts << night.hanchanCount() - night.hanchansPlayed(p);
+        shown << QString::number(sitOuts.last());
+    }
+    const auto [least, most] = std::minmax_element(sitOuts.begin(), sitOuts.end());
+    QVERIFY2(*most - *least <= 1, qPrintable(shown.join(u' ')));
+    QVERIFY(h.boxes.isEmpty());
 }
 
 QTEST_MAIN(TestSeatDraw)

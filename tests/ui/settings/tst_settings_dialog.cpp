@@ -21,6 +21,8 @@
 using namespace vesk;
 using namespace vesk::ui;
 
+Q_DECLARE_METATYPE(BoxAnswer)
+
 namespace {
 
 const QString BoxTitle = QStringLiteral("ザ!ネモラ!VESK!!");
@@ -440,6 +442,67 @@ private Q_SLOTS:
             QVERIFY2(inkTop >= lowestLine + 2, where.constData());
             QVERIFY2(inkBottom <= box.top() - 2, where.constData());
         }
+    }
+
+    void repriceQuestion_data()
+    {
+        QTest::addColumn<QString>("field"); // changed, or "Text1(6)" for a name only
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("lines"); // of the question; empty: none is asked
+        QTest::addColumn<BoxAnswer>("answer");
+
+        // One hanchan 40000 / 30000 / 20000 / 10000 at ¥50, uma 500 / 250: the first place
+        // collects 1500 + 500, the second takes its uma of 250, the third pays 500 + 250,
+        // the fourth 1000 + 500.
+        QTest::newRow("rate 50 to 100, はい saves")
+            << "Combo1"
+            << "100"
+            << QStringList{"レート：50 → 100", "東　¥2,000 → ¥3,500", "南　¥250 → ¥250",
+                           "西　¥-750 → ¥-1,250", "北　¥-1,500 → ¥-2,500"}
+            << BoxAnswer::Yes;
+        QTest::newRow("uma switched off, the default いいえ keeps everything")
+            << "Option1(1)" << QString()
+            << QStringList{"ウマ：500円・250円 → なし", "東　¥2,000 → ¥500", "南　¥250 → ¥0",
+                           "西　¥-750 → ¥-500", "北　¥-1,500 → ¥-1,000"}
+            << BoxAnswer::Default;
+        QTest::newRow("a name alone changes no money")
+            << "Text1(6)"
+            << "中" << QStringList{} << BoxAnswer::Default;
+    }
+
+    void repriceQuestion()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QStringList, lines);
+        QFETCH(BoxAnswer, answer);
+        Harness h;
+        h.session.RecordHanchan({40000, 30000, 20000, 10000, AbsentScore, AbsentScore}, {});
+        const QByteArray before = h.settingsFile();
+        h.open();
+        if (field.startsWith(u'O'))
+            QTest::mouseClick(h.find<QRadioButton>(field), Qt::LeftButton);
+        else
+            h.type(field, typed);
+        SetBoxInterceptorForTesting([&](const ShownBox& box) {
+            h.boxes << box;
+            return answer;
+        });
+        h.confirm();
+
+        QCOMPARE(h.boxes.size(), lines.isEmpty() ? 0 : 1);
+        const bool saved = lines.isEmpty() || answer == BoxAnswer::Yes;
+        if (!lines.isEmpty()) {
+            QCOMPARE(h.boxes[0].icon, BoxIcon::Question);
+            QVERIFY(!h.boxes[0].yesIsDefault);
+            const QStringList shown = h.boxes[0].text.split(u'\n');
+            for (const QString& line : lines)
+                QVERIFY2(shown.contains(line), qPrintable(h.boxes[0].text));
+            QVERIFY2(!shown.contains(QStringLiteral("白　¥0 → ¥0")), qPrintable(h.boxes[0].text));
+        }
+        QCOMPARE(h.settingsFile() != before, saved);
+        QCOMPARE(h.terminated, saved ? 1 : 0);
+        QCOMPARE(h.dialog->isVisible(), !saved);
     }
 
     void helpBoxShowsEightParagraphs()

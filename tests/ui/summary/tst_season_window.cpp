@@ -4,6 +4,7 @@
 // road, following the session, and a night that cannot be read.
 #include "../../season_fixture.h"
 #include "app/session.h"
+#include "formats/yen_text.h"
 #include "tools/report/report.h"
 #include "ui/common/error_box.h"
 #include "ui/common/window_registry.h"
@@ -191,7 +192,8 @@ private Q_SLOTS:
         if (!nights && column == SeasonTableModel::Balance) {
             for (int r = 0; r < rows; ++r)
                 QCOMPARE(cell(view, r, column).toString(),
-                         u"¥"_s + cell(view, r, column, SeasonTableModel::ExportRole).toString());
+                         YenGroupedText(
+                             cell(view, r, column, SeasonTableModel::ExportRole).toLongLong()));
         }
     }
 

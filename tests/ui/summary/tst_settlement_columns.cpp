@@ -96,23 +96,23 @@ private Q_SLOTS:
 
         QTest::newRow("no house rules: as always")
             << QByteArray() << QStringList{u"名前"_s, u"収支"_s}
-            << QStringList{u"佐藤 ¥1700"_s, u"鈴木 ¥200"_s, u"高橋 ¥-700"_s, u"田中 ¥-1200"_s}
+            << QStringList{u"佐藤 ¥1,700"_s, u"鈴木 ¥200"_s, u"高橋 ¥-700"_s, u"田中 ¥-1,200"_s}
             << QString();
         QTest::newRow("tobi alone adds no column")
             << QByteArray("[rules]\ntobi=500\n") << QStringList{u"名前"_s, u"収支"_s}
-            << QStringList{u"佐藤 ¥1700"_s, u"鈴木 ¥200"_s, u"高橋 ¥-700"_s, u"田中 ¥-1200"_s}
+            << QStringList{u"佐藤 ¥1,700"_s, u"鈴木 ¥200"_s, u"高橋 ¥-700"_s, u"田中 ¥-1,200"_s}
             << QString();
         QTest::newRow("fee: four money columns, nothing to type")
             << QByteArray("[rules]\nfee=200\n")
             << QStringList{u"名前"_s, u"収支"_s, u"チップ"_s, u"場代"_s, u"合計"_s}
-            << QStringList{u"佐藤 ¥1700 ¥0 ¥-200 ¥1500"_s, u"鈴木 ¥200 ¥0 ¥-200 ¥0"_s,
-                           u"高橋 ¥-700 ¥0 ¥-200 ¥-900"_s, u"田中 ¥-1200 ¥0 ¥-200 ¥-1400"_s}
+            << QStringList{u"佐藤 ¥1,700 ¥0 ¥-200 ¥1,500"_s, u"鈴木 ¥200 ¥0 ¥-200 ¥0"_s,
+                           u"高橋 ¥-700 ¥0 ¥-200 ¥-900"_s, u"田中 ¥-1,200 ¥0 ¥-200 ¥-1,400"_s}
             << u"佐藤さん ¥200\n鈴木さん ¥200\n高橋さん ¥200\n田中さん ¥200\n合計 ¥800"_s;
         QTest::newRow("chip: the counts, then the money")
             << QByteArray("[rules]\nchip=100\n[chips]\np1=-1\np3=1\n")
             << QStringList{u"名前"_s, u"収支"_s, u"チップ枚数"_s, u"チップ"_s, u"場代"_s, u"合計"_s}
-            << QStringList{u"佐藤 ¥1700 -1 ¥-100 ¥0 ¥1600"_s, u"鈴木 ¥200 0 ¥0 ¥0 ¥200"_s,
-                           u"高橋 ¥-700 1 ¥100 ¥0 ¥-600"_s, u"田中 ¥-1200 0 ¥0 ¥0 ¥-1200"_s}
+            << QStringList{u"佐藤 ¥1,700 -1 ¥-100 ¥0 ¥1,600"_s, u"鈴木 ¥200 0 ¥0 ¥0 ¥200"_s,
+                           u"高橋 ¥-700 1 ¥100 ¥0 ¥-600"_s, u"田中 ¥-1,200 0 ¥0 ¥0 ¥-1,200"_s}
             << QString();
     }
     void columnsOnceChipsOrFeeAreSet()
@@ -181,8 +181,8 @@ private Q_SLOTS:
         // The chips move 400 yen from 佐藤 to 田中 before the payments: 1300, 200, -700,
         // -800. The fee is the house's, apart from them.
         const auto* table = window->findChild<QTableWidget*>(u"balances"_s);
-        QTRY_COMPARE(rowText(table, 0), u"佐藤 ¥1700 -4 ¥-400 ¥-200 ¥1100"_s);
-        QCOMPARE(rowText(table, 3), u"田中 ¥-1200 4 ¥400 ¥-200 ¥-1000"_s);
+        QTRY_COMPARE(rowText(table, 0), u"佐藤 ¥1,700 -4 ¥-400 ¥-200 ¥1,100"_s);
+        QCOMPARE(rowText(table, 3), u"田中 ¥-1,200 4 ¥400 ¥-200 ¥-1,000"_s);
         QCOMPARE(items(window->findChild<QListWidget*>(u"payments"_s)),
                  (QStringList{u"高橋さん → 佐藤さん ¥500"_s, u"高橋さん → 鈴木さん ¥200"_s,
                               u"田中さん → 佐藤さん ¥800"_s}));

@@ -166,7 +166,7 @@ private Q_SLOTS:
         QCOMPARE(list->count(), window->plan().payments.size());
         QVERIFY(list->count() >= 1 && list->count() <= 5); // six players: at most five
         for (int i = 0; i < list->count(); ++i)
-            QVERIFY(QRegularExpression(u"^\\S+さん → \\S+さん ¥\\d+$"_s)
+            QVERIFY(QRegularExpression(u"^\\S+さん → \\S+さん ¥\\d{1,3}(,\\d{3})*$"_s)
                         .match(list->item(i)->text())
                         .hasMatch());
 
@@ -175,7 +175,7 @@ private Q_SLOTS:
         QVERIFY(window->chatText().contains(list->item(0)->text()));
     }
 
-    // Under tie rule "0" the tied first of hanchan 3 (佐藤 and 鈴木 sat out) leaves ¥1000
+    // Under tie rule "0" the tied first of hanchan 3 (佐藤 and 鈴木 sat out) leaves ¥1,000
     // that no one receives: the window and the chat text say so, naming no player.
     void settlementShowsMoneyNoOneReceives()
     {
@@ -189,15 +189,18 @@ private Q_SLOTS:
 
         QTRY_VERIFY(!notes->isHidden());
         const QStringList lines = notes->text().split(u'\n');
-        QCOMPARE(lines.size(), 2);
-        QCOMPARE(lines[0], u"※ 受け取る人のいないお金が ¥1000 あります（誰の分でもありません）"_s);
-        QVERIFY2(lines[1].startsWith(u"　半荘 3（¥-1000）："_s), qPrintable(lines[1]));
-        QVERIFY2(lines[1].contains(u"同点ルール「0」"_s), qPrintable(lines[1]));
+        QCOMPARE(lines.size(), 3);
+        QCOMPARE(lines[0], u"※ 受け取る人のいないお金が ¥1,000 あります（誰の分でもありません）"_s);
+        QVERIFY2(lines[1].startsWith(u"　半荘 3（¥-1,000）："_s), qPrintable(lines[1]));
+        // The rule by the name the settings dialog shows, and the house rule that avoids it.
+        QVERIFY2(lines[1].contains(u"同点ルール「全員ウマ 「なし」」"_s), qPrintable(lines[1]));
+        QVERIFY2(lines.last().contains(u"ルール詳細"_s) && lines.last().contains(u"ゼロサム"_s),
+                 qPrintable(lines.last()));
         for (int p = 1; p <= PlayerCount; ++p)
             QVERIFY2(!notes->text().contains(session_->night().name(p)), qPrintable(notes->text()));
         QVERIFY(window->chatText().endsWith(notes->text() + u'\n'));
 
-        // The payments square every creditor; the debtors keep ¥1000 between them.
+        // The payments square every creditor; the debtors keep ¥1,000 between them.
         std::array<qint64, PlayerCount> left = NightBalances(session_->night());
         for (const Payment& payment : window->plan().payments) {
             left[payment.from - 1] += payment.yen;
