@@ -62,6 +62,8 @@ public:
     // The exact bytes the formats prescribe (also used by tests and the crash test).
     static QByteArray FormatSettings(const SessionSettings& settings);
     static QByteArray FormatRecord(const HanchanRecord& record);
+    // A whole score file of `records`, as RewriteScoreFile writes it.
+    static QByteArray FormatScoreFile(const QList<HanchanRecord>& records);
 
     // Parsers over bytes already read; `fileName` only names the file in errors.
     static SessionSettings ParseSettings(const QByteArray& bytes, const QString& fileName,

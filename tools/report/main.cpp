@@ -1,6 +1,9 @@
 // vesk-report: a session's standings in a terminal, a script or a spreadsheet.
 #include "report.h"
 
+#include "app/season.h"
+#include "store/disk_change.h"
+
 #include <QCoreApplication>
 #include <QStringList>
 #include <cerrno>
@@ -72,6 +75,10 @@ int main(int argc, char** argv)
     QString result;
     try {
         const vesk::SessionStore store(args.first());
+        // Between a kill and the program's next start, the files may be half way through a
+        // change: nothing is read from them then.
+        if (vesk::HasInterruptedChange(store.folder()))
+            throw vesk::Error(vesk::InterruptedChangeText(store.folder()));
         switch (mode) {
         case Mode::Standings:
             result = vesk::report::Standings(store);

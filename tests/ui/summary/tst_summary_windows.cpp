@@ -198,7 +198,7 @@ private Q_SLOTS:
         QVERIFY(window->chatText().endsWith(notes->text() + u'\n'));
 
         // The payments square every creditor; the debtors keep ¥1000 between them.
-        std::array<qint64, PlayerCount> left = NightBalances(session_->night());
+        std::array<qint64, PlayerCount> left = session_->night().betweenPlayers();
         for (const Payment& payment : window->plan().payments) {
             left[payment.from - 1] += payment.yen;
             left[payment.to - 1] -= payment.yen;
