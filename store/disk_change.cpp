@@ -121,6 +121,9 @@ DiskChange::~DiskChange()
         else
             QFile::remove(path);
     }
+    // A folder made for this change alone goes too (rmdir removes only an empty one).
+    for (const QString& path : std::as_const(made_))
+        QDir().rmdir(path);
 }
 
 QString DiskChange::relative(const QString& path) const
@@ -131,6 +134,8 @@ QString DiskChange::relative(const QString& path) const
 void DiskChange::addFolder(const QString& finalPath, const Files& files)
 {
     const QString parent = QFileInfo(finalPath).absolutePath();
+    if (!QFileInfo::exists(parent))
+        made_ << parent;
     if (!QDir().mkpath(parent))
         failWrite(parent, QCoreApplication::translate("vesk::DiskChange", "フォルダを作れません。"));
     const QString temp = QDir(parent).filePath(TempFolderPrefix + randomSuffix());
@@ -146,7 +151,9 @@ void DiskChange::addFolder(const QString& finalPath, const Files& files)
 void DiskChange::replaceFile(const QString& name, const QByteArray& bytes)
 {
     const QString staged = QDir(folder_).filePath(NewPrefix + name);
-    staged_ << staged;
+    // Only what this change makes is taken away again should it not be committed.
+    if (!exists(staged))
+        staged_ << staged;
     WriteSyncedFile(staged, bytes);
     steps_.append({Step::Kind::Rename, NewPrefix + name, name});
 }
@@ -182,7 +189,8 @@ void DiskChange::commit()
     }
     journal += "end\n";
     const QString temp = QDir(folder_).filePath(JournalTemp);
-    staged_ << temp;
+    if (!exists(temp))
+        staged_ << temp;
     WriteSyncedFile(temp, journal);
     // The staged files and folders are on disk; the journal's name makes the change count.
     SyncFolder(folder_);

@@ -54,6 +54,7 @@ private:
     QString folder_;
     QList<Step> steps_;
     QStringList staged_; // absolute paths to remove when not committed
+    QStringList made_;   // folders made for it, removed when empty and not committed
     bool committed_ = false;
 };
 

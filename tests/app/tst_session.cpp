@@ -432,30 +432,40 @@ void TestSession::startNewSession()
     QCOMPARE(readBytes(archive.filePath(u"20240506-070809/veskini.qrl"_s)), oldSettings);
     QCOMPARE(readBytes(archive.filePath(u"20240506-070809/veskten.qrl"_s)), oldScores);
 
-    // A second click within the same second keeps both archives apart.
+    // The night put away is a night of its own; the new one has a new identity.
+    const std::optional<NightIdentity> kept =
+        ReadNightIdentity(archive.filePath(u"20240506-070809"_s));
+    QVERIFY(kept);
+    QCOMPARE(kept->reason, KeptReason::NewSession);
+    QVERIFY(session.identity());
+    QVERIFY(session.identity()->id != kept->id);
+    QCOMPARE(ReadNightIdentity(folder.dir.path()), session.identity());
+
+    // The new night is empty and has no version: a second click puts nothing away.
+    QCOMPARE(session.StartNewSession(), QString());
+    QCOMPARE(archive.entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
+    // One with a hanchan, within the same second, keeps both archives apart.
+    session.RecordHanchan({40000, 30000, 20000, 10000, AbsentScore, AbsentScore}, {});
+    const QByteArray secondScores = readBytes(folder.scores());
     session.StartNewSession();
     QCOMPARE(readBytes(archive.filePath(u"20240506-070809/veskten.qrl"_s)), oldScores);
     QCOMPARE(readBytes(archive.filePath(u"20240506-070809-2/veskini.qrl"_s)), NewSettingsBytes);
-    QCOMPARE(readBytes(archive.filePath(u"20240506-070809-2/veskten.qrl"_s)), NewScoresBytes);
+    QCOMPARE(readBytes(archive.filePath(u"20240506-070809-2/veskten.qrl"_s)), secondScores);
 }
 
 void TestSession::startNewSession_failure_data()
 {
     QTest::addColumn<QString>("obstacle");
-    QTest::addColumn<bool>("scoresReset");
 
-    QTest::newRow("archive blocked by a file: nothing changes") << u"archive file"_s << false;
-    QTest::newRow("read-only folder: nothing changes") << u"read-only"_s << false;
-#ifdef Q_OS_LINUX
-    QTest::newRow("settings unwritable after the score reset: board shows the empty file")
-        << u"settings unwritable"_s << true;
-#endif
+    QTest::newRow("archive blocked by a file: nothing changes") << u"archive file"_s;
+    QTest::newRow("read-only folder: nothing changes") << u"read-only"_s;
+    QTest::newRow("a new file cannot be staged: nothing changes, nothing left")
+        << u"staging blocked"_s;
 }
 
 void TestSession::startNewSession_failure()
 {
     QFETCH(QString, obstacle);
-    QFETCH(bool, scoresReset);
 
     Folder folder;
     folder.write(settingsBytes(FourNames), scoreFile(4));
@@ -472,11 +482,11 @@ void TestSession::startNewSession_failure()
         QVERIFY(QFile::setPermissions(folder.dir.path(),
                                       QFileDevice::ReadOwner | QFileDevice::ExeOwner));
     } else {
-        // A settings file that can be read but whose folder takes no new file, so that an
-        // atomic replacement must fail, even for the superuser.
-        QVERIFY(QFile::remove(folder.settings()));
-        QVERIFY(QFile::link(u"/proc/version"_s, folder.settings()));
+        // Where the new settings file would be staged, a folder: no file can be written
+        // there, even by the superuser.
+        QVERIFY(QDir(folder.dir.path()).mkdir(u".new-veskini.qrl"_s));
     }
+    const QStringList filesBefore = folderContents(folder.dir.path());
     const QByteArray settingsBefore = readBytes(folder.settings());
     const QByteArray scoresBefore = readBytes(folder.scores());
 
@@ -485,20 +495,11 @@ void TestSession::startNewSession_failure()
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
     QCOMPARE(readBytes(folder.settings()), settingsBefore);
-    if (!scoresReset) {
-        QCOMPARE(readBytes(folder.scores()), scoresBefore);
-        QCOMPARE(dump(session.scoreTable()), scoreBefore);
-        QCOMPARE(dump(session.moneyTable()), moneyBefore);
-        return;
-    }
-    QCOMPARE(readBytes(folder.scores()), NewScoresBytes);
-    for (int i = 1; i <= 6; ++i) {
-        QCOMPARE(session.scoreTable().text(i, 0), FourNames[i - 1]);
-        QCOMPARE(session.moneyTable().text(0, i), FourNames[i - 1]);
-        QCOMPARE(session.moneyTable().text(1, i), QString());
-        for (int c = 1; c < session.scoreTable().columnCount(); ++c)
-            QCOMPARE(session.scoreTable().text(i, c), QString());
-    }
+    // All or nothing: the files, the folder and what is shown are as they were.
+    QCOMPARE(folderContents(folder.dir.path()), filesBefore);
+    QCOMPARE(readBytes(folder.scores()), scoresBefore);
+    QCOMPARE(dump(session.scoreTable()), scoreBefore);
+    QCOMPARE(dump(session.moneyTable()), moneyBefore);
 }
 
 void TestSession::recordHanchan_typedText_data()
@@ -840,7 +841,7 @@ void TestSession::restoreArchivedSession_data()
     QTest::addColumn<QStringList>("names");
 
     QTest::newRow("written by this program") << settingsBytes(FourNames, u"100"_s) << FourNames;
-    QTest::newRow("Shift_JIS from Japanese Windows: written back in UTF-8")
+    QTest::newRow("Shift_JIS from Japanese Windows: moved back as it is")
         << ShiftJisSettingsBytes << FourNames;
 }
 
@@ -874,16 +875,20 @@ void TestSession::restoreArchivedSession()
     QCOMPARE(archived[0][0].value<Session::ArchiveReason>(),
              Session::ArchiveReason::SessionRestored);
 
-    // The archived one is current, written by the store's writers, and the archived copy
-    // stays where it was.
+    // The archived one is current, byte for byte, and has left the archive: the night was
+    // moved back. Put away before identities, it is given one, dated when it was put away.
     SessionSettings expected;
     for (int i = 0; i < 6; ++i)
         expected.names[std::size_t(i)] = names[i];
     if (archivedSettings != ShiftJisSettingsBytes)
         expected.rate = u"100"_s;
-    QCOMPARE(readBytes(folder.settings()), SessionStore::FormatSettings(expected));
+    QCOMPARE(readBytes(folder.settings()), archivedSettings);
     QCOMPARE(readBytes(folder.scores()), scoreFile(7));
-    QCOMPARE(readBytes(old + u"/veskini.qrl"_s), archivedSettings);
+    QVERIFY(!QFileInfo::exists(old));
+    QVERIFY(session.identity());
+    QCOMPARE(session.identity()->started, QDateTime(QDate(2024, 1, 1), QTime(20, 0)));
+    QCOMPARE(ReadNightIdentity(folder.dir.path()), session.identity());
+    QCOMPARE(ReadNightIdentity(archive)->reason, KeptReason::PutAway);
 
     // The running program holds the restored settings and shows the restored night.
     QCOMPARE(session.settings().names(), expected.names);
@@ -902,10 +907,8 @@ void TestSession::restoreArchivedSession_refused_data()
     QTest::newRow("archived score file malformed") << u"bad scores"_s;
     QTest::newRow("archived rate not a number") << u"bad rate"_s;
     QTest::newRow("the current session cannot be archived") << u"archive blocked"_s;
-#ifdef Q_OS_LINUX
-    QTest::newRow("settings unwritable after the score file was written: put back")
-        << u"settings unwritable"_s;
-#endif
+    QTest::newRow("a new file cannot be staged: nothing changes, nothing left")
+        << u"staging blocked"_s;
 }
 
 void TestSession::restoreArchivedSession_refused()
@@ -929,10 +932,8 @@ void TestSession::restoreArchivedSession_refused()
     session.LoadSession();
     if (obstacle == u"archive blocked") {
         writeBytes(session.archiveFolder(), "not a folder");
-    } else if (obstacle == u"settings unwritable") {
-        // Readable, but no atomic replacement can succeed, even for the superuser.
-        QVERIFY(QFile::remove(folder.settings()));
-        QVERIFY(QFile::link(u"/proc/version"_s, folder.settings()));
+    } else if (obstacle == u"staging blocked") {
+        QVERIFY(QDir(folder.dir.path()).mkdir(u".new-veskten.qrl"_s));
     }
     const QStringList filesBefore = folderContents(folder.dir.path());
     const QStringList moneyBefore = dump(session.moneyTable());

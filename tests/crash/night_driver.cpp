@@ -6,7 +6,8 @@
 //   night_driver <folder> start
 //   night_driver <folder> <operation> [<archived folder>]
 //
-// Exit code 0 when everything it was asked to do was done, 1 with the message on stderr.
+// Exit code 0 when everything it was asked to do was done, 3 when a start finds a torn last
+// line (the program would ask again whether to leave it out), 1 with the message on stderr.
 #include "app/session.h"
 
 #include <QCoreApplication>
@@ -26,6 +27,8 @@ int run(const QStringList& args)
     try {
         session.LoadSession();
     } catch (const StoreError& error) {
+        if (error.kind() == StoreError::Kind::TornLine && operation == u"start")
+            return 3;
         // As the program does when the user agrees to leave the torn line out.
         if (error.kind() != StoreError::Kind::TornLine || operation != u"torn-line")
             throw;

@@ -92,7 +92,10 @@ private Q_SLOTS:
 
 private:
     QString prepare(const Operation& op, const QString& root, QStringList& args);
-    QString checkFolder(const QString& folder, bool nightMayBeGone);
+    // `deleted`: the folders the operation deletes, all or none of them. `torn`: the session
+    // is as it was before its torn line was repaired, a season of it as unreadable as then.
+    QString checkFolder(const QString& folder, const QStringList& deleted = {},
+                        bool torn = false);
 
     QTemporaryDir dir_;
     QString template_;
@@ -108,6 +111,7 @@ void TestNightKills::initTestCase()
     QVERIFY(QFile::exists(u"/usr/bin/strace"_s));
     QVERIFY(dir_.isValid());
     template_ = dir_.filePath(u"template"_s);
+    QVERIFY(QDir().mkpath(template_));
     QDateTime now(QDate(2024, 5, 6), QTime(19, 0));
     Session session(template_);
     session.setClock([&now] { return now = now.addSecs(60); });
@@ -216,8 +220,26 @@ QString TestNightKills::prepare(const Operation& op, const QString& root, QStrin
 }
 
 // Empty when the folder is sound, else what is wrong.
-QString TestNightKills::checkFolder(const QString& folder, bool nightMayBeGone)
+QString TestNightKills::checkFolder(const QString& folder, const QStringList& deleted, bool torn)
 {
+    int gone = 0;
+    for (const QString& path : deleted)
+        gone += !QFileInfo::exists(QDir(folder).filePath(path));
+    if (gone != 0 && gone != deleted.size())
+        return u"a deletion half done"_s;
+    // What was only in the deleted folders may be gone with them.
+    QSet<QString> deletable;
+    if (gone != 0) {
+        QSet<QString> kept;
+        for (const QString& session : sessionFolders(template_)) {
+            const bool goes = deleted.contains(QDir(template_).relativeFilePath(session));
+            for (const HanchanRecord& record :
+                 SessionStore(session).ReadHanchanRecords(SessionStore::TornLine::LeaveOut))
+                (goes ? deletable : kept).insert(scoresKey(record.scores));
+        }
+        deletable.subtract(kept);
+    }
+
     for (const QString& place : {folder, QDir(folder).filePath(u"archive"_s)}) {
         for (const QString& name :
              QDir(place).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
@@ -234,8 +256,10 @@ QString TestNightKills::checkFolder(const QString& folder, bool nightMayBeGone)
         SessionSettings settings;
         QList<HanchanRecord> records;
         try {
+            // A torn line (in a copy kept before its repair, or in a session whose repair was
+            // killed) was never a confirmed hanchan.
             settings = store.ReadSettings();
-            records = store.ReadHanchanRecords();
+            records = store.ReadHanchanRecords(SessionStore::TornLine::LeaveOut);
         } catch (const Error& error) {
             return session + u": "_s + error.message();
         }
@@ -267,11 +291,11 @@ QString TestNightKills::checkFolder(const QString& folder, bool nightMayBeGone)
         }
     }
     for (int n = 0; n < nights_.size(); ++n) {
-        if (nightMayBeGone && n == 0 && !found.contains(0))
-            continue; // deleted whole
-        if (found.value(n) != nights_[n].hanchans)
+        if (found.value(n) != QSet<QString>(nights_[n].hanchans).subtract(deletable))
             return u"hanchans of night %1 lost"_s.arg(nights_[n].names.join(u' '));
     }
+    if (torn)
+        return {};
     try {
         const Season season = ReadSeason(folder, {}, {}, QDateTime::currentDateTime());
         QSet<QString> counted;
@@ -291,7 +315,7 @@ void TestNightKills::everyKillPointLeavesOneNight()
     QFETCH(Operation, op);
     const QString root = dir_.filePath(u"run"_s);
     const QString driver = QStringLiteral(NIGHT_DRIVER_PATH);
-    const bool nightMayBeGone = op.driver == u"delete-archived" && op.args.size() > 1;
+    const QStringList deleted = op.driver == u"delete-archived" ? op.args : QStringList();
 
     // Once whole, counting the calls of interest.
     QStringList args;
@@ -304,7 +328,7 @@ void TestNightKills::everyKillPointLeavesOneNight()
                                     args);
     QVERIFY(counting.waitForFinished(60000));
     QVERIFY2(counting.exitCode() == 0, counting.readAllStandardError().constData());
-    problem = checkFolder(root, nightMayBeGone);
+    problem = checkFolder(root, deleted);
     QVERIFY2(problem.isEmpty(), qPrintable(u"without a kill: "_s + problem));
     QFile traced(trace);
     QVERIFY(traced.open(QIODevice::ReadOnly));
@@ -339,10 +363,13 @@ void TestNightKills::everyKillPointLeavesOneNight()
             QProcess start;
             start.start(driver, {root, u"start"_s});
             QVERIFY(start.waitForFinished(60000));
-            QVERIFY2(start.exitStatus() == QProcess::NormalExit && start.exitCode() == 0,
+            // Killed before the repair counted, the torn line is still there to be asked about.
+            const bool asksAgain = op.tornLine && start.exitCode() == 3;
+            QVERIFY2(start.exitStatus() == QProcess::NormalExit &&
+                         (start.exitCode() == 0 || asksAgain),
                      qPrintable(at + u": the next start failed: "_s +
                                 QString::fromUtf8(start.readAllStandardError())));
-            problem = checkFolder(root, nightMayBeGone);
+            problem = checkFolder(root, deleted, asksAgain);
             QVERIFY2(problem.isEmpty(), qPrintable(at + u": "_s + problem));
         }
     }

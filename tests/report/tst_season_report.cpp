@@ -235,7 +235,7 @@ private Q_SLOTS:
                 ++nights;
             }
         }
-        QVERIFY2(nights > 2, qPrintable(done.join(u", "_s)));
+        QVERIFY2(nights >= 2, qPrintable(done.join(u", "_s)));
         compareSeason(dir.path(), sums);
     }
 

@@ -775,7 +775,8 @@ void TestMainWindow::archiveNoteSaysWhereItWent()
     // Below the client area, which keeps its size, and wide enough for the whole line.
     QCOMPARE(main()->centralWidget()->size(), TwipsSize(6780, 4290));
     QVERIFY(main()->statusBar()->geometry().top() >= main()->centralWidget()->geometry().bottom());
-    QVERIFY2(
+    // Once the status bar has laid out again (the note after a restore has it to itself).
+    QTRY_VERIFY2(
         note->width() >= note->sizeHint().width(),
         qPrintable(QStringLiteral("%1 < %2").arg(note->width()).arg(note->sizeHint().width())));
 }
