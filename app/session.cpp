@@ -313,9 +313,9 @@ QString Session::RestoreArchivedSession(const QString& folder)
     const DiskChange::Files files = ReadSessionFiles(folder);
     // The night it belongs to; one put away before identities becomes a night with one now,
     // dated when it was put away.
-    NightIdentity restored = ReadNightIdentity(folder).value_or(NightIdentity::New(
-        QDateTime::fromString(QFileInfo(folder).fileName().left(15),
-                              QStringLiteral("yyyyMMdd-HHmmss"))));
+    NightIdentity restored =
+        ReadNightIdentity(folder).value_or(NightIdentity::New(QDateTime::fromString(
+            QFileInfo(folder).fileName().left(15), QStringLiteral("yyyyMMdd-HHmmss"))));
     restored.reason = KeptReason::None;
     restored.keptAt = {};
     const bool ownVersion = identity_ && identity_->id == restored.id;

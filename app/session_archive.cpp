@@ -89,9 +89,10 @@ QString SetTornLineAside(const SessionStore& store, const QString& file,
     // Read first: a file that has more wrong with it than its last line stays as it is.
     const bool settings = file == store.settingsFilePath();
     const QByteArray repaired =
-        settings ? SessionStore::FormatSettings(store.ReadSettings(SessionStore::TornLine::LeaveOut))
-                 : SessionStore::FormatScoreFile(
-                       store.ReadHanchanRecords(SessionStore::TornLine::LeaveOut));
+        settings
+            ? SessionStore::FormatSettings(store.ReadSettings(SessionStore::TornLine::LeaveOut))
+            : SessionStore::FormatScoreFile(
+                  store.ReadHanchanRecords(SessionStore::TornLine::LeaveOut));
 
     DiskChange change(store.folder());
     QString kept;

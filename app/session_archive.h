@@ -27,11 +27,11 @@ DiskChange::Files ReadSessionFiles(const QString& folder);
 // exists.
 struct ArchivedSession {
     QString folder;
-    QDateTime savedAt; // from the folder's name
+    QDateTime savedAt;                     // from the folder's name
     std::optional<NightIdentity> identity; // nothing for a folder from before identities
-    QStringList names; // the non-empty names of its settings file
-    int hanchans = 0;  // recorded hanchans, the sentinel not counted
-    QString problem;   // empty when both files were read
+    QStringList names;                     // the non-empty names of its settings file
+    int hanchans = 0;                      // recorded hanchans, the sentinel not counted
+    QString problem;                       // empty when both files were read
 
     // The night it belongs to: its id, or the folder itself for one without identity.
     QString nightKey() const { return identity ? identity->id : folder; }

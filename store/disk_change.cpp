@@ -137,7 +137,8 @@ void DiskChange::addFolder(const QString& finalPath, const Files& files)
     if (!QFileInfo::exists(parent))
         made_ << parent;
     if (!QDir().mkpath(parent))
-        failWrite(parent, QCoreApplication::translate("vesk::DiskChange", "フォルダを作れません。"));
+        failWrite(parent,
+                  QCoreApplication::translate("vesk::DiskChange", "フォルダを作れません。"));
     const QString temp = QDir(parent).filePath(TempFolderPrefix + randomSuffix());
     if (!QDir().mkdir(temp))
         failWrite(temp, QCoreApplication::translate("vesk::DiskChange", "フォルダを作れません。"));
@@ -215,15 +216,15 @@ void FinishInterruptedChange(const QString& sessionFolder)
         if (file.open(QIODevice::ReadOnly))
             lines = file.readAll().split('\n');
         // Written whole before its rename: one without its end line was never a journal.
-        const bool whole = lines.size() >= 2 && lines.first() == JournalHead &&
-                           lines.contains(QByteArray("end"));
+        const bool whole =
+            lines.size() >= 2 && lines.first() == JournalHead && lines.contains(QByteArray("end"));
         QStringList touched{sessionFolder};
         for (const QByteArray& line : std::as_const(lines)) {
             if (!whole)
                 break;
             const QList<QByteArray> words = line.split('\t');
-            const QString first = words.size() > 1 ? folder.filePath(QString::fromUtf8(words[1]))
-                                                   : QString();
+            const QString first =
+                words.size() > 1 ? folder.filePath(QString::fromUtf8(words[1])) : QString();
             if (words[0] == "rename" && words.size() == 3) {
                 // Done already when its source is gone: only this step takes it away.
                 if (exists(first))
@@ -245,13 +246,14 @@ void FinishInterruptedChange(const QString& sessionFolder)
     }
 
     // Leftovers of a change that never reached its journal, or of a removal cut short.
-    for (const QString& name :
-         folder.entryList({NewPrefix + u'*', JournalTemp}, QDir::Files | QDir::Hidden | QDir::System))
+    for (const QString& name : folder.entryList({NewPrefix + u'*', JournalTemp},
+                                                QDir::Files | QDir::Hidden | QDir::System))
         removePath(folder.filePath(name));
     const QDir archive(archiveOf(sessionFolder));
     if (archive.exists()) {
-        for (const QString& name : archive.entryList({TempFolderPrefix + u'*', DroppedPrefix + u'*'},
-                                                     QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
+        for (const QString& name :
+             archive.entryList({TempFolderPrefix + u'*', DroppedPrefix + u'*'},
+                               QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
             removeTree(archive.filePath(name));
     }
 }

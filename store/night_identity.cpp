@@ -18,9 +18,12 @@ struct ReasonWord {
 };
 
 constexpr ReasonWord ReasonWords[] = {
-    {KeptReason::NewSession, "new-session"}, {KeptReason::PutAway, "put-away"},
-    {KeptReason::Undo, "undo"},              {KeptReason::Delete, "delete"},
-    {KeptReason::Correction, "correction"},  {KeptReason::Restore, "restore"},
+    {KeptReason::NewSession, "new-session"},
+    {KeptReason::PutAway, "put-away"},
+    {KeptReason::Undo, "undo"},
+    {KeptReason::Delete, "delete"},
+    {KeptReason::Correction, "correction"},
+    {KeptReason::Restore, "restore"},
     {KeptReason::TornLine, "torn-line"},
 };
 

@@ -72,8 +72,8 @@ QStringList sessionFolders(const QString& folder)
 
 struct Operation {
     QString name;
-    QString driver;    // the driver's operation
-    QStringList args;  // folders relative to the session folder
+    QString driver;   // the driver's operation
+    QStringList args; // folders relative to the session folder
     bool tornLine = false;
     bool newSessionFirst = false; // 元に戻す: a new session made before, its folder the target
 };
@@ -94,8 +94,7 @@ private:
     QString prepare(const Operation& op, const QString& root, QStringList& args);
     // `deleted`: the folders the operation deletes, all or none of them. `torn`: the session
     // is as it was before its torn line was repaired, a season of it as unreadable as then.
-    QString checkFolder(const QString& folder, const QStringList& deleted = {},
-                        bool torn = false);
+    QString checkFolder(const QString& folder, const QStringList& deleted = {}, bool torn = false);
 
     QTemporaryDir dir_;
     QString template_;
@@ -170,8 +169,8 @@ void TestNightKills::initTestCase()
     old.RewriteScoreFile({HanchanRecord{}, legacyHanchan});
     nights_.append(Facts{namesOf(settings), {}, {scoresKey(legacyHanchan.scores)}});
 
-    for (const ArchivedNight& night : ListArchivedNights(QDir(template_).filePath(u"archive"_s),
-                                                         session.currentNightId())) {
+    for (const ArchivedNight& night :
+         ListArchivedNights(QDir(template_).filePath(u"archive"_s), session.currentNightId())) {
         if (night.key == nights_[0].id) {
             for (const ArchivedSession& copy : night.copies)
                 copiesOfA_ << QDir(template_).relativeFilePath(copy.folder);

@@ -44,8 +44,7 @@ QStringList csvLines(const QString& text)
     return lines;
 }
 
-const QString Header =
-    u"name,nights,hanchans,balance,first,second,third,fourth,chips,fee,total"_s;
+const QString Header = u"name,nights,hanchans,balance,first,second,third,fourth,chips,fee,total"_s;
 
 struct Sum {
     qint64 balance = 0;

@@ -1,7 +1,6 @@
 // vesk-report: a session's standings in a terminal, a script or a spreadsheet.
-#include "report.h"
-
 #include "app/season.h"
+#include "report.h"
 #include "store/disk_change.h"
 
 #include <QCoreApplication>

@@ -196,8 +196,8 @@ void MainWindow::buildStatusBar()
                 if (folder.isEmpty()) {
                     showArchiveNote(tr("新しいセッションを始めました。"), folder);
                 } else {
-                    showArchiveNote(
-                        tr("前のセッションは 集計 › 過去のセッション に保存しました。"), folder);
+                    showArchiveNote(tr("前のセッションは 集計 › 過去のセッション に保存しました。"),
+                                    folder);
                     putAway_ = folder;
                     undoNewSession_->show();
                 }

@@ -220,8 +220,7 @@ bool ArchiveWindow::remove(QTreeWidgetItem* item)
         return false;
     QStringList folders{folder};
     QString question;
-    const QString what =
-        tr("%1　%2　%3半荘").arg(item->text(0), item->text(1), item->text(2));
+    const QString what = tr("%1　%2　%3半荘").arg(item->text(0), item->text(1), item->text(2));
     if (!item->parent()) {
         // A night goes with every version kept of it.
         folders = item->data(0, CopiesRole).toStringList();

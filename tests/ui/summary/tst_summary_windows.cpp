@@ -446,8 +446,7 @@ private Q_SLOTS:
     {
         const auto undo = [this] {
             const int count = session_->night().hanchanCount();
-            session_->RemoveHanchan(count, session_->night().hanchan(count - 1),
-                                    KeptReason::Undo);
+            session_->RemoveHanchan(count, session_->night().hanchan(count - 1), KeptReason::Undo);
         };
         undo();
         Scores corrected = session_->night().hanchan(0).scores;
@@ -551,8 +550,7 @@ private Q_SLOTS:
         QVERIFY(main->archiveNote()->text().contains(u"再開しました"_s));
 
         // An archived session that cannot be read cannot be restored.
-        const QString unreadable =
-            list->tree()->topLevelItem(0)->data(0, Qt::UserRole).toString();
+        const QString unreadable = list->tree()->topLevelItem(0)->data(0, Qt::UserRole).toString();
         QFile::remove(unreadable + u"/veskini.qrl"_s);
         session_->StartNewSession();
         QTRY_COMPARE(list->tree()->topLevelItemCount(), 2);
