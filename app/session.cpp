@@ -126,10 +126,7 @@ Error Session::refusal(const QString& operation, const Error& cause) const
 
 bool Session::archiveHoldsCurrentNight() const
 {
-    if (!identity_)
-        return false;
-    const QList<ArchivedNight> nights = ListArchivedNights(archiveFolder(), identity_->id);
-    return !nights.isEmpty() && !nights.constFirst().copies.isEmpty();
+    return identity_ && ArchiveHoldsNight(archiveFolder(), identity_->id);
 }
 
 QString Session::StartNewSession()
@@ -191,6 +188,7 @@ HanchanRecord Session::RecordHanchan(const Scores& scores, const QStringList& ty
     // Settled before the append, so a hanchan whose money cannot be computed or posted is
     // never written: the file must stay replayable at the next start.
     const Night::Step step = base.settle(record);
+    const bool firstOfTheNight = base.hanchanCount() == 0;
     store_.AppendHanchanRecord(record);
 
     // The cells show what was typed ("016800" stays so), with full-width digits made
@@ -212,9 +210,28 @@ HanchanRecord Session::RecordHanchan(const Scores& scores, const QStringList& ty
         moneyTable_.hanchanAppended();
     }
     scoreTable_.hanchanAppended(texts);
+    if (firstOfTheNight)
+        markNightBegun();
     if (!rebuilt)
         Q_EMIT nightChanged();
     return record;
+}
+
+void Session::markNightBegun()
+{
+    // "新規開始" may be pressed at the end of one evening or at the start of the next: the
+    // night's date is that of its first hanchan. Only a night with no copy kept yet, so that
+    // its versions stay within its time; a night from before identities is left as it is.
+    if (!identity_ || archiveHoldsCurrentNight())
+        return;
+    NightIdentity begun = *identity_;
+    begun.started = clock_();
+    try {
+        WriteSessionFile(NightIdentityFilePath(store_.folder()), FormatNightIdentity(begun));
+        identity_ = begun;
+    } catch (const Error&) {
+        // The hanchan is recorded; the night keeps the time of "新規開始" as its date.
+    }
 }
 
 QList<HanchanRecord> Session::readRecordsHolding(int index) const
@@ -341,7 +358,9 @@ QString Session::RestoreArchivedSession(const QString& folder)
             else
                 change.removeFile(name);
         }
-        change.removeFolder(folder);
+        // Moved back, so it leaves the archive; a folder elsewhere is only read.
+        if (QFileInfo(folder).absolutePath() == QFileInfo(archiveFolder()).absoluteFilePath())
+            change.removeFolder(folder);
     } catch (const Error& error) {
         throw refusal(operation, error);
     }

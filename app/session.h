@@ -84,7 +84,8 @@ public:
     // show. Reads the files for the next number, settles the hanchan onto a trial of the
     // night, appends the record and then commits the trial. Throws before anything is
     // written when the number would pass 32767, a file fails, or the hanchan's money or a
-    // running total would not fit in 32 bits.
+    // running total would not fit in 32 bits. The first hanchan of a night (with no copy
+    // kept yet) dates it: its identity's start time becomes now.
     HanchanRecord RecordHanchan(const Scores& scores, const QStringList& typed);
 
     // The editor's "変　更": rereads the files, replaces record `index` (1-based position,
@@ -164,6 +165,8 @@ private:
     Error refusal(const QString& operation, const Error& cause) const;
     // Commits `change`; a failure is thrown as the refusal of `operation`, nothing changed.
     void commitOrRefuse(DiskChange& change, const QString& operation);
+    // The night's first hanchan was recorded: it began now.
+    void markNightBegun();
     // The archive keeps some copy of the current night.
     bool archiveHoldsCurrentNight() const;
 

@@ -73,6 +73,19 @@ QString NewArchiveFolderPath(const QString& archiveFolder, const QDateTime& time
     return root.filePath(name);
 }
 
+bool ArchiveHoldsNight(const QString& archiveFolder, const QString& id)
+{
+    const QDir root(archiveFolder);
+    for (const QString& name : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (!name.startsWith(u'.')) {
+            if (const auto identity = ReadNightIdentity(root.filePath(name));
+                identity && identity->id == id)
+                return true;
+        }
+    }
+    return false;
+}
+
 QString KeepCopy(DiskChange& change, const QString& archiveFolder, DiskChange::Files files,
                  const NightIdentity& night, KeptReason reason, const QDateTime& at)
 {

@@ -71,6 +71,9 @@ QList<ArchivedSession> ListArchivedSessions(const QString& archiveFolder);
 // `currentId` (the current session's) is marked current and comes first, even with no copy.
 QList<ArchivedNight> ListArchivedNights(const QString& archiveFolder, const QString& currentId);
 
+// Some copy under `archiveFolder` belongs to the night `id` (only the identities are read).
+bool ArchiveHoldsNight(const QString& archiveFolder, const QString& id);
+
 // Adds to `change` a copy of the session `files` (as read by ReadSessionFiles) under a new
 // folder of `archiveFolder` named for `at`, kept for `reason` as a copy of `night`. Returns
 // the folder's path.

@@ -204,6 +204,7 @@ private Q_SLOTS:
     void startNewSession();
     void startNewSession_failure_data();
     void startNewSession_failure();
+    void firstHanchanDatesTheNight();
 
     void recordHanchan_typedText_data();
     void recordHanchan_typedText();
@@ -500,6 +501,35 @@ void TestSession::startNewSession_failure()
     QCOMPARE(readBytes(folder.scores()), scoresBefore);
     QCOMPARE(dump(session.scoreTable()), scoreBefore);
     QCOMPARE(dump(session.moneyTable()), moneyBefore);
+}
+
+// "新規開始" at the end of one evening or the start of the next: the night's date is that of
+// its first hanchan, and stays so once a copy of the night is kept.
+void TestSession::firstHanchanDatesTheNight()
+{
+    Folder folder;
+    folder.write(settingsBytes(FourNames), scoreFile(2));
+    Session session(folder.dir.path());
+    QDateTime now(QDate(2024, 5, 6), QTime(23, 0));
+    session.setClock([&now] { return now; });
+    session.LoadSession();
+    session.StartNewSession();
+    QCOMPARE(session.identity()->started, now);
+
+    const Scores scores{40000, 30000, 20000, 10000, AbsentScore, AbsentScore};
+    now = QDateTime(QDate(2024, 5, 13), QTime(19, 30));
+    const QDateTime begun = now;
+    session.RecordHanchan(scores, {});
+    QCOMPARE(session.identity()->started, begun);
+    QCOMPARE(ReadNightIdentity(folder.dir.path()), session.identity());
+
+    now = now.addSecs(3600);
+    session.RecordHanchan(scores, {});
+    session.RemoveHanchan(2, session.night().hanchan(1), KeptReason::Undo);
+    session.RemoveHanchan(1, session.night().hanchan(0), KeptReason::Undo);
+    session.RecordHanchan(scores, {});
+    QCOMPARE(session.identity()->started, begun);
+    QCOMPARE(ReadNightIdentity(folder.dir.path())->started, begun);
 }
 
 void TestSession::recordHanchan_typedText_data()

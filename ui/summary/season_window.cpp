@@ -542,6 +542,12 @@ void SeasonWindow::rebuild()
         points.append(dateText(night.time));
     chart_->setSteps(tr("セッション"), points);
     chart_->setSeries(SeasonChartSeries(*season_));
+    // Like 精算: chips, fee and total only for a group that plays with chips or a fee.
+    const bool endOfNight = std::any_of(season_->players.cbegin(), season_->players.cend(),
+                                        [](const SeasonPlayer& p) { return p.chips || p.fee; });
+    for (const int column :
+         {SeasonTableModel::Chips, SeasonTableModel::Fee, SeasonTableModel::Total})
+        players_->setColumnHidden(column, !endOfNight);
     fitColumns(players_);
     fitColumns(nights_);
 
