@@ -1,8 +1,8 @@
 #include "season.h"
 
-#include "night_export.h"
-#include "session_archive.h"
+#include "formats/csv.h"
 #include "store/disk_change.h"
+#include "store/session_archive.h"
 
 #include <QCoreApplication>
 #include <QDir>

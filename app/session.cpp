@@ -1,7 +1,9 @@
 #include "session.h"
 
+#include "core/number_text.h"
+#include "formats/house_rules_file.h"
 #include "store/disk_change.h"
-#include "store/number_text.h"
+#include "store/session_archive.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -3,8 +3,8 @@
 #include "in_memory_settings.h"
 #include "night.h"
 #include "scoreboard.h"
-#include "session_archive.h"
 #include "store/night_identity.h"
+#include "store/session_archive.h"
 #include "store/session_store.h"
 
 #include <QDateTime>

@@ -1,6 +1,6 @@
 #include "disk_change.h"
 
-#include "errors.h"
+#include "core/errors.h"
 
 #include <QCoreApplication>
 #include <QDir>

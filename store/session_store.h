@@ -1,8 +1,8 @@
 #pragma once
 
-#include "errors.h"
-#include "hanchan_record.h"
-#include "session_settings.h"
+#include "core/errors.h"
+#include "core/hanchan_record.h"
+#include "core/session_settings.h"
 
 #include <QList>
 #include <QString>
@@ -49,6 +49,9 @@ public:
 
     static QString settingsFileName() { return QStringLiteral("veskini.qrl"); }
     static QString scoreFileName() { return QStringLiteral("veskten.qrl"); }
+    // The house rules beside them (read and written in formats/), named here so that the
+    // archive keeps and restores the file with the others.
+    static QString houseRulesFileName() { return QStringLiteral("veskrule.ini"); }
 
     SessionSettings ReadSettings(TornLine torn = TornLine::Refuse) const;
     void WriteSettings(const SessionSettings& settings) const;

@@ -2,6 +2,7 @@
 // of the two files, that every command leaves the files and the two tables telling the
 // same story (also when a write fails), and that the board built hanchan by hanchan is
 // the one a fresh start builds from the file.
+#include "app/season.h"
 #include "app/session.h"
 
 #include <QDir>
@@ -205,6 +206,7 @@ private Q_SLOTS:
     void startNewSession_failure_data();
     void startNewSession_failure();
     void firstHanchanDatesTheNight();
+    void folderFromBeforeIdentitiesIsLeftAsItIs();
 
     void recordHanchan_typedText_data();
     void recordHanchan_typedText();
@@ -530,6 +532,39 @@ void TestSession::firstHanchanDatesTheNight()
     session.RecordHanchan(scores, {});
     QCOMPARE(session.identity()->started, begun);
     QCOMPARE(ReadNightIdentity(folder.dir.path())->started, begun);
+}
+
+// A session folder and an archive written before nights had identities: a start reads it
+// and writes nothing, and every archived folder is a night of its own.
+void TestSession::folderFromBeforeIdentitiesIsLeftAsItIs()
+{
+    Folder folder;
+    folder.write(settingsBytes(FourNames), scoreFile(2));
+    for (const QString& name : {u"20240101-200000"_s, u"20240108-200000"_s}) {
+        const QString old = folder.dir.filePath(u"archive/"_s + name);
+        QVERIFY(QDir().mkpath(old));
+        writeBytes(old + u"/veskini.qrl"_s, settingsBytes(FourNames));
+        writeBytes(old + u"/veskten.qrl"_s, scoreFile(3));
+    }
+    const QStringList before = folderContents(folder.dir.path());
+
+    Session session(folder.dir.path());
+    session.LoadSession();
+    QCOMPARE(session.night().hanchanCount(), 2);
+    QVERIFY(!session.identity());
+    QCOMPARE(folderContents(folder.dir.path()), before);
+
+    const QList<ArchivedNight> nights =
+        ListArchivedNights(session.archiveFolder(), session.currentNightId());
+    QCOMPARE(nights.size(), 2);
+    for (const ArchivedNight& night : nights) {
+        QVERIFY(!night.current);
+        QCOMPARE(night.copies.size(), 1);
+        QVERIFY(night.versions().isEmpty());
+    }
+    const Season season = ReadSeason(folder.dir.path(), {}, {}, QDateTime::currentDateTime());
+    QCOMPARE(season.nights.size(), 3);
+    QCOMPARE(folderContents(folder.dir.path()), before);
 }
 
 void TestSession::recordHanchan_typedText_data()

@@ -316,12 +316,18 @@ void TestNightKills::everyKillPointLeavesOneNight()
     const QString driver = QStringLiteral(NIGHT_DRIVER_PATH);
     const QStringList deleted = op.driver == u"delete-archived" ? op.args : QStringList();
 
+    // LeakSanitizer cannot run under ptrace: in a sanitizer build the traced driver skips
+    // its leak check (the start after it keeps it).
+    QProcessEnvironment traced = QProcessEnvironment::systemEnvironment();
+    traced.insert(u"ASAN_OPTIONS"_s, traced.value(u"ASAN_OPTIONS"_s) + u":detect_leaks=0"_s);
+
     // Once whole, counting the calls of interest.
     QStringList args;
     QString problem = prepare(op, root, args);
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
     const QString trace = dir_.filePath(u"trace"_s);
     QProcess counting;
+    counting.setProcessEnvironment(traced);
     counting.start(u"strace"_s, QStringList{u"-f"_s, u"-qq"_s, u"-o"_s, trace, u"-e"_s,
                                             u"trace="_s + Calls, driver, root, op.driver} +
                                     args);
@@ -329,11 +335,11 @@ void TestNightKills::everyKillPointLeavesOneNight()
     QVERIFY2(counting.exitCode() == 0, counting.readAllStandardError().constData());
     problem = checkFolder(root, deleted);
     QVERIFY2(problem.isEmpty(), qPrintable(u"without a kill: "_s + problem));
-    QFile traced(trace);
-    QVERIFY(traced.open(QIODevice::ReadOnly));
+    QFile calls(trace);
+    QVERIFY(calls.open(QIODevice::ReadOnly));
     QHash<QString, int> counts;
     static const QRegularExpression call(u"^(?:\\d+ +)?(\\w+)\\("_s);
-    for (const QByteArray& line : traced.readAll().split('\n')) {
+    for (const QByteArray& line : calls.readAll().split('\n')) {
         const QRegularExpressionMatch match = call.match(QString::fromUtf8(line));
         if (match.hasMatch())
             ++counts[match.captured(1)];
@@ -349,6 +355,7 @@ void TestNightKills::everyKillPointLeavesOneNight()
             problem = prepare(op, root, args);
             QVERIFY2(problem.isEmpty(), qPrintable(problem));
             QProcess killed;
+            killed.setProcessEnvironment(traced);
             killed.start(u"strace"_s,
                          QStringList{u"-f"_s, u"-qq"_s, u"-o"_s, u"/dev/null"_s, u"-e"_s,
                                      u"trace="_s + Calls, u"-e"_s,

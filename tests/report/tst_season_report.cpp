@@ -2,8 +2,8 @@
 // against the nights' own --csv one by one, the range, the aliases, the arguments, and a
 // night that cannot be read.
 #include "../season_fixture.h"
-#include "app/season_aliases.h"
 #include "app/session.h"
+#include "formats/season_aliases.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,5 @@
 #include "session_archive.h"
 
-#include "store/house_rules.h"
 #include "store/session_store.h"
 
 #include <QCoreApplication>
@@ -40,8 +39,8 @@ std::optional<Stamp> parseFolderName(const QString& name)
 
 QStringList SessionFileNames()
 {
-    return {SessionStore::settingsFileName(), SessionStore::scoreFileName(), HouseRulesFileName(),
-            NightIdentityFileName()};
+    return {SessionStore::settingsFileName(), SessionStore::scoreFileName(),
+            SessionStore::houseRulesFileName(), NightIdentityFileName()};
 }
 
 DiskChange::Files ReadSessionFiles(const QString& folder)

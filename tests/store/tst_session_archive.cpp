@@ -1,9 +1,7 @@
 // Setting a torn last line aside: the session as it was goes into the archive, the file is
 // rewritten without that line, and a file with more wrong with it, or an archive that
 // cannot be made, leaves everything as it was.
-#include "app/season.h"
-#include "app/session.h"
-#include "app/session_archive.h"
+#include "store/session_archive.h"
 #include "store/session_store.h"
 
 #include <QDir>
@@ -103,39 +101,6 @@ private Q_SLOTS:
         QVERIFY(night);
         QCOMPARE(listed[0].identity->id, night->id);
         QCOMPARE(listed[0].reason(), KeptReason::TornLine);
-    }
-
-    // A session folder and an archive written before nights had identities: a start reads
-    // it and writes nothing, and every archived folder is a night of its own.
-    void folderFromBeforeIdentitiesIsLeftAsItIs()
-    {
-        QTemporaryDir dir;
-        writeBytes(dir.filePath(u"veskini.qrl"_s), SettingsBytes);
-        writeBytes(dir.filePath(u"veskten.qrl"_s), ScoreBytes);
-        for (const QString& name : {u"20240101-200000"_s, u"20240108-200000"_s}) {
-            QVERIFY(QDir().mkpath(dir.filePath(u"archive/"_s + name)));
-            writeBytes(dir.filePath(u"archive/"_s + name + u"/veskini.qrl"_s), SettingsBytes);
-            writeBytes(dir.filePath(u"archive/"_s + name + u"/veskten.qrl"_s), ScoreBytes);
-        }
-        const auto before = contents(dir.path());
-
-        Session session(dir.path());
-        session.LoadSession();
-        QCOMPARE(session.night().hanchanCount(), 2);
-        QVERIFY(!session.identity());
-        QCOMPARE(contents(dir.path()), before);
-
-        const QList<ArchivedNight> nights =
-            ListArchivedNights(session.archiveFolder(), session.currentNightId());
-        QCOMPARE(nights.size(), 2);
-        for (const ArchivedNight& night : nights) {
-            QVERIFY(!night.current);
-            QCOMPARE(night.copies.size(), 1);
-            QVERIFY(night.versions().isEmpty());
-        }
-        const Season season = ReadSeason(dir.path(), {}, {}, QDateTime::currentDateTime());
-        QCOMPARE(season.nights.size(), 3);
-        QCOMPARE(contents(dir.path()), before);
     }
 
     void nothingWrittenWhenItCannotBeSetAside_data()
