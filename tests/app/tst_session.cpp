@@ -509,12 +509,10 @@ void TestSession::startNewSession_failure()
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
     QCOMPARE(readBytes(folder.settings()), settingsBefore);
-<<<<<<< HEAD
     // All or nothing: the files, the folder and what is shown are as they were.
     QCOMPARE(folderContents(folder.dir.path()), filesBefore);
     QCOMPARE(readBytes(folder.scores()), scoresBefore);
-    QCOMPARE(dump(session.scoreTable()), scoreBefore);
-    QCOMPARE(dump(session.moneyTable()), moneyBefore);
+    QCOMPARE(board(session), before);
 }
 
 // "新規開始" at the end of one evening or the start of the next: the night's date is that of
@@ -557,12 +555,6 @@ void TestSession::folderFromBeforeIdentitiesIsLeftAsItIs()
         QVERIFY(QDir().mkpath(old));
         writeBytes(old + u"/veskini.qrl"_s, settingsBytes(FourNames));
         writeBytes(old + u"/veskten.qrl"_s, scoreFile(3));
-=======
-    if (!scoresReset) {
-        QCOMPARE(readBytes(folder.scores()), scoresBefore);
-        QCOMPARE(board(session), before);
-        return;
->>>>>>> main
     }
     const QStringList before = folderContents(folder.dir.path());
 
