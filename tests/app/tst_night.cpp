@@ -424,12 +424,12 @@ void TestNight::builtInOneGoEqualsBuiltHanchanByHanchan_data()
     zeroSum.fee = 200;
     QTest::addRow("6 players, house rules, zero-sum")
         << 6 << QStringLiteral("0") << true << zeroSum;
-    HouseRules spec = zeroSum;
-    spec.settle = SettleMode::Spec;
-    spec.rounding = Rounding::None;
-    spec.chip = 100;
-    spec.chips = {5, -5, 0, 0, 0, 0};
-    QTest::addRow("5 players, house rules, uma off") << 5 << QStringLiteral("1") << false << spec;
+    HouseRules mixed = zeroSum;
+    mixed.settle = SettleMode::Standard;
+    mixed.rounding = Rounding::None;
+    mixed.chip = 100;
+    mixed.chips = {5, -5, 0, 0, 0, 0};
+    QTest::addRow("5 players, house rules, uma off") << 5 << QStringLiteral("1") << false << mixed;
 }
 
 void TestNight::builtInOneGoEqualsBuiltHanchanByHanchan()
@@ -595,8 +595,9 @@ void TestNight::readNightReadsTheHouseRules_data()
     const QStringList sample{"¥1050", "¥5000", "¥600", "¥-5200", "¥-150", "¥-1300"};
     QTest::newRow("no file: the settings alone") << QByteArray() << QString() << sample;
     QTest::newRow("only defaults: the same night")
-        << QByteArray("[rules]\r\nreturn=30000\r\nrounding=spec\r\nsettle=spec\r\ntobi=0\r\n"
-                      "chip=0\r\nfee=0\r\n")
+        << QByteArray(
+               "[rules]\r\nreturn=30000\r\nrounding=standard\r\nsettle=standard\r\ntobi=0\r\n"
+               "chip=0\r\nfee=0\r\n")
         << QString() << sample;
     // Empty balances: the file is read and changes the money.
     QTest::newRow("zero-sum") << QByteArray("[rules]\nsettle=zero-sum\n") << QString()

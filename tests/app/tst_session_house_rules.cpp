@@ -334,7 +334,7 @@ private Q_SLOTS:
         if (operation == u"record") {
             session.RecordHanchan(next, {});
         } else if (operation == u"record after edit") {
-            rules.settle = SettleMode::Spec;
+            rules.settle = SettleMode::Standard;
             rules.tobi = 1000;
             writeBytes(folder.rules(), FormatHouseRules(rules));
             session.RecordHanchan(next, {});

@@ -24,7 +24,7 @@ namespace vesk::ui {
 
 namespace {
 
-// The specified client area and the two tables in it, in twips.
+// The client area at its default size and the two tables in it, in twips.
 constexpr int ClientWidth = 6780;
 constexpr int ClientHeight = 4290;
 const QRect MoneyTableTwips(120, 840, 6405, 780);
@@ -298,7 +298,7 @@ void MainWindow::openEditorAt(int index)
 
 void MainWindow::layOutTables()
 {
-    // Growth beyond the specified client area goes to the tables, right and down; below it
+    // Growth beyond the default client area goes to the tables, right and down; below it
     // they keep their own sizes and the window cuts them off.
     const QSize client = centralWidget()->size();
     const int wider = qMax(0, client.width() - TwipsSize(ClientWidth, ClientHeight).width());

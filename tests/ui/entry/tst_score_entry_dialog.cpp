@@ -695,7 +695,7 @@ void TestScoreEntryDialog::sumLineFollowsTheFields()
     QCOMPARE(line->text(), QStringLiteral("0人 合計 0 / 80,000（あと 80,000）"));
 }
 
-// The line takes room no specified control uses, and its longest form fits it.
+// The line takes room no control of the dialog uses, and its longest form fits it.
 void TestScoreEntryDialog::sumLineSitsInTheGapAboveOk()
 {
     SessionSettings six = FourPlusOne();

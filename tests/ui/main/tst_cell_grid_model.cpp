@@ -267,17 +267,17 @@ void TestCellGridModel::columnsWidenForLongHeaders()
 }
 
 // Every text of both tables fits its column, names, balances, scores and headers alike,
-// and no column is narrower than its specified width. Run at scale 1 and 2.
+// and no column is narrower than its own width. Run at scale 1 and 2.
 void TestCellGridModel::columnsFitTheirTexts_data()
 {
     QTest::addColumn<QStringList>("names");
     QTest::addColumn<QString>("rate");
     QTest::addColumn<QList<Scores>>("hanchans");
-    QTest::addColumn<bool>("specifiedWidths");
+    QTest::addColumn<bool>("ownWidths");
 
     const QStringList four{"東家", "南家", "西家", "北家"};
     const QStringList longName{"東家", "南家", "西家", "北家", "長谷川太一郎"};
-    QTest::newRow("the specified widths suffice")
+    QTest::newRow("their own widths suffice")
         << four << "50" << QList<Scores>{{50000, 35000, 20000, -5000, A, A}} << true;
     // Uma off: every amount is the points' money, so one hanchan makes the balances.
     QTest::newRow("¥123400 and ¥-19500")
@@ -296,7 +296,7 @@ void TestCellGridModel::columnsFitTheirTexts()
     QFETCH(QStringList, names);
     QFETCH(QString, rate);
     QFETCH(QList<Scores>, hanchans);
-    QFETCH(bool, specifiedWidths);
+    QFETCH(bool, ownWidths);
 
     SessionStore store(dir_->path());
     SessionSettings settings;
@@ -321,7 +321,7 @@ void TestCellGridModel::columnsFitTheirTexts()
         QVERIFY2(size >= NeededWidth(money, column), qPrintable(QString::number(column)));
         QVERIFY(HeaderFits(moneyModel, column, Qt::Horizontal, size));
         QVERIFY(size >= Twips(930));
-        if (specifiedWidths)
+        if (ownWidths)
             QCOMPARE(size, Twips(930));
     }
     QVERIFY(HeaderFits(moneyModel, 0, Qt::Vertical, money.verticalHeader()->width()));
@@ -333,13 +333,13 @@ void TestCellGridModel::columnsFitTheirTexts()
         QVERIFY2(size >= NeededWidth(scores, column), qPrintable(QString::number(column)));
         QVERIFY(HeaderFits(scoreModel, column, Qt::Horizontal, size));
         QVERIFY(size >= Twips(960));
-        if (specifiedWidths)
+        if (ownWidths)
             QCOMPARE(size, Twips(960));
     }
     for (int row = 0; row < scoreModel.rowCount(); ++row)
         QVERIFY(HeaderFits(scoreModel, row, Qt::Vertical, scores.verticalHeader()->width()));
     QVERIFY(scores.verticalHeader()->width() >= Twips(960));
-    if (specifiedWidths)
+    if (ownWidths)
         QCOMPARE(scores.verticalHeader()->width(), Twips(960));
 }
 
