@@ -65,7 +65,6 @@ void Session::LoadSession()
 {
     // What a kill left half done is finished (or undone) before anything is read.
     FinishInterruptedChange(store_.folder());
-    FormatScoreboard(scoreTable_, moneyTable_);
 
     // Read (and so check) what exists before anything is written: a malformed file must
     // reach the user as it is, not be replaced by a fresh one.
@@ -95,8 +94,8 @@ void Session::LoadSession()
 void Session::replaceNight(Night night)
 {
     night_ = std::move(night);
-    scoreTable_.nightReset();
-    moneyTable_.nightReset();
+    typed_.clear();
+    Q_EMIT nightReplaced();
     Q_EMIT nightChanged();
 }
 
@@ -209,9 +208,9 @@ HanchanRecord Session::RecordHanchan(const Scores& scores, const QStringList& ty
         replaceNight(std::move(*rebuilt));
     } else {
         night_.append(step);
-        moneyTable_.hanchanAppended();
     }
-    scoreTable_.hanchanAppended(texts);
+    typed_.insert(record.number, texts);
+    Q_EMIT hanchanAppended();
     if (firstOfTheNight)
         markNightBegun();
     if (!rebuilt)

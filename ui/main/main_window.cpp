@@ -3,10 +3,11 @@
 #include "app/session.h"
 #include "language_menu.h"
 #include "pictures.h"
-#include "ui/common/cell_grid_model.h"
 #include "ui/common/error_box.h"
 #include "ui/common/grid_view.h"
 #include "ui/common/look.h"
+#include "ui/common/money_table_model.h"
+#include "ui/common/score_table_model.h"
 #include "ui/common/window_registry.h"
 
 #include <QCloseEvent>
@@ -109,13 +110,13 @@ void MainWindow::buildTables(QWidget* client)
 {
     const QFont tableFont = UiFont(9);
 
-    moneyModel_ = new CellGridModel(session_.moneyTable(), tableFont, this);
-    moneyView_ = new GridView(moneyModel_, client);
+    moneyModel_ = new MoneyTableModel(session_, tableFont, this);
+    moneyView_ = new GridView(moneyModel_, moneyModel_->layout(), client);
     moneyView_->setObjectName(QStringLiteral("MSFlexGrid2"));
     moneyView_->setGeometry(InPixels(MoneyTableTwips));
 
-    scoreModel_ = new CellGridModel(session_.scoreTable(), tableFont, this);
-    scoreView_ = new GridView(scoreModel_, client);
+    scoreModel_ = new ScoreTableModel(session_, tableFont, this);
+    scoreView_ = new GridView(scoreModel_, scoreModel_->layout(), client);
     scoreView_->setObjectName(QStringLiteral("MSFlexGrid1"));
     scoreView_->setGeometry(InPixels(ScoreTableTwips));
 

@@ -1,6 +1,8 @@
 // Widget tests of the main window and the About box on a session in a temporary folder.
 // The four dialogs are plain stand-in windows named as the real ones ("Form2" …), so these
 // tests see which window a command opens without depending on the dialogs themselves.
+#include "../../table_view.h"
+#include "app/night_export.h"
 #include "app/session.h"
 #include "ui/common/error_box.h"
 #include "ui/common/grid_view.h"
@@ -474,7 +476,7 @@ void TestMainWindow::newestHanchanInView()
 
     GridView* view = main()->scoreView();
     QCOMPARE(view->model()->headerData(newest - 1, Qt::Horizontal).toString(),
-             ScoreTable::HeaderText(newest));
+             HanchanHeading(newest));
     const QRect column = view->visualRect(view->model()->index(0, newest - 1));
     QTRY_VERIFY2(view->viewport()->rect().contains(column),
                  qPrintable(QStringLiteral("column at %1..%2 of %3")
@@ -638,7 +640,7 @@ void TestMainWindow::ctrlZAndEnterRemoveTheLastHanchan()
     Session fresh(dir_->path());
     fresh.LoadSession();
     QCOMPARE(main()->moneyView()->model()->index(0, 0).data().toString(),
-             fresh.moneyTable().text(1, 1));
+             test::Tables(fresh).money().text(1, 1));
 }
 
 void TestMainWindow::undoAsksFirst_data()

@@ -3,6 +3,7 @@
 // control (the texts checked by hand at rate 50 and uma 500/250), 保存 rebuilds the night
 // in place without a restart and keeps the chips typed in 精算, and a refused save shows
 // why, writes nothing and leaves the dialog open.
+#include "../../table_view.h"
 #include "../top_level_windows.h"
 #include "app/session.h"
 #include "formats/house_rules_file.h"
@@ -240,7 +241,8 @@ private Q_SLOTS:
         QCOMPARE(readFile(HouseRulesFilePath(dir_->path())), FormatHouseRules(after));
         QCOMPARE(session_->night().houseRules(), after);
         QCOMPARE_NE(session_->night().balance(1), balanceBefore);
-        QCOMPARE(session_->moneyTable().text(1, 1), YenText(*session_->night().balance(1)));
+        QCOMPARE(test::Tables(*session_).money().text(1, 1),
+                 YenText(*session_->night().balance(1)));
         QVERIFY(!restarted);
         QTRY_VERIFY(dialog.isNull()); // closed, and so discarded
     }
@@ -251,8 +253,8 @@ private Q_SLOTS:
     void refusedSaveWritesNothingAndStaysOpen()
     {
         start(u"100000"_s, QList<Scores>(7, Scores{200000, 0, -50000, -50000, 999, 999}), {});
-        const QStringList before = {session_->moneyTable().text(1, 1),
-                                    session_->moneyTable().text(1, 2)};
+        const QStringList before = {test::Tables(*session_).money().text(1, 1),
+                                    test::Tables(*session_).money().text(1, 2)};
         auto* dialog = windows_->show(WindowId::Rules);
 
         typeInto(dialog->findChild<QSpinBox*>(u"return"_s), u"1000000"_s);
@@ -264,9 +266,9 @@ private Q_SLOTS:
         QVERIFY(boxes_[0].text.endsWith(u"ルールは保存されていません。"_s));
         QVERIFY(!QFile::exists(HouseRulesFilePath(dir_->path())));
         QCOMPARE(session_->night().houseRules(), HouseRules{});
-        QCOMPARE(
-            (QStringList{session_->moneyTable().text(1, 1), session_->moneyTable().text(1, 2)}),
-            before);
+        QCOMPARE((QStringList{test::Tables(*session_).money().text(1, 1),
+                              test::Tables(*session_).money().text(1, 2)}),
+                 before);
         QVERIFY(dialog->isVisible());
         QCOMPARE(dialog->findChild<QSpinBox*>(u"return"_s)->value(), 1000000);
     }
