@@ -20,6 +20,7 @@
 #include "ui/summary/summary_windows.h"
 #include "ui/wiring.h"
 
+#include <QAbstractItemModelTester>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -261,6 +262,9 @@ private Q_SLOTS:
         };
 
         StatisticsView view;
+        const auto mode = QAbstractItemModelTester::FailureReportingMode::QtTest;
+        const QAbstractItemModelTester modelTester(view.statisticsModel(), mode);
+        const QAbstractItemModelTester sortTester(view.model(), mode);
         view.setStatistics(NightStatistics(RebuildScoreboard(settings, HouseRules{}, records)));
         view.sortByColumn(column, order);
         QList<double> keys;
