@@ -121,6 +121,14 @@ private Q_SLOTS:
 
         Harness h;
         QWidget* window = h.open(d.id);
+        // A question before a change (other than four players, a re-priced night) is
+        // answered はい: what counts is where the text itself leads.
+        SetBoxInterceptorForTesting([&h](const ShownBox& box) {
+            if (box.icon == BoxIcon::Question)
+                return BoxAnswer::Yes;
+            h.boxes << box;
+            return BoxAnswer::Default;
+        });
         QLineEdit* edit = Harness::edit(window, field);
         if (d.kind == Kind::ScoreEntry || d.kind == Kind::Editor)
             FillScores(window, PlayerOf(field), text);

@@ -433,8 +433,12 @@ void GridView::applyGridLayout(bool sinceReset)
     // After a reset every text may be another: the widths are worked out afresh.
     if (sinceReset)
         measuredDefault_ = 0;
-    if (layout_.columnTwips >= 0)
+    if (layout_.columnTwips >= 0) {
+        // A reset gives every section the default size again: all are set anew.
         ownWidths_.resize(model_->columnCount());
+        if (sinceReset)
+            ownWidths_.fill(0);
+    }
     bool changed = setDefaultWidth(fittedDefaultWidth());
     changed |= applyOwnColumnWidths(0, model_->columnCount() - 1);
     changed |= fitFixedColumn();

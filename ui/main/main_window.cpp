@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStatusBar>
@@ -217,35 +218,82 @@ void MainWindow::buildStatusBar()
     archiveNote_ = new QLabel(statusBar());
     archiveNote_->setObjectName(QStringLiteral("archiveNote"));
     statusBar()->addWidget(archiveNote_, 1);
+    undoNewSession_ = new QPushButton(tr("元に戻す"), statusBar());
+    undoNewSession_->setObjectName(QStringLiteral("undoNewSession"));
+    undoNewSession_->setToolTip(tr("新規開始の前のセッションを、そのまま今のセッションに戻します"));
+    UsePointingHand(undoNewSession_);
+    undoNewSession_->hide();
+    statusBar()->addPermanentWidget(undoNewSession_);
+    connect(undoNewSession_, &QPushButton::clicked, this, &MainWindow::undoNewSession);
+    // A note says what the last operation did and lasts until the next change of the night:
+    // each operation changes the night first and says so after.
+    connect(&session_, &Session::nightChanged, this, &MainWindow::clearArchiveNote);
     connect(
         &session_, &Session::archived, this,
         [this](Session::ArchiveReason reason, const QString& folder) {
             switch (reason) {
             case Session::ArchiveReason::NewSession:
-                showArchiveNote(tr("前のセッションは 集計 › 過去のセッション に保存しました。"),
-                                folder);
+                if (folder.isEmpty()) {
+                    showArchiveNote(tr("新規開始しました。"), folder);
+                } else {
+                    showArchiveNote(
+                        tr("新規開始。前のセッションは 集計 › 過去のセッション にあります。"),
+                        folder);
+                    putAway_ = folder;
+                    undoNewSession_->show();
+                }
                 break;
             case Session::ArchiveReason::HanchanRemoved:
                 showArchiveNote(
                     tr("半荘を削除しました。削除前の記録は 集計 › 過去のセッション にあります。"),
                     folder);
                 break;
+            case Session::ArchiveReason::HanchanUndone:
+                showArchiveNote(
+                    tr("取り消しました。前の記録は 集計 › 過去のセッション にあります。"), folder);
+                break;
             case Session::ArchiveReason::SessionRestored:
                 showArchiveNote(
-                    tr("再開しました。それまでの記録は 集計 › 過去のセッション にあります。"),
+                    folder.isEmpty()
+                        ? tr("再開しました。")
+                        : tr("再開しました。それまでの記録は 集計 › 過去のセッション にあります。"),
                     folder);
                 break;
             }
         });
 }
 
+void MainWindow::clearArchiveNote()
+{
+    // "元に戻す" only right after the new session: anything done since is the next night's.
+    archiveNote_->clear();
+    archiveNote_->setToolTip(QString());
+    undoNewSession_->hide();
+    putAway_.clear();
+}
+
+void MainWindow::undoNewSession()
+{
+    if (putAway_.isEmpty())
+        return;
+    try {
+        session_.RestoreArchivedSession(putAway_);
+    } catch (const Error& error) {
+        ShowErrorBox(this, tr("ザ！ネモラ！Vesk！！"), error.message());
+    }
+}
+
 void MainWindow::showArchiveNote(const QString& text, const QString& folder)
 {
     // A line that stays, not a box: the user goes on playing, and can read it again later.
     // The tooltip says exactly where, and how to get the session back.
+    archiveNote_->setText(text);
+    if (folder.isEmpty()) {
+        archiveNote_->setToolTip(QString());
+        return;
+    }
     const QDateTime saved = QDateTime::fromString(QFileInfo(folder).fileName().left(15),
                                                   QStringLiteral("yyyyMMdd-HHmmss"));
-    archiveNote_->setText(text);
     archiveNote_->setToolTip(
         tr("集計 › 過去のセッション で %1 の行を選び、「このセッションを再開」を押すと戻せます。\n"
            "保存先: %2")
@@ -268,7 +316,7 @@ void MainWindow::undoLastHanchan()
     if (!AskYesNo(this, tr("ザ！ネモラ！Vesk！！"), question, true))
         return;
     try {
-        session_.RemoveHanchan(count, last);
+        session_.RemoveHanchan(count, last, KeptReason::Undo);
     } catch (const Error& error) {
         ShowErrorBox(this, tr("ザ！ネモラ！Vesk！！"), error.message());
     }
