@@ -19,7 +19,7 @@ namespace {
 
 constexpr char Context[] = "vesk::lanview::Page";
 // The hanchans a phone shows, newest first; the main window has them all.
-constexpr int LatestHanchans = 8;
+constexpr int LatestHanchans = 4;
 
 // Every text of the page, marked for lupdate; PageTexts looks them up by these sources.
 struct Label {

@@ -50,9 +50,15 @@
         const table = node("table");
         table.appendChild(headRow([["", false], [labels.name, false], [labels.balance, true],
                                    [labels.played, true]]));
+        let rank = 0;
         data.standings.forEach((player, index) => {
+            // Equal balances share a place.
+            const before = data.standings[index - 1];
+            if (!before || !before.balance || !player.balance ||
+                before.balance.value !== player.balance.value)
+                rank = index + 1;
             const row = node("tr");
-            row.appendChild(node("td", "rank", player.balance ? String(index + 1) : ""));
+            row.appendChild(node("td", "rank", player.balance ? String(rank) : ""));
             row.appendChild(node("td", "name", player.name));
             row.appendChild(yenCell(player.balance));
             row.appendChild(node("td", "num played", String(player.played)));
@@ -86,7 +92,8 @@
         const labels = data.labels;
         const settle = data.settlement;
         const element = section("settlement", labels.settlement);
-        if (settle.rows.length > 0) {
+        // Without chips or a fee the standings show the same balances already.
+        if (settle.columns && settle.rows.length > 0) {
             const table = node("table");
             const heads = [[labels.name, false], [labels.balance, true]];
             if (settle.columns)

@@ -132,6 +132,15 @@ def browser(language):
     return driver
 
 
+def save_screenshots(driver, folder, name):
+    """The phone's screen, and the whole page as one long picture."""
+    import base64
+    driver.save_screenshot(os.path.join(folder, name + ".png"))
+    whole = driver.execute_cdp_cmd("Page.captureScreenshot", {"captureBeyondViewport": True})
+    with open(os.path.join(folder, name + "-whole.png"), "wb") as f:
+        f.write(base64.b64decode(whole["data"]))
+
+
 def page_standings(driver):
     rows = driver.execute_script("""
         return Array.from(document.querySelectorAll('#standings tr')).slice(1).map(
@@ -231,7 +240,7 @@ def main():
             "return document.querySelector('#latest .hanchan h3').textContent")
         check(latest == "半荘 15", "latest hanchan is %r" % latest)
         os.makedirs(args.out, exist_ok=True)
-        ja.save_screenshot(os.path.join(args.out, "lanview-ja.png"))
+        save_screenshots(ja, args.out, "lanview-ja")
 
         # Taken back through the menu: the page follows again.
         sent = time.monotonic()
@@ -252,7 +261,7 @@ def main():
         heading = en.execute_script("return document.querySelector('#standings h2').textContent")
         check(heading == "Standings", "English heading is %r" % heading)
         check(en.execute_script("return document.documentElement.lang") == "en", "lang")
-        en.save_screenshot(os.path.join(args.out, "lanview-en.png"))
+        save_screenshots(en, args.out, "lanview-en")
 
         # Nothing it loaded came from anywhere but the program.
         for driver in drivers:

@@ -7,6 +7,7 @@
 #include "ui/common/window_registry.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMainWindow>
