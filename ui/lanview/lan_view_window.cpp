@@ -84,8 +84,8 @@ LanViewWindow::LanViewWindow(lanview::LanView& view, QWidget* parent) : QWidget(
     connect(switch_, &QCheckBox::toggled, this, &LanViewWindow::onSwitchToggled);
     connect(&view_, &lanview::LanView::switched, this, &LanViewWindow::showState);
     connect(&view_, &lanview::LanView::watcherCountChanged, this, &LanViewWindow::showState);
+    setMinimumWidth(460);
     showState();
-    resize(qMax(sizeHint().width(), 460), sizeHint().height());
 }
 
 void LanViewWindow::onSwitchToggled(bool on)
@@ -158,6 +158,8 @@ void LanViewWindow::showAddresses()
             text->setText(texts[i] + u'\n' + tr("（このパソコンで見るとき）"));
         line->addWidget(text, 1);
         addresses_->addWidget(row);
+        // A widget added to a window that is shown would appear only after the resize.
+        row->show();
     }
 }
 
