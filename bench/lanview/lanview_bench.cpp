@@ -6,6 +6,8 @@
 // before, at its highest and at the end.
 //
 //   vesk-lanview-bench listeners   200 pages on the stream while 100 hanchans are recorded
+//   vesk-lanview-bench alone       the same 100 hanchans with the view on and nobody
+//                                  watching: the event loop's own gaps on this machine
 //   vesk-lanview-bench crowd       1,000 idle connections, 50 clients sending a byte a second
 //                                  and one sending a 64 MB header, while one page listens and
 //                                  a hanchan is recorded every half second
@@ -66,6 +68,8 @@ int main(int argc, char* argv[])
     Scenario scenario;
     if (name == u"listeners") {
         scenario = {{QStringLiteral("--listeners"), QStringLiteral("200")}, 100, 100, 200};
+    } else if (name == u"alone") {
+        scenario = {{}, 100, 100, 0};
     } else if (name == u"crowd") {
         scenario = {{QStringLiteral("--listeners"), QStringLiteral("1"), QStringLiteral("--idle"),
                      QStringLiteral("1000"), QStringLiteral("--slow"), QStringLiteral("50"),
@@ -74,7 +78,7 @@ int main(int argc, char* argv[])
                     500,
                     1};
     } else {
-        std::fprintf(stderr, "usage: vesk-lanview-bench listeners|crowd\n");
+        std::fprintf(stderr, "usage: vesk-lanview-bench listeners|alone|crowd\n");
         return 2;
     }
 

@@ -171,6 +171,7 @@ def main():
     scratch = tempfile.mkdtemp(prefix="vesk-lanview-")
     processes = []
     drivers = []
+    restarted = []  # the copies the program started itself
     try:
         # Off unless asked for: not one listening socket.
         quiet = make_session(os.path.join(scratch, "quiet"), args.samples, args.driver)
@@ -253,6 +254,23 @@ def main():
         print("undone hanchan on the page after %.0f ms" % ((shown - sent) * 1000))
         check(shown - sent <= 2.0, "the page took %.2f s" % (shown - sent))
 
+        # A correction of the settings restarts the program: the next copy takes the view
+        # over, port and token, and the open page follows it there.
+        sent = time.monotonic()
+        process.stdin.write(b"rate 100\n")
+        process.stdin.flush()
+        wait_for_log(log, "SHOWN", count=2, seconds=60)
+        expected = report_standings(args.report, folder)
+        shown = wait_until(lambda: page_standings(ja) == expected, 30,
+                           "the page did not follow the restarted program")
+        print("settings saved and program restarted: on the page after %.0f ms"
+              % ((shown - sent) * 1000))
+        check(ja.execute_script("return window.vesk_not_reloaded === true"), "page reloaded")
+        with open(log, encoding="utf-8") as f:
+            restarted.extend(pid for pid in (int(l.split()[1]) for l in f
+                                             if l.startswith("SHOWN ")) if pid != process.pid)
+        check(port in listening_ports(restarted[-1]), "the next copy serves another port")
+
         # A browser that asks for English gets the page in English.
         en = browser("en-US")
         drivers.append(en)
@@ -279,6 +297,11 @@ def main():
         for process in processes:
             process.kill()
             process.wait()
+        for pid in restarted:
+            try:
+                os.kill(pid, 9)
+            except OSError:
+                pass
         shutil.rmtree(scratch, ignore_errors=True)
 
 

@@ -13,12 +13,15 @@
 //                         once done: "record S1 … S6" (a score, or "-" for an empty field)
 //                         types the scores into the score-entry dialog and presses OK
 //                         ("RECORDED <pid>"); "undo" takes the last hanchan back through the
-//                         menu, answering as VESK_DRIVER_ANSWER says ("UNDONE <pid>").
+//                         menu, answering as VESK_DRIVER_ANSWER says ("UNDONE <pid>");
+//                         "rate N" saves rate N in the settings dialog, which restarts the
+//                         program ("SAVED <pid>" just before).
 #include "program/start_program.h"
 #include "ui/common/error_box.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -107,6 +110,15 @@ void runCommand(const QString& line)
         }
         entry->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
         log(QStringLiteral("RECORDED"), line);
+    } else if (words.first() == u"rate" && words.size() == 2) {
+        main->findChild<QAction*>(QStringLiteral("pref"))->trigger();
+        QWidget* settings = shownWindow(QStringLiteral("Form2"));
+        auto* rate = settings ? settings->findChild<QComboBox*>(QStringLiteral("Combo1")) : nullptr;
+        if (!rate)
+            std::_Exit(96);
+        rate->setEditText(words[1]);
+        log(QStringLiteral("SAVED"), line);
+        settings->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
     } else if (words.first() == u"undo") {
         main->findChild<QAction*>(QStringLiteral("undo"))->trigger();
         log(QStringLiteral("UNDONE"), line);
