@@ -3,6 +3,7 @@
 // parser, the guard and the rules all take part.
 #include "../season_fixture.h"
 #include "app/session.h"
+#include "app/settle_up.h"
 #include "lanview/lan_view.h"
 
 #include <QElapsedTimer>
@@ -235,6 +236,33 @@ private Q_SLOTS:
         QCOMPARE(balance("Accept-Language: ja,en;q=0.8\r\n"), QStringLiteral("収支"));
         QCOMPARE(balance("Accept-Language: fr-FR\r\n"), QStringLiteral("収支"));
         QCOMPARE(balance({}), QStringLiteral("収支"));
+    }
+
+    void settleUpCarriesChipsAndFee()
+    {
+        const auto settle = [this] { return data()[QStringLiteral("settlement")].toObject(); };
+        QVERIFY(!settle()[QStringLiteral("columns")].toBool());
+        QVERIFY(!settle()[QStringLiteral("payments")].toArray().isEmpty());
+
+        HouseRules rules = session_->night().houseRules();
+        rules.chip = 100;
+        rules.fee = 300;
+        rules.chips = {5, -5, 0, 0, 0, 0};
+        session_->SaveHouseRules(rules);
+        QTRY_VERIFY(settle()[QStringLiteral("columns")].toBool());
+        const Night& night = session_->night();
+        const QJsonArray rows = settle()[QStringLiteral("rows")].toArray();
+        QCOMPARE(rows.size(), 4); // the four who played; the unplayed fifth settles nothing
+        for (int p = 1; p <= 4; ++p) {
+            const QJsonValue row = rows[p - 1];
+            QCOMPARE(row[QStringLiteral("chips")][QStringLiteral("value")].toInteger(),
+                     night.chipYen(p));
+            QCOMPARE(row[QStringLiteral("fee")][QStringLiteral("text")].toString(),
+                     YenText(-qint64(night.tableFee(p))));
+            QCOMPARE(row[QStringLiteral("total")][QStringLiteral("value")].toInteger(),
+                     *night.finalTotal(p));
+        }
+        QCOMPARE(settle()[QStringLiteral("feeTotal")].toString(), YenText(TableFeeTotal(night)));
     }
 
     void refusesWhatDoesNotBelong_data()
