@@ -17,9 +17,6 @@ const QByteArray SecurityHeaders =
     "Referrer-Policy: no-referrer\r\n"
     "Cache-Control: no-store\r\n";
 
-// A refusal says what was wrong and nothing about the night.
-const QByteArray ForbiddenBody = "Forbidden: this address needs the link shown in the program.\n";
-
 QByteArray asset(const char* name)
 {
     QFile file(QStringLiteral(":/vesk/lanview/") + QLatin1String(name));
@@ -244,7 +241,10 @@ void LanViewServer::answer(QTcpSocket* socket, bool head, int status, const QByt
 void LanViewServer::refuse(QTcpSocket* socket, bool head, int status, const QByteArray& reason,
                            const QByteArray& extra)
 {
-    guard_.refuse(socket, PlainResponse(status, reason, ForbiddenBody, !head, extra));
+    // The status line again as the body: nothing about the night.
+    guard_.refuse(socket,
+                  PlainResponse(status, reason, QByteArray::number(status) + ' ' + reason + '\n',
+                                !head, extra));
 }
 
 void LanViewServer::openStream(QTcpSocket* socket, PageLanguage language,
