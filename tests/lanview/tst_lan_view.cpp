@@ -404,10 +404,12 @@ private Q_SLOTS:
         const int count = session_->night().hanchanCount();
         session_->RemoveHanchan(count, session_->night().hanchan(count - 1));
         QTRY_COMPARE(events(), 3);
-        session_->CorrectHanchan(1, session_->night().hanchan(0),
+        const int last = session_->night().hanchanCount();
+        session_->CorrectHanchan(last, session_->night().hanchan(last - 1),
                                  Scores{10000, 20000, 30000, 40000, AbsentScore, AbsentScore});
         QTRY_COMPARE(events(), 4);
-        QCOMPARE(data()["hanchans"].toArray().last()["scores"][0]["score"].toString(),
+        // The newest hanchan comes first.
+        QCOMPARE(data()["hanchans"].toArray().first()["scores"][0]["score"].toString(),
                  QStringLiteral("10000"));
         session_->StartNewSession();
         QTRY_COMPARE(events(), 5);
