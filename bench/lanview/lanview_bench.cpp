@@ -105,13 +105,22 @@ int main(int argc, char* argv[])
     // The event loop's health: the longest wait between two ticks of a 10 ms timer.
     QElapsedTimer tick;
     qint64 longestGap = 0;
+    // RecordHanchan writes and syncs the score file in the same turn of the event loop; its
+    // own time is taken out of the gap it falls into, to show what is left for the view.
+    qint64 recording = 0;
+    qint64 longestRecording = 0;
+    qint64 longestBesideRecording = 0;
     qint64 peakRss = 0;
     bool measuring = false;
     QTimer ticker;
     ticker.setTimerType(Qt::PreciseTimer);
     QObject::connect(&ticker, &QTimer::timeout, &app, [&] {
-        if (measuring)
-            longestGap = std::max(longestGap, tick.nsecsElapsed());
+        if (measuring) {
+            const qint64 gap = tick.nsecsElapsed();
+            longestGap = std::max(longestGap, gap);
+            longestBesideRecording = std::max(longestBesideRecording, gap - recording);
+        }
+        recording = 0;
         tick.start();
     });
     ticker.start(10);
@@ -140,7 +149,11 @@ int main(int argc, char* argv[])
         std::rotate(scores.begin(), scores.begin() + k % 4, scores.begin() + 4);
         // The page is made on the next turn of the event loop, as the next version.
         recorded.append({view.version() + 1, monotonicNs()});
+        QElapsedTimer record;
+        record.start();
         session.RecordHanchan(scores, {});
+        recording += record.nsecsElapsed();
+        longestRecording = std::max(longestRecording, record.nsecsElapsed());
         if (--left == 0)
             recorder.stop();
     });
@@ -184,7 +197,10 @@ int main(int argc, char* argv[])
     if (!delays.empty())
         std::printf("update delay: median %.1f ms, worst %.1f ms over %zu arrivals, %d missing\n",
                     delays[delays.size() / 2], delays.back(), delays.size(), missing);
-    std::printf("longest gap of the 10 ms timer: %.1f ms\n", double(longestGap) / 1e6);
+    std::printf("longest gap of the 10 ms timer: %.1f ms; without the recording's own time in "
+                "it: %.1f ms (the longest recording took %.1f ms)\n",
+                double(longestGap) / 1e6, double(longestBesideRecording) / 1e6,
+                double(longestRecording) / 1e6);
     std::printf("memory (VmRSS): %lld kB before, %lld kB at most, %lld kB after\n", rssBefore,
                 std::max(peakRss, rssAfter), rssAfter);
     std::printf("connections held at the end: %d\n", view.connectionCount());

@@ -134,7 +134,8 @@ async def main():
     print("READY", flush=True)
     await asyncio.sleep(args.seconds)
     stop.set()
-    await asyncio.wait(tasks, timeout=2)
+    if tasks:
+        await asyncio.wait(tasks, timeout=2)
     for task in tasks:
         task.cancel()
     print(json.dumps({"arrivals": arrivals, **stats}), flush=True)
