@@ -73,6 +73,9 @@ LanViewServer::LanViewServer(QByteArray token, ConnectionLimits limits, QObject*
         if (streams_.remove(socket))
             countWatchers();
     });
+    pollerExpiry_.setSingleShot(true);
+    pollerExpiry_.setTimerType(Qt::PreciseTimer);
+    connect(&pollerExpiry_, &QTimer::timeout, this, &LanViewServer::countWatchers);
     heartbeat_.setInterval(HeartbeatMilliseconds);
     // A comment line: a client that is gone shows up as a failed write.
     connect(&heartbeat_, &QTimer::timeout, this, [this] {
@@ -207,7 +210,6 @@ void LanViewServer::serve(const QHttpServerRequest& request, QTcpSocket* socket)
         answer(socket, head, 200, "OK", "image/svg+xml", icon);
     } else if (rest == "data.json") {
         pollers_[request.remoteAddress()].start();
-        QTimer::singleShot(PollerMilliseconds + 100, this, &LanViewServer::countWatchers);
         countWatchers();
         const QByteArray tag = "\"" + instance_ + '-' + QByteArray::number(page_.version) + '-' +
                                QByteArray::number(int(l)) + "\"";
@@ -267,14 +269,20 @@ void LanViewServer::countWatchers()
     QSet<QHostAddress> watching;
     for (const Stream& stream : std::as_const(streams_))
         watching.insert(stream.address);
+    qint64 nextExpiry = -1;
     for (auto it = pollers_.begin(); it != pollers_.end();) {
-        if (it->hasExpired(PollerMilliseconds)) {
+        const qint64 left = PollerMilliseconds - it->elapsed();
+        if (left <= 0) {
             it = pollers_.erase(it);
         } else {
             watching.insert(it.key());
+            nextExpiry = nextExpiry < 0 ? left : qMin(nextExpiry, left);
             ++it;
         }
     }
+    // Counted again when the next poller runs out.
+    if (nextExpiry >= 0)
+        pollerExpiry_.start(int(nextExpiry) + 1);
     if (int(watching.size()) != watchers_) {
         watchers_ = int(watching.size());
         Q_EMIT watcherCountChanged(watchers_);

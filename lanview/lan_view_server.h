@@ -91,6 +91,7 @@ private:
     QHash<QTcpSocket*, Stream> streams_;
     QHash<QHostAddress, QElapsedTimer> pollers_;
     QTimer heartbeat_;
+    QTimer pollerExpiry_;
     int watchers_ = 0;
 };
 

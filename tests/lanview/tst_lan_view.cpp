@@ -5,6 +5,7 @@
 #include "app/session.h"
 #include "app/settle_up.h"
 #include "lanview/lan_view.h"
+#include "lanview/lan_view_server.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -17,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+#include <sys/resource.h>
 
 using namespace vesk;
 using namespace vesk::lanview;
@@ -132,6 +134,17 @@ private:
     }
 
 private Q_SLOTS:
+    void initTestCase()
+    {
+        // Both ends of a thousand connections live in this process.
+        rlimit files{};
+        getrlimit(RLIMIT_NOFILE, &files);
+        files.rlim_cur = std::min<rlim_t>(files.rlim_max, 8192);
+        setrlimit(RLIMIT_NOFILE, &files);
+        if (files.rlim_cur < 4096)
+            qWarning("only %d descriptors: the crowd test may run short", int(files.rlim_cur));
+    }
+
     void init()
     {
         QVERIFY(dir_.isValid());
@@ -415,8 +428,10 @@ private Q_SLOTS:
         QTRY_COMPARE(events(), 5);
         QCOMPARE(data()["hanchans"].toArray().size(), 0);
 
+        // The page that polled data.json above counts as watching for a few seconds more.
         stream.abort();
-        QTRY_COMPARE(view_->watcherCount(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(view_->watcherCount(), 0,
+                                  lanview::LanViewServer::PollerMilliseconds + 3000);
     }
 
     void crowdsOfIdleConnectionsKeepNoOneOut()
