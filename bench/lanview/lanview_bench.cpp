@@ -11,6 +11,10 @@
 //   vesk-lanview-bench crowd       1,000 idle connections, 50 clients sending a byte a second
 //                                  and one sending a 64 MB header, while one page listens and
 //                                  a hanchan is recorded every half second
+//   vesk-lanview-bench SCENARIO N  the clients wait N times longer: for a run under callgrind,
+//                                  `valgrind --tool=callgrind
+//                                  --toggle-collect='vesk::lanview::LanView::rebuild*'`, which
+//                                  counts the instructions of making and sending each page
 //
 // Every connection goes to 127.0.0.0/8 and the clients stop by themselves.
 #include "app/session.h"
@@ -130,7 +134,9 @@ int main(int argc, char* argv[])
     memory.start(100);
     const qint64 rssBefore = rssKilobytes();
 
-    const int seconds = scenario.hanchans * scenario.intervalMilliseconds / 1000 + 5;
+    // Under callgrind the program runs many times slower: the clients wait as much longer.
+    const int slower = std::max(1, app.arguments().value(2).toInt());
+    const int seconds = (scenario.hanchans * scenario.intervalMilliseconds / 1000 + 5) * slower;
     QProcess clients;
     clients.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     clients.start(QStringLiteral("/usr/bin/python3"),
