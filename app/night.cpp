@@ -4,6 +4,7 @@
 // therefore one road, and what is shown after recording is what the next start rebuilds.
 #include "night.h"
 
+#include "formats/house_rules_file.h"
 #include "settlement/chips_and_fee.h"
 
 #include <QCoreApplication>

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/hanchan_record.h"
+#include "core/house_rules.h"
+#include "core/session_settings.h"
 #include "settlement/settle_hanchan.h"
-#include "store/hanchan_record.h"
-#include "store/house_rules.h"
-#include "store/session_settings.h"
 #include "store/session_store.h"
 
 #include <QList>

@@ -1,5 +1,6 @@
 #include "night_export.h"
 
+#include "formats/csv.h"
 #include "scoreboard.h"
 
 #include <QCoreApplication>
@@ -10,27 +11,6 @@ namespace {
 
 const QString CrLf = QStringLiteral("\r\n");
 
-// RFC 4180: a field with a comma, a quote or a line break is quoted, quotes doubled.
-QString csvField(const QString& text)
-{
-    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) &&
-        !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
-        return text;
-    QString quoted = text;
-    quoted.replace(QLatin1String("\""), QLatin1String("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
-}
-
-// A spreadsheet would split a cell at a tab or a line break.
-QString tsvField(QString text)
-{
-    for (QChar& c : text) {
-        if (c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r'))
-            c = QLatin1Char(' ');
-    }
-    return text;
-}
-
 QString scoreText(const HanchanRecord& record, int player)
 {
     const qint32 score = record.scores[std::size_t(player - 1)];
@@ -38,11 +18,6 @@ QString scoreText(const HanchanRecord& record, int player)
 }
 
 } // namespace
-
-QString CsvField(const QString& text)
-{
-    return csvField(text);
-}
 
 QString ScoreboardCsv(const Night& night)
 {
@@ -54,7 +29,7 @@ QString ScoreboardCsv(const Night& night)
     out += CrLf;
     for (int p = 1; p <= PlayerCount; ++p) {
         const auto total = night.balance(p);
-        out += QString::number(p) + QLatin1Char(',') + csvField(night.name(p)) + QLatin1Char(',') +
+        out += QString::number(p) + QLatin1Char(',') + CsvField(night.name(p)) + QLatin1Char(',') +
                (total ? QString::number(*total) : QString());
         int column = 0;
         for (int h = 0; h < night.hanchanCount(); ++h) {
@@ -94,7 +69,7 @@ QString ScoreboardTsv(const Night& night)
         if (!night.takesPart(p))
             continue;
         const auto total = night.balance(p);
-        out += tsvField(night.displayName(p)) + tab + (total ? QString::number(*total) : QString());
+        out += TsvField(night.displayName(p)) + tab + (total ? QString::number(*total) : QString());
         for (int h = 0; h < night.hanchanCount(); ++h)
             out += tab + scoreText(night.hanchan(h), p);
         out += QLatin1Char('\n');

@@ -22,8 +22,4 @@ QString AmountsCsv(const Night& night);
 // row per player who takes part, balances as plain numbers, tab-separated, LF line ends.
 QString ScoreboardTsv(const Night& night);
 
-// One CSV field as the forms above write it: quoted when it holds a comma, a quote or a
-// line break.
-QString CsvField(const QString& text);
-
 } // namespace vesk

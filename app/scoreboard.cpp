@@ -1,7 +1,8 @@
 #include "scoreboard.h"
 
+#include "formats/yen_text.h"
+
 #include <QCoreApplication>
-#include <QStringBuilder>
 
 namespace vesk {
 
@@ -165,11 +166,6 @@ void MoneyTable::hanchanAppended()
         if (last.seats[std::size_t(player - 1)].present)
             Q_EMIT cellChanged(TotalRow, player);
     }
-}
-
-QString YenText(qint64 yen)
-{
-    return MoneyTable::YenSign % QString::number(yen);
 }
 
 void FormatScoreboard(ScoreTable& scores, MoneyTable& money)

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "cell_grid.h"
 #include "night.h"
-#include "settlement/cell_grid.h"
 
 #include <QHash>
 #include <QStringList>
@@ -58,8 +58,6 @@ class MoneyTable : public CellGrid {
 public:
     explicit MoneyTable(const Night& night, QObject* parent = nullptr);
 
-    static constexpr QChar YenSign = QChar(0x00A5);
-
     std::optional<qint32> balance(int player) const { return night_.balance(player); }
 
     QString text(int row, int column) const override;
@@ -72,9 +70,6 @@ public:
 private:
     const Night& night_;
 };
-
-// "¥" followed by the amount: "¥1500", "¥-1500", "¥0"; how every window shows yen.
-QString YenText(qint64 yen);
 
 // The fixed format start-up gives both tables: default alignment 2 in column 0, row heights,
 // the headers "半荘 1" … "半荘 10", "金額", column widths, the balances' 10-point font and the

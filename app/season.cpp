@@ -1,7 +1,7 @@
 #include "season.h"
 
-#include "night_export.h"
-#include "session_archive.h"
+#include "formats/csv.h"
+#include "store/session_archive.h"
 
 #include <QCoreApplication>
 #include <QDir>

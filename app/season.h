@@ -1,7 +1,7 @@
 #pragma once
 
+#include "formats/season_aliases.h"
 #include "night_summary.h"
-#include "season_aliases.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -1,7 +1,8 @@
 #include "session.h"
 
-#include "session_archive.h"
-#include "store/number_text.h"
+#include "core/number_text.h"
+#include "formats/house_rules_file.h"
+#include "store/session_archive.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "settle_up.h"
 
+#include "formats/yen_text.h"
 #include "night.h"
-#include "scoreboard.h"
 
 #include <QCoreApplication>
 #include <algorithm>

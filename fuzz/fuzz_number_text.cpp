@@ -4,7 +4,7 @@
 // conversion cut to 32 bits; a whole number is also a decimal one of the same value; the
 // full-width form of a text means what its ASCII form means; every integer and every finite
 // double written in decimal reads back as itself.
-#include "store/number_text.h"
+#include "core/number_text.h"
 
 #include <QLocale>
 #include <cmath>

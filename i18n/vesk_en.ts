@@ -473,7 +473,7 @@ Please use that window. The program will now close.</translation>
     <name>vesk::lanview::Page</name>
     <message>
         <source>今夜のセッション</source>
-        <translation>Tonight's session</translation>
+        <translation>Tonight&apos;s session</translation>
     </message>
     <message>
         <source>順位</source>
@@ -769,7 +769,7 @@ Please use that window. The program will now close.</translation>
     <message>
         <source>オンにすると、同じネットワークにつながったスマホで今夜の成績を見られます。見るだけで、スマホから変えることはできません。
 QRコードを読み取るか、アドレスをブラウザで開いてください。</source>
-        <translation>When it is on, phones on the same network can see tonight's results. They can only look: nothing can be changed from a phone.
+        <translation>When it is on, phones on the same network can see tonight&apos;s results. They can only look: nothing can be changed from a phone.
 Scan a QR code, or open an address in a browser.</translation>
     </message>
     <message>

@@ -1,8 +1,8 @@
 #include "lan_view.h"
 
 #include "app/session.h"
+#include "core/errors.h"
 #include "lan_view_server.h"
-#include "store/errors.h"
 
 #include <QCoreApplication>
 #include <QNetworkInterface>

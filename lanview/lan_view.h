@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/season.h"
-#include "app/season_aliases.h"
 #include "connection_guard.h"
+#include "formats/season_aliases.h"
 #include "page_data.h"
 
 #include <QDateTime>

@@ -2,9 +2,9 @@
 
 #include "app/night.h"
 #include "app/night_summary.h"
-#include "app/scoreboard.h"
 #include "app/season.h"
 #include "app/settle_up.h"
+#include "formats/yen_text.h"
 
 #include <QFile>
 #include <QJsonArray>

@@ -1,10 +1,10 @@
 #include "start_program.h"
 
 #include "app/session.h"
-#include "app/session_archive.h"
-#include "app/session_folder.h"
 #include "i18n/language.h"
 #include "lanview/lan_view.h"
+#include "store/session_archive.h"
+#include "store/session_folder.h"
 #include "ui/common/error_box.h"
 #include "ui/common/look.h"
 #include "ui/common/window_registry.h"

@@ -10,7 +10,7 @@
 // rules instantiate it with their own rounding, and zero-sum settles in code of its own.
 #include "settle_hanchan.h"
 
-#include "store/number_text.h"
+#include "core/number_text.h"
 
 #include <QCoreApplication>
 #include <cmath>

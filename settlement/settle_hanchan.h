@@ -1,9 +1,9 @@
 #pragma once
 
-#include "store/errors.h"
-#include "store/hanchan_record.h"
-#include "store/house_rules.h"
-#include "store/session_settings.h"
+#include "core/errors.h"
+#include "core/hanchan_record.h"
+#include "core/house_rules.h"
+#include "core/session_settings.h"
 
 #include <array>
 

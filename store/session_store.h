@@ -1,8 +1,8 @@
 #pragma once
 
-#include "errors.h"
-#include "hanchan_record.h"
-#include "session_settings.h"
+#include "core/errors.h"
+#include "core/hanchan_record.h"
+#include "core/session_settings.h"
 
 #include <QList>
 #include <QString>

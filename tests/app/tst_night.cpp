@@ -3,6 +3,8 @@
 // night grown hanchan by hanchan over generated sessions.
 #include "app/night.h"
 #include "app/scoreboard.h"
+#include "formats/house_rules_file.h"
+#include "formats/yen_text.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,7 +4,7 @@
 #include "app/night_export.h"
 #include "app/night_summary.h"
 #include "app/session.h"
-#include "app/session_archive.h"
+#include "store/session_archive.h"
 
 #include <QDir>
 #include <QFile>

@@ -5,6 +5,7 @@
 // settled under, so what is shown is what the next start shows.
 #include "app/session.h"
 #include "app/settle_up.h"
+#include "formats/house_rules_file.h"
 
 #include <QDir>
 #include <QDirIterator>

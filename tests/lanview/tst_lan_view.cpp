@@ -4,6 +4,7 @@
 #include "../season_fixture.h"
 #include "app/session.h"
 #include "app/settle_up.h"
+#include "formats/yen_text.h"
 #include "lanview/lan_view.h"
 #include "lanview/lan_view_server.h"
 

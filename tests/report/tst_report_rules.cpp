@@ -3,7 +3,7 @@
 // or the fee; the standings add chips, fee and final total as columns of their own); with
 // only defaults the outputs are those of a folder without the file; and a value that
 // cannot be read ends the command with the file and the key named.
-#include "store/house_rules.h"
+#include "formats/house_rules_file.h"
 #include "tools/report/report.h"
 
 #include <QDir>

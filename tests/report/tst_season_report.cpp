@@ -2,7 +2,7 @@
 // against the nights' own --csv one by one, the range, the aliases, the arguments, and a
 // night that cannot be read.
 #include "../season_fixture.h"
-#include "app/season_aliases.h"
+#include "formats/season_aliases.h"
 
 #include <QDir>
 #include <QFile>

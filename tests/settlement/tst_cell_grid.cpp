@@ -1,6 +1,6 @@
 // The grid of stored cells behind both tables: what a cell keeps, how alignment falls back
 // to the column, growth, and the signals a view relies on.
-#include "settlement/cell_grid.h"
+#include "app/cell_grid.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "store/number_text.h"
+#include "core/number_text.h"
 #include "store/session_store.h"
 
 #include <QDir>

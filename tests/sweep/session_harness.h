@@ -4,7 +4,7 @@
 // what the sweeps compare: the bytes of every file in the folder, the cells of both tables,
 // and a fresh start from the files.
 #include "app/session.h"
-#include "store/number_text.h"
+#include "core/number_text.h"
 #include "ui/common/error_box.h"
 #include "ui/common/window_registry.h"
 #include "ui/wiring.h"

@@ -2,8 +2,8 @@
 
 #include "app/night.h"
 #include "app/night_export.h"
-#include "app/scoreboard.h"
 #include "app/season.h"
+#include "formats/yen_text.h"
 
 #include <QStringList>
 

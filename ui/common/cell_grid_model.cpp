@@ -1,6 +1,6 @@
 #include "cell_grid_model.h"
 
-#include "settlement/cell_grid.h"
+#include "app/cell_grid.h"
 
 #include <QColor>
 

@@ -1,7 +1,7 @@
 #include "grid_view.h"
 
+#include "app/cell_grid.h"
 #include "cell_grid_model.h"
-#include "settlement/cell_grid.h"
 #include "ui/common/look.h"
 
 #include <QAbstractButton>

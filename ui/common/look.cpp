@@ -1,6 +1,6 @@
 #include "look.h"
 
-#include "settlement/cell_grid.h"
+#include "app/cell_grid.h"
 
 #include <QAction>
 #include <QComboBox>

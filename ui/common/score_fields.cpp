@@ -1,6 +1,7 @@
 #include "score_fields.h"
 
-#include "store/number_text.h"
+#include "core/number_text.h"
+#include "formats/yen_text.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -24,7 +25,7 @@ QString points(double value)
 {
     const QLocale locale(QLocale::Japanese, QLocale::Japan);
     if (std::abs(value) < 1e15 && value == std::trunc(value))
-        return locale.toString(qint64(value));
+        return ThousandsText(qint64(value));
     return locale.toString(value, 'f', QLocale::FloatingPointShortest);
 }
 

@@ -1,7 +1,7 @@
 #include "score_editor.h"
 
 #include "app/session.h"
-#include "store/errors.h"
+#include "core/errors.h"
 #include "ui/common/error_box.h"
 #include "ui/common/look.h"
 #include "ui/common/score_fields.h"

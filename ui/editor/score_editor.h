@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/hanchan_record.h"
+#include "core/hanchan_record.h"
 
 #include <QDialog>
 #include <array>

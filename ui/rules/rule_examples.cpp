@@ -5,7 +5,7 @@
 #include "rule_examples.h"
 
 #include "app/night.h"
-#include "app/scoreboard.h"
+#include "formats/yen_text.h"
 #include "settlement/chips_and_fee.h"
 
 #include <QCoreApplication>
@@ -51,11 +51,7 @@ QString pointMoneyText(int place, qint32 score, const SeatSettlement& seat,
 
 QString PointsText(qint32 points)
 {
-    QString digits = QString::number(std::abs(qint64(points)));
-    for (qsizetype at = digits.size() - 3; at > 0; at -= 3)
-        digits.insert(at, u',');
-    return (points < 0 ? QStringLiteral("-") : QString()) + digits +
-           QCoreApplication::translate("vesk::ui::RuleExamples", "点");
+    return ThousandsText(points) + QCoreApplication::translate("vesk::ui::RuleExamples", "点");
 }
 
 RuleExamples WorkRuleExamples(const SessionSettings& settings, const HouseRules& house)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "store/house_rules.h"
-#include "store/session_settings.h"
+#include "core/house_rules.h"
+#include "core/session_settings.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/house_rules.h"
+#include "core/house_rules.h"
 
 #include <QWidget>
 

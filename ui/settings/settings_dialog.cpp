@@ -1,8 +1,8 @@
 #include "settings_dialog.h"
 
 #include "app/session.h"
-#include "store/errors.h"
-#include "store/number_text.h"
+#include "core/errors.h"
+#include "core/number_text.h"
 #include "ui/common/error_box.h"
 #include "ui/common/look.h"
 #include "ui/common/unowned_window.h"

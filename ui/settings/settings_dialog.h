@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/session_settings.h"
+#include "core/session_settings.h"
 
 #include <QWidget>
 #include <array>

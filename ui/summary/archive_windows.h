@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/night.h"
-#include "app/session_archive.h"
+#include "store/session_archive.h"
 
 #include <QWidget>
 #include <memory>

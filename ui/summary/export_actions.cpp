@@ -87,14 +87,6 @@ bool SaveExportImage(QWidget* parent, const QString& path, const QImage& image)
     return saveImage(parent, path, image);
 }
 
-QByteArray CsvFileBytes(const QString& csv, CsvFlavour flavour)
-{
-    QByteArray bytes = csv.toUtf8();
-    if (flavour == CsvFlavour::Excel)
-        bytes.prepend("\xEF\xBB\xBF");
-    return bytes;
-}
-
 bool CopyScoreboardText(SummaryHub& hub, QWidget*)
 {
     QGuiApplication::clipboard()->setText(ScoreboardTsv(hub.night()));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "formats/csv.h"
+
 #include <QString>
 
 class QByteArray;
@@ -9,12 +11,6 @@ class QWidget;
 namespace vesk::ui {
 
 class SummaryHub;
-
-// A CSV file's bytes: UTF-8 either way. Excel on a Japanese Windows machine reads a CSV file
-// without a byte-order mark in the system's code page and garbles the names, so the Excel
-// flavour starts with one; the plain flavour, which scripts read, never does.
-enum class CsvFlavour { Plain, Excel };
-QByteArray CsvFileBytes(const QString& csv, CsvFlavour flavour);
 
 // The "書き出し" commands. Each takes the night from the hub as the files tell it now; the
 // saving ones ask for a file through the hub's chooser (nothing happens when the user

@@ -3,6 +3,7 @@
 #include "app/night.h"
 #include "app/scoreboard.h"
 #include "app/settle_up.h"
+#include "formats/yen_text.h"
 #include "ui/common/look.h"
 
 #include <QCoreApplication>

@@ -1,9 +1,9 @@
 #include "season_window.h"
 
-#include "app/scoreboard.h"
 #include "app/session.h"
 #include "balance_chart.h"
 #include "export_actions.h"
+#include "formats/yen_text.h"
 #include "summary_hub.h"
 #include "ui/common/error_box.h"
 #include "ui/common/look.h"

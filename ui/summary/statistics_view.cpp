@@ -1,7 +1,7 @@
 #include "statistics_view.h"
 
-#include "app/scoreboard.h"
 #include "app/settle_up.h"
+#include "formats/yen_text.h"
 #include "ui/common/look.h"
 
 #include <QHeaderView>

@@ -1,9 +1,9 @@
 #include "summary_windows.h"
 
 #include "app/night_summary.h"
-#include "app/scoreboard.h"
 #include "app/session.h"
 #include "balance_chart.h"
+#include "formats/yen_text.h"
 #include "statistics_view.h"
 #include "summary_hub.h"
 #include "ui/common/error_box.h"

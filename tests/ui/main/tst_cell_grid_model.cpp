@@ -1,7 +1,7 @@
 // The grid adapter and view over the session's real tables, formatted and replayed by
 // LoadSession from a temporary folder.
+#include "app/cell_grid.h"
 #include "app/session.h"
-#include "settlement/cell_grid.h"
 #include "ui/common/cell_grid_model.h"
 #include "ui/common/grid_view.h"
 #include "ui/common/look.h"

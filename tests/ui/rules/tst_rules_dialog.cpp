@@ -5,6 +5,8 @@
 // why, writes nothing and leaves the dialog open.
 #include "../top_level_windows.h"
 #include "app/session.h"
+#include "formats/house_rules_file.h"
+#include "formats/yen_text.h"
 #include "ui/common/error_box.h"
 #include "ui/common/window_registry.h"
 #include "ui/rules/rules_dialog.h"

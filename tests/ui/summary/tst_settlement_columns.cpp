@@ -6,6 +6,7 @@
 // -1200.
 #include "../top_level_windows.h"
 #include "app/session.h"
+#include "formats/house_rules_file.h"
 #include "ui/common/error_box.h"
 #include "ui/common/window_registry.h"
 #include "ui/summary/summary_menu.h"

@@ -1,7 +1,7 @@
 // Setting a torn last line aside: the session as it was goes into the archive, the file is
 // rewritten without that line, and a file with more wrong with it, or an archive that
 // cannot be made, leaves everything as it was.
-#include "app/session_archive.h"
+#include "store/session_archive.h"
 #include "store/session_store.h"
 
 #include <QDir>

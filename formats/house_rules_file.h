@@ -1,19 +1,14 @@
 #pragma once
 
-#include "errors.h"
-#include "hanchan_record.h"
+#include "core/errors.h"
+#include "core/house_rules.h"
 
 #include <QByteArray>
 #include <QString>
-#include <array>
 
 namespace vesk {
 
-// The rules a group plays beyond the settings file: the return line, how points become
-// money, a settlement that always sums to zero, tobi, chips and a table fee. They live in
-// veskrule.ini beside the two session files, so that veskini.qrl keeps its eleven fields;
-// with every value at its default (no file) every result is the one the settings alone give.
-//
+// veskrule.ini, the file of the house rules beside the two session files.
 // The file is an INI file that QSettings (IniFormat) reads, so scripts can write it:
 //
 //   [rules]
@@ -29,35 +24,6 @@ namespace vesk {
 // A missing file or key is the default. A value is read exactly as QSettings reads it, or
 // refused: escapes, lists and other forms QSettings would turn into something else are
 // never given a meaning of their own here.
-enum class Rounding : quint8 {
-    Spec,     // thousands rounded as the settings alone do, with the return line as threshold
-    None,     // no rounding of points: rate × (score − return) / 1000, yen half to even
-    HalfUp,   // 四捨五入
-    FiveDown, // 五捨六入
-    Down,     // 切り捨て
-};
-
-enum class SettleMode : quint8 {
-    Spec,    // rank codes, tie classes and the tie rule of the settings file
-    ZeroSum, // places always ranked, ties share; every hanchan sums to 0 yen
-};
-
-struct HouseRules {
-    static constexpr qint32 DefaultReturn = 30000;
-    static constexpr qint32 MaxReturn = 1000000;
-    static constexpr qint32 MaxYen = 100000; // the limit of tobi, chip and fee
-
-    qint32 returnPoints = DefaultReturn;
-    Rounding rounding = Rounding::Spec;
-    SettleMode settle = SettleMode::Spec;
-    qint32 tobi = 0;
-    qint32 chip = 0;
-    qint32 fee = 0;
-    std::array<qint32, PlayerCount> chips{}; // player 1 … 6 at index 0 … 5
-
-    bool isDefault() const { return *this == HouseRules{}; }
-    friend bool operator==(const HouseRules&, const HouseRules&) = default;
-};
 
 // The words of the file.
 QString RoundingName(Rounding rounding);

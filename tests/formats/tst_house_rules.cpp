@@ -1,6 +1,6 @@
 // veskrule.ini: every key read and written, every bad value refused with its key, and the
 // file kept in the form QSettings reads, since scripts write it that way.
-#include "store/house_rules.h"
+#include "formats/house_rules_file.h"
 
 #include <QDir>
 #include <QFile>

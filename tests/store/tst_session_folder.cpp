@@ -1,6 +1,6 @@
 // Where the session lives: beside the program unless that folder takes no files and holds
 // no session, as for an installed program.
-#include "app/session_folder.h"
+#include "store/session_folder.h"
 #include "store/session_store.h"
 
 #include <QDir>

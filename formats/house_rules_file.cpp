@@ -3,10 +3,10 @@
 // names its line and key instead of a silent default. The subset read here is the one a
 // script or QSettings writes; anything QSettings would read differently (escapes, lists,
 // quotes in the middle of a value) fails the number or word check and is refused.
-#include "house_rules.h"
+#include "house_rules_file.h"
 
-#include "number_text.h"
-#include "session_store.h"
+#include "core/number_text.h"
+#include "store/session_store.h"
 
 #include <QCoreApplication>
 #include <QDir>
