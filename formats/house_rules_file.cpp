@@ -1,11 +1,12 @@
-// veskrule.ini, read with the store's own reader rather than through QSettings: the file then
-// gets the same checks as the other session files, and an unreadable value is an error that
-// names its line and key instead of a silent default. The subset read here is the one a
-// script or QSettings writes; anything QSettings would read differently (escapes, lists,
-// quotes in the middle of a value) fails the number or word check and is refused.
+// veskrule.ini, read with the program's own INI reader rather than through QSettings: the
+// file then gets the same checks as the other session files, and an unreadable value is an
+// error that names its line and key instead of a silent default. The subset read here is
+// the one a script or QSettings writes; anything QSettings would read differently (escapes,
+// lists, quotes in the middle of a value) fails the number or word check and is refused.
 #include "house_rules_file.h"
 
 #include "core/number_text.h"
+#include "ini_file.h"
 #include "store/session_store.h"
 
 #include <QCoreApplication>
@@ -101,36 +102,9 @@ qint64 chipsSum(const HouseRules& rules)
 const QString RulesSection = QStringLiteral("rules");
 const QString ChipsSection = QStringLiteral("chips");
 
-// One line of the file with its number, for errors.
-struct Line {
-    QStringView text;
-    int number;
-};
-
 [[noreturn]] void refuse(const QString& fileName, int line, const QString& problem)
 {
     throw StoreError(StoreError::Kind::Malformed, fileName, line, problem);
-}
-
-// The value after "=", as QSettings reads it when it holds no escape and no list: a comment
-// from ";" on dropped, blanks around it dropped, one pair of enclosing quotes taken off.
-QString iniValue(QStringView raw)
-{
-    qsizetype end = raw.size();
-    bool quoted = false;
-    for (qsizetype i = 0; i < raw.size(); ++i) {
-        if (raw[i] == QLatin1Char('"'))
-            quoted = !quoted;
-        else if (raw[i] == QLatin1Char(';') && !quoted) {
-            end = i;
-            break;
-        }
-    }
-    QStringView value = raw.first(end).trimmed();
-    if (value.size() >= 2 && value.startsWith(QLatin1Char('"')) &&
-        value.endsWith(QLatin1Char('"')) && !value.sliced(1, value.size() - 2).contains(u'"'))
-        value = value.sliced(1, value.size() - 2);
-    return value.toString();
 }
 
 void readRulesKey(HouseRules& rules, const QString& key, const QString& value,
@@ -255,57 +229,19 @@ QByteArray FormatHouseRules(const HouseRules& rules)
 
 HouseRules ParseHouseRules(const QByteArray& bytes, const QString& fileName)
 {
-    const QString text = SessionStore::DecodeText(bytes);
-    enum class Section { Other, Rules, Chips } section = Section::Other;
     HouseRules rules;
     int lastChipsLine = 0;
-
-    qsizetype pos = 0;
-    int number = 0;
-    while (pos < text.size()) {
-        // CR LF, LF and a lone CR each end a line, as for QSettings.
-        qsizetype end = pos;
-        while (end < text.size() && text[end] != QLatin1Char('\n') &&
-               text[end] != QLatin1Char('\r'))
-            ++end;
-        const Line line{QStringView(text).sliced(pos, end - pos).trimmed(), ++number};
-        pos = end + 1;
-        if (end + 1 < text.size() && text[end] == QLatin1Char('\r') &&
-            text[end + 1] == QLatin1Char('\n'))
-            ++pos;
-
-        if (line.text.isEmpty() || line.text.startsWith(QLatin1Char(';')) ||
-            line.text.startsWith(QLatin1Char('#')))
-            continue;
-        if (line.text.startsWith(QLatin1Char('['))) {
-            if (!line.text.endsWith(QLatin1Char(']')))
-                refuse(
-                    fileName, line.number,
-                    QCoreApplication::translate("vesk::HouseRules", "「%1」の「]」がありません。")
-                        .arg(line.text));
-            const QStringView name = line.text.sliced(1, line.text.size() - 2).trimmed();
-            section = name == RulesSection   ? Section::Rules
-                      : name == ChipsSection ? Section::Chips
-                                             : Section::Other;
-            continue;
-        }
-        const qsizetype equals = line.text.indexOf(QLatin1Char('='));
-        if (equals < 0)
-            refuse(fileName, line.number,
-                   QCoreApplication::translate("vesk::HouseRules",
-                                               "「%1」は「キー=値」の形ではありません。")
-                       .arg(line.text));
-        // Keys outside the two sections (QSettings' own [General] among them) belong to
-        // someone else and are left alone.
-        if (section == Section::Other)
-            continue;
-        const QString key = line.text.first(equals).trimmed().toString();
-        const QString value = iniValue(line.text.sliced(equals + 1));
-        if (section == Section::Rules) {
-            readRulesKey(rules, key, value, fileName, line.number);
+    const QList<IniEntry> entries =
+        ReadIniEntries(bytes, fileName, {RulesSection, ChipsSection},
+                       QCoreApplication::translate("vesk::HouseRules", "キー=値"));
+    // Numbers and words are read as written: a value QSettings would read through an escape
+    // is refused, never given a meaning of its own.
+    for (const IniEntry& entry : entries) {
+        if (entry.section == RulesSection) {
+            readRulesKey(rules, entry.key, entry.written, fileName, entry.line);
         } else {
-            readChipsKey(rules, key, value, fileName, line.number);
-            lastChipsLine = line.number;
+            readChipsKey(rules, entry.key, entry.written, fileName, entry.line);
+            lastChipsLine = entry.line;
         }
     }
     if (rules.chip != 0 && chipsSum(rules) != 0)

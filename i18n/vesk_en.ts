@@ -36,14 +36,6 @@ Please use that window. The program will now close.</translation>
         <translation>[%1] %2 &quot;%3&quot; is not a whole number from 0 to %4.</translation>
     </message>
     <message>
-        <source>[rules] の rounding「%1」は spec、none、half-up、five-down、down のどれでもありません。</source>
-        <translation>[rules] rounding &quot;%1&quot; is none of spec, none, half-up, five-down, down.</translation>
-    </message>
-    <message>
-        <source>[rules] の settle「%1」は spec、zero-sum のどちらでもありません。</source>
-        <translation>[rules] settle &quot;%1&quot; is neither spec nor zero-sum.</translation>
-    </message>
-    <message>
         <source>[chips] の p%1「%2」は整数ではありません。</source>
         <translation>[chips] p%1 &quot;%2&quot; is not a whole number.</translation>
     </message>
@@ -60,16 +52,31 @@ Please use that window. The program will now close.</translation>
         <translation>[chips] %1 is not a known key (p1 to p6).</translation>
     </message>
     <message>
+        <source>同じ名前のフォルダがあります。</source>
+        <translation>A folder of the same name is in the way.</translation>
+    </message>
+    <message>
+        <source>[rules] の rounding「%1」は spec、none、half-up、five-down、down のどれでもありません。</source>
+        <translation>[rules] rounding &quot;%1&quot; is none of spec, none, half-up, five-down, down.</translation>
+    </message>
+    <message>
+        <source>[rules] の settle「%1」は spec、zero-sum のどちらでもありません。</source>
+        <translation>[rules] settle &quot;%1&quot; is neither spec nor zero-sum.</translation>
+    </message>
+    <message>
+        <source>キー=値</source>
+        <translation>key=value</translation>
+    </message>
+</context>
+<context>
+    <name>vesk::IniFile</name>
+    <message>
         <source>「%1」の「]」がありません。</source>
         <translation>&quot;%1&quot; has no &quot;]&quot;.</translation>
     </message>
     <message>
-        <source>「%1」は「キー=値」の形ではありません。</source>
-        <translation>&quot;%1&quot; is not of the form &quot;key=value&quot;.</translation>
-    </message>
-    <message>
-        <source>同じ名前のフォルダがあります。</source>
-        <translation>A folder of the same name is in the way.</translation>
+        <source>「%1」は「%2」の形ではありません。</source>
+        <translation>&quot;%1&quot; is not of the form &quot;%2&quot;.</translation>
     </message>
 </context>
 <context>
@@ -121,12 +128,8 @@ Please use that window. The program will now close.</translation>
         <translation>Following the merges of &quot;%1&quot; leads back to &quot;%1&quot;.</translation>
     </message>
     <message>
-        <source>「%1」の「]」がありません。</source>
-        <translation>&quot;%1&quot; has no &quot;]&quot;.</translation>
-    </message>
-    <message>
-        <source>「%1」は「元の名前=新しい名前」の形ではありません。</source>
-        <translation>&quot;%1&quot; is not of the form &quot;old name=new name&quot;.</translation>
+        <source>元の名前=新しい名前</source>
+        <translation>old name=new name</translation>
     </message>
 </context>
 <context>

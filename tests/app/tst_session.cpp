@@ -141,6 +141,18 @@ struct Reloaded {
     Session session;
 };
 
+// Both tables as the main window shows them: compared with a restart on the same folder,
+// or with themselves before a change that was refused.
+QStringList board(Session& session)
+{
+    return dump(session.moneyTable()) + dump(session.scoreTable());
+}
+QStringList boardAfterRestart(const QString& folder)
+{
+    Reloaded fresh(folder);
+    return board(fresh.session);
+}
+
 bool runningAsRoot()
 {
     return ::geteuid() == 0;
@@ -461,8 +473,7 @@ void TestSession::startNewSession_failure()
     folder.write(settingsBytes(FourNames), scoreFile(4));
     Session session(folder.dir.path());
     session.LoadSession();
-    const QStringList scoreBefore = dump(session.scoreTable());
-    const QStringList moneyBefore = dump(session.moneyTable());
+    const QStringList before = board(session);
 
     if (obstacle == u"archive file") {
         writeBytes(session.archiveFolder(), "not a folder");
@@ -487,8 +498,7 @@ void TestSession::startNewSession_failure()
     QCOMPARE(readBytes(folder.settings()), settingsBefore);
     if (!scoresReset) {
         QCOMPARE(readBytes(folder.scores()), scoresBefore);
-        QCOMPARE(dump(session.scoreTable()), scoreBefore);
-        QCOMPARE(dump(session.moneyTable()), moneyBefore);
+        QCOMPARE(board(session), before);
         return;
     }
     QCOMPARE(readBytes(folder.scores()), NewScoresBytes);
@@ -562,9 +572,7 @@ void TestSession::recordHanchan_matchesFreshStart()
     QCOMPARE(session.scoreTable().alignment(0, 11), int(AlignCenter));
     QCOMPARE(readBytes(folder.scores()), scoreFile(13));
 
-    Reloaded fresh(folder.dir.path());
-    QCOMPARE(dump(session.moneyTable()), dump(fresh.session.moneyTable()));
-    QCOMPARE(dump(session.scoreTable()), dump(fresh.session.scoreTable()));
+    QCOMPARE(board(session), boardAfterRestart(folder.dir.path()));
 }
 
 // The files are what the next start shows: a score file that grew, or settings that
@@ -582,9 +590,7 @@ void TestSession::recordHanchan_followsFilesChangedOnDisk()
     QCOMPARE(readBytes(folder.scores()), scoreFile(6));
     QCOMPARE(session.night().hanchanCount(), 6);
     QCOMPARE(changed.count(), 1);
-    Reloaded fresh(folder.dir.path());
-    QCOMPARE(dump(session.moneyTable()), dump(fresh.session.moneyTable()));
-    QCOMPARE(dump(session.scoreTable()), dump(fresh.session.scoreTable()));
+    QCOMPARE(board(session), boardAfterRestart(folder.dir.path()));
 }
 
 void TestSession::recordHanchan_refused_data()
@@ -616,8 +622,7 @@ void TestSession::recordHanchan_refused()
     folder.write(settingsBytes(FourNames), scoreFile(2));
     Session session(folder.dir.path());
     session.LoadSession();
-    const QStringList scoreBefore = dump(session.scoreTable());
-    const QStringList moneyBefore = dump(session.moneyTable());
+    const QStringList before = board(session);
     QFile::remove(folder.scores());
     folder.write(settings, scores);
     const QStringList filesBefore = folderContents(folder.dir.path());
@@ -625,8 +630,7 @@ void TestSession::recordHanchan_refused()
     QVERIFY_THROWS_EXCEPTION(Error, session.RecordHanchan(entered, {}));
 
     QCOMPARE(folderContents(folder.dir.path()), filesBefore);
-    QCOMPARE(dump(session.scoreTable()), scoreBefore);
-    QCOMPARE(dump(session.moneyTable()), moneyBefore);
+    QCOMPARE(board(session), before);
 }
 
 void TestSession::correctHanchan()
@@ -651,9 +655,7 @@ void TestSession::correctHanchan()
     }
     // The board already shows what the restart would.
     QVERIFY(!reset.isEmpty());
-    Reloaded fresh(folder.dir.path());
-    QCOMPARE(dump(session.moneyTable()), dump(fresh.session.moneyTable()));
-    QCOMPARE(dump(session.scoreTable()), dump(fresh.session.scoreTable()));
+    QCOMPARE(board(session), boardAfterRestart(folder.dir.path()));
 }
 
 void TestSession::correctHanchan_refusesWhenTheFileChanged()
@@ -711,7 +713,7 @@ void TestSession::correctHanchan_refused()
     folder.write(settingsBytes(FourNames, file.isEmpty() ? u"10000"_s : u"100000"_s), before);
     Session session(folder.dir.path());
     session.LoadSession();
-    const QStringList moneyBefore = dump(session.moneyTable());
+    const QStringList boardBefore = board(session);
     const QByteArray settingsBefore = readBytes(folder.settings());
 
     const HanchanRecord shown = index >= 1 && index <= session.night().hanchanCount()
@@ -720,9 +722,9 @@ void TestSession::correctHanchan_refused()
     QVERIFY_THROWS_EXCEPTION(Error, session.CorrectHanchan(index, shown, scores));
     QCOMPARE(readBytes(folder.scores()), before);
     QCOMPARE(readBytes(folder.settings()), settingsBefore);
-    QCOMPARE(dump(session.moneyTable()), moneyBefore);
-    Reloaded fresh(folder.dir.path()); // and the next start succeeds
-    QCOMPARE(dump(fresh.session.moneyTable()), moneyBefore);
+    QCOMPARE(board(session), boardBefore);
+    // and the next start succeeds, showing the same
+    QCOMPARE(boardAfterRestart(folder.dir.path()), boardBefore);
 }
 
 void TestSession::removeHanchan_data()
@@ -765,9 +767,7 @@ void TestSession::removeHanchan()
     // The board already shows what the next start will.
     QVERIFY(!changed.isEmpty());
     QCOMPARE(session.night().hanchanCount(), hanchans - 1);
-    Reloaded fresh(folder.dir.path());
-    QCOMPARE(dump(session.moneyTable()), dump(fresh.session.moneyTable()));
-    QCOMPARE(dump(session.scoreTable()), dump(fresh.session.scoreTable()));
+    QCOMPARE(board(session), boardAfterRestart(folder.dir.path()));
 }
 
 void TestSession::removeHanchan_refused_data()
@@ -813,8 +813,7 @@ void TestSession::removeHanchan_refused()
             QSKIP("this machine cannot stop writes into a folder");
     }
     const QStringList filesBefore = folderContents(folder.dir.path());
-    const QStringList moneyBefore = dump(session.moneyTable());
-    const QStringList scoreBefore = dump(session.scoreTable());
+    const QStringList before = board(session);
     QSignalSpy archived(&session, &Session::archived);
 
     try {
@@ -829,8 +828,7 @@ void TestSession::removeHanchan_refused()
     // Both files byte for byte, and no archive left of a removal that did not happen.
     QCOMPARE(folderContents(folder.dir.path()), filesBefore);
     QCOMPARE(readBytes(folder.scores()), scores);
-    QCOMPARE(dump(session.moneyTable()), moneyBefore);
-    QCOMPARE(dump(session.scoreTable()), scoreBefore);
+    QCOMPARE(board(session), before);
     QVERIFY(archived.isEmpty());
 }
 
@@ -889,9 +887,7 @@ void TestSession::restoreArchivedSession()
     QCOMPARE(session.settings().names(), expected.names);
     QCOMPARE(session.settings().rate(), expected.rate);
     QCOMPARE(session.night().hanchanCount(), 7);
-    Reloaded fresh(folder.dir.path());
-    QCOMPARE(dump(session.moneyTable()), dump(fresh.session.moneyTable()));
-    QCOMPARE(dump(session.scoreTable()), dump(fresh.session.scoreTable()));
+    QCOMPARE(board(session), boardAfterRestart(folder.dir.path()));
 }
 
 void TestSession::restoreArchivedSession_refused_data()
@@ -935,13 +931,13 @@ void TestSession::restoreArchivedSession_refused()
         QVERIFY(QFile::link(u"/proc/version"_s, folder.settings()));
     }
     const QStringList filesBefore = folderContents(folder.dir.path());
-    const QStringList moneyBefore = dump(session.moneyTable());
+    const QStringList before = board(session);
     QSignalSpy archived(&session, &Session::archived);
 
     QVERIFY_THROWS_EXCEPTION(Error, session.RestoreArchivedSession(old));
 
     QCOMPARE(folderContents(folder.dir.path()), filesBefore);
-    QCOMPARE(dump(session.moneyTable()), moneyBefore);
+    QCOMPARE(board(session), before);
     QCOMPARE(session.settings().name(1), u"東"_s);
     QVERIFY(archived.isEmpty());
 }
@@ -976,9 +972,7 @@ void TestSession::saveSettings()
     QVERIFY(!session.settings().umaOn());
     QVERIFY(!reset.isEmpty());
 
-    Reloaded fresh(folder.dir.path());
-    QCOMPARE(dump(session.moneyTable()), dump(fresh.session.moneyTable()));
-    QCOMPARE(dump(session.scoreTable()), dump(fresh.session.scoreTable()));
+    QCOMPARE(board(session), boardAfterRestart(folder.dir.path()));
 }
 
 void TestSession::saveSettings_refused_data()
@@ -1008,8 +1002,7 @@ void TestSession::saveSettings_refused()
         QVERIFY(QDir().mkdir(folder.settings()));
     }
     const QStringList filesBefore = folderContents(folder.dir.path());
-    const QStringList scoreBefore = dump(session.scoreTable());
-    const QStringList moneyBefore = dump(session.moneyTable());
+    const QStringList before = board(session);
     const auto memoryBefore = session.settings().names();
 
     SessionSettings next;
@@ -1018,14 +1011,11 @@ void TestSession::saveSettings_refused()
     QVERIFY_THROWS_EXCEPTION(Error, session.SaveSettings(next));
 
     QCOMPARE(folderContents(folder.dir.path()), filesBefore);
-    QCOMPARE(dump(session.scoreTable()), scoreBefore);
-    QCOMPARE(dump(session.moneyTable()), moneyBefore);
+    QCOMPARE(board(session), before);
     QCOMPARE(session.settings().names(), memoryBefore);
     QCOMPARE(session.settings().rate(), u"50"_s);
-    if (!settingsIsFolder) {
-        Reloaded fresh(folder.dir.path()); // and the next start succeeds
-        QCOMPARE(dump(fresh.session.moneyTable()), moneyBefore);
-    }
+    if (!settingsIsFolder) // and the next start succeeds, showing the same
+        QCOMPARE(boardAfterRestart(folder.dir.path()), before);
 }
 
 void TestSession::restartProgram_data()

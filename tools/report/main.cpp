@@ -47,43 +47,38 @@ int main(int argc, char** argv)
         return 1;
     }
     QCoreApplication app(argc, argv);
-    QStringList args = QCoreApplication::arguments().mid(1);
-
-    enum class Mode { Standings, Csv, Amounts, Season } mode = Mode::Standings;
-    std::optional<vesk::report::SeasonArguments> season;
-    if (!args.isEmpty() && args.first() == QLatin1String("--season")) {
-        mode = Mode::Season;
-        season = vesk::report::ParseSeasonArguments(args.mid(1));
-        args = season ? QStringList{season->folder} : QStringList{};
-    } else if (!args.isEmpty() && args.first() == QLatin1String("--csv")) {
-        mode = Mode::Csv;
-        args.removeFirst();
-    } else if (!args.isEmpty() && args.first() == QLatin1String("--amounts")) {
-        mode = Mode::Amounts;
-        args.removeFirst();
-    }
-    if (args.size() != 1 || args.first().startsWith(QLatin1String("--"))) {
-        print(stderr, QStringLiteral("使い方: vesk-report [--csv | --amounts] フォルダ\n"
-                                     "        vesk-report --season フォルダ [--from yyyy-MM-dd] "
-                                     "[--to yyyy-MM-dd]\n"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(VESK_VERSION));
+    using vesk::report::Arguments;
+    const Arguments args = vesk::report::ParseArguments(QCoreApplication::arguments());
+    switch (args.action) {
+    case Arguments::Action::Wrong:
+        print(stderr, vesk::report::UsageText());
         return 2;
+    case Arguments::Action::Help:
+        return printResult(vesk::report::HelpText()) ? 0 : 1;
+    case Arguments::Action::Version:
+        return printResult(QStringLiteral("vesk-report %1\n").arg(QStringLiteral(VESK_VERSION)))
+                   ? 0
+                   : 1;
+    case Arguments::Action::Report:
+        break;
     }
 
     QString result;
     try {
-        const vesk::SessionStore store(args.first());
-        switch (mode) {
-        case Mode::Standings:
+        const vesk::SessionStore store(args.season.folder);
+        switch (args.form) {
+        case Arguments::Form::Standings:
             result = vesk::report::Standings(store);
             break;
-        case Mode::Csv:
+        case Arguments::Form::Csv:
             result = vesk::report::ScoreboardCsv(store);
             break;
-        case Mode::Amounts:
+        case Arguments::Form::Amounts:
             result = vesk::report::AmountsCsv(store);
             break;
-        case Mode::Season:
-            print(stdout, vesk::report::SeasonCsv(*season));
+        case Arguments::Form::Season:
+            print(stdout, vesk::report::SeasonCsv(args.season));
             break;
         }
     } catch (const vesk::Error& e) {

@@ -5,6 +5,8 @@
 #include "app/season.h"
 #include "formats/yen_text.h"
 
+#include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QStringList>
 
 namespace vesk::report {
@@ -99,29 +101,88 @@ QString AmountsCsv(const SessionStore& store)
     return vesk::AmountsCsv(ReadNight(store));
 }
 
-std::optional<SeasonArguments> ParseSeasonArguments(const QStringList& args)
+namespace {
+
+QString reportText(const char* text)
 {
-    SeasonArguments season;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString& arg = args[i];
-        const bool from = arg == QLatin1String("--from");
-        if (from || arg == QLatin1String("--to")) {
-            QDate& date = from ? season.from : season.to;
-            if (!date.isNull() || i + 1 == args.size())
-                return std::nullopt;
-            date = QDate::fromString(args[++i], QStringLiteral("yyyy-MM-dd"));
-            if (!date.isValid())
-                return std::nullopt;
-        } else if (season.folder.isEmpty() && !arg.isEmpty() &&
-                   !arg.startsWith(QLatin1String("--"))) {
-            season.folder = arg;
-        } else {
-            return std::nullopt;
-        }
+    return QCoreApplication::translate("vesk-report", text);
+}
+
+} // namespace
+
+Arguments ParseArguments(const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+    const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")});
+    const QCommandLineOption csv(QStringLiteral("csv"));
+    const QCommandLineOption amounts(QStringLiteral("amounts"));
+    const QCommandLineOption season(QStringLiteral("season"));
+    const QCommandLineOption from(QStringLiteral("from"), QString(), QStringLiteral("date"));
+    const QCommandLineOption to(QStringLiteral("to"), QString(), QStringLiteral("date"));
+    parser.addOptions({help, version, csv, amounts, season, from, to});
+
+    Arguments out;
+    if (!parser.parse(arguments))
+        return out;
+    if (parser.isSet(help) || parser.isSet(version)) {
+        out.action = parser.isSet(help) ? Arguments::Action::Help : Arguments::Action::Version;
+        return out;
     }
-    if (season.folder.isEmpty())
-        return std::nullopt;
-    return season;
+    const int forms =
+        int(parser.isSet(csv)) + int(parser.isSet(amounts)) + int(parser.isSet(season));
+    if (forms > 1)
+        return out;
+    out.form = parser.isSet(csv)       ? Arguments::Form::Csv
+               : parser.isSet(amounts) ? Arguments::Form::Amounts
+               : parser.isSet(season)  ? Arguments::Form::Season
+                                       : Arguments::Form::Standings;
+    for (const auto& [option, date] :
+         {std::pair{&from, &out.season.from}, std::pair{&to, &out.season.to}}) {
+        const QStringList values = parser.values(*option);
+        if (values.isEmpty())
+            continue;
+        if (out.form != Arguments::Form::Season || values.size() > 1)
+            return out;
+        *date = QDate::fromString(values.first(), QStringLiteral("yyyy-MM-dd"));
+        if (!date->isValid())
+            return out;
+    }
+    const QStringList folders = parser.positionalArguments();
+    if (folders.size() != 1 || folders.first().startsWith(QLatin1String("--")) ||
+        (out.form == Arguments::Form::Season && folders.first().isEmpty()))
+        return out;
+    out.season.folder = folders.first();
+    out.action = Arguments::Action::Report;
+    return out;
+}
+
+QString UsageText()
+{
+    return reportText("使い方: vesk-report [--csv | --amounts] フォルダ\n"
+                      "        vesk-report --season フォルダ [--from yyyy-MM-dd] "
+                      "[--to yyyy-MM-dd]\n");
+}
+
+QString HelpText()
+{
+    return UsageText() +
+           reportText("\n"
+                      "フォルダのセッションを、プログラムと同じ精算で表示します。\n"
+                      "ファイルは読むだけで、何も書きません。\n"
+                      "\n"
+                      "  （なし）            順位表: 収支と半荘数\n"
+                      "  --csv               点数表を CSV で\n"
+                      "  --amounts           半荘ごとの金額を CSV で\n"
+                      "  --season            通算成績を CSV で（archive の全セッション）\n"
+                      "  --from yyyy-MM-dd   --season で、この日より前を除く\n"
+                      "  --to yyyy-MM-dd     --season で、この日より後を除く\n"
+                      "  -h, --help          この説明\n"
+                      "  -v, --version       版\n"
+                      "\n"
+                      "終了コード: 0 表示した、1 ファイルが読めない・壊れている・出力できない、"
+                      "2 引数の誤り\n");
 }
 
 QString SeasonCsv(const SeasonArguments& season)

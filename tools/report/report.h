@@ -24,8 +24,24 @@ struct SeasonArguments {
     QDate from;
     QDate to;
 };
-// The arguments after "--season"; nothing when they are not that form.
-std::optional<SeasonArguments> ParseSeasonArguments(const QStringList& args);
+
+// What a command line asks for. Options may come in any order, before or after the folder;
+// a value may follow its option as the next argument or after "=" (--from=2026-01-01).
+struct Arguments {
+    enum class Action { Report, Help, Version, Wrong };
+    enum class Form { Standings, Csv, Amounts, Season };
+    Action action = Action::Wrong;
+    Form form = Form::Standings;
+    SeasonArguments season; // the folder for every form; the dates with --season only
+};
+// `arguments` as QCoreApplication::arguments() gives them, the program first. Wrong: two
+// forms at once, a date without --season, a date given twice or not a date, an unknown
+// option, or not exactly one folder.
+Arguments ParseArguments(const QStringList& arguments);
+// The two lines shown on a wrong command line, and the whole help.
+QString UsageText();
+QString HelpText();
+
 // The season's CSV (SeasonCsv), the session in progress dated today. Throws Error naming the
 // folder of a night that cannot be read.
 QString SeasonCsv(const SeasonArguments& season);

@@ -64,12 +64,24 @@ private Q_SLOTS:
         QCOMPARE(shown[0].text, QStringLiteral("一\n\n二"));
     }
 
+    // 15 twips make a pixel; a length between two pixels goes to the nearer one, so that a
+    // control laid out in twips is never a pixel short or long.
+    void twipsToPixels_data()
+    {
+        QTest::addColumn<int>("twips");
+        QTest::addColumn<int>("pixels");
+        QTest::newRow("whole pixels") << 6780 << 452;
+        QTest::newRow("less than half a pixel is dropped") << 7 << 0;
+        QTest::newRow("more than half a pixel makes one") << 8 << 1;
+        QTest::newRow("just under a half above a whole") << 1447 << 96;
+        QTest::newRow("just over a half above a whole") << 1448 << 97;
+    }
     void twipsToPixels()
     {
-        QCOMPARE(Twips(6780), 452);
-        QCOMPARE(Twips(4290), 286);
-        QCOMPARE(Twips(600), 40);
-        QCOMPARE(TwipsRect(120, 840, 6405, 780), QRect(8, 56, 427, 52));
+        QFETCH(int, twips);
+        QFETCH(int, pixels);
+        QCOMPARE(Twips(twips), pixels);
+        QCOMPARE(TwipsRect(twips, 0, twips, 15), QRect(pixels, 0, pixels, 1));
     }
 };
 
