@@ -73,6 +73,7 @@ QTcpSocket* ConnectionGuard::admit(qintptr descriptor, QObject* parent)
     connection.socket = socket;
     connection.address = address;
     connection.serial = nextSerial_++;
+    evictable_.emplace(connection.serial, socket);
     connection.timer = new QTimer(socket);
     connection.timer->setSingleShot(true);
     connect(connection.timer, &QTimer::timeout, socket, [this, socket] { close(socket); });
@@ -124,6 +125,7 @@ void ConnectionGuard::streaming(QTcpSocket* socket)
     if (it == connections_.end())
         return;
     it->streaming = true;
+    evictable_.erase(it->serial);
     it->inRequest = false;
     it->requestBytes = 0;
     it->timer->stop();
@@ -171,18 +173,9 @@ void ConnectionGuard::close(QTcpSocket* socket)
 
 bool ConnectionGuard::evictOldestIdle()
 {
-    QTcpSocket* oldest = nullptr;
-    quint64 serial = 0;
-    for (auto it = connections_.cbegin(); it != connections_.cend(); ++it) {
-        if (it->streaming || !it->socket)
-            continue;
-        if (!oldest || it->serial < serial) {
-            oldest = it.key();
-            serial = it->serial;
-        }
-    }
-    if (!oldest)
+    if (evictable_.empty())
         return false;
+    QTcpSocket* oldest = evictable_.begin()->second;
     // Counted out now: the deletion comes later.
     forget(oldest);
     close(oldest);
@@ -197,6 +190,7 @@ void ConnectionGuard::forget(QTcpSocket* socket)
     auto count = perAddress_.find(it->address);
     if (count != perAddress_.end() && --*count <= 0)
         perAddress_.erase(count);
+    evictable_.erase(it->serial);
     connections_.erase(it);
     Q_EMIT connectionClosed(socket);
 }

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <map>
 
 class QTimer;
 
@@ -94,6 +95,8 @@ private:
     ConnectionLimits limits_;
     quint64 nextSerial_ = 0;
     QHash<QTcpSocket*, Connection> connections_;
+    // The connections that carry no event stream, oldest first: the next to make room.
+    std::map<quint64, QTcpSocket*> evictable_;
     QHash<QHostAddress, int> perAddress_;
 };
 
