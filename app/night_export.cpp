@@ -1,7 +1,6 @@
 #include "night_export.h"
 
 #include "formats/csv.h"
-#include "scoreboard.h"
 
 #include <QCoreApplication>
 
@@ -19,9 +18,14 @@ QString scoreText(const HanchanRecord& record, int player)
 
 } // namespace
 
+QString HanchanHeading(int hanchan)
+{
+    return QCoreApplication::translate("vesk::ScoreTable", "半荘 %1").arg(hanchan);
+}
+
 QString ScoreboardCsv(const Night& night)
 {
-    const int last = std::max(ScoreTable::InitialColumns - 1, night.lastNumber());
+    const int last = std::max(ShownHanchans, night.lastNumber());
     QString out = QStringLiteral("player,name,balance");
     out.reserve(qsizetype(night.hanchanCount() + 1) * 7 * 8);
     for (int c = 1; c <= last; ++c)
@@ -63,7 +67,7 @@ QString ScoreboardTsv(const Night& night)
     QString out = QCoreApplication::translate("vesk::ScoreboardTsv", "名前") + tab +
                   QCoreApplication::translate("vesk::ScoreboardTsv", "収支");
     for (int h = 0; h < night.hanchanCount(); ++h)
-        out += tab + ScoreTable::HeaderText(night.hanchan(h).number);
+        out += tab + HanchanHeading(night.hanchan(h).number);
     out += QLatin1Char('\n');
     for (int p = 1; p <= PlayerCount; ++p) {
         if (!night.takesPart(p))

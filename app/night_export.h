@@ -6,6 +6,12 @@
 
 namespace vesk {
 
+// The hanchan columns every form of the board shows at least: the score table's ten.
+inline constexpr int ShownHanchans = 10;
+
+// "半荘 " followed by n: the heading of hanchan n wherever the board is shown.
+QString HanchanHeading(int hanchan);
+
 // A night as text for other programs. The CSV forms are vesk-report's and must not change
 // from one version to the next: scripts read them.
 

@@ -67,8 +67,6 @@ QString Session::archiveFolder() const
 
 void Session::LoadSession()
 {
-    FormatScoreboard(scoreTable_, moneyTable_);
-
     // Read (and so check) what exists before anything is written: a malformed file must
     // reach the user as it is, not be replaced by a fresh one.
     const bool haveSettings = QFileInfo::exists(store_.settingsFilePath());
@@ -90,8 +88,8 @@ void Session::LoadSession()
 void Session::replaceNight(Night night)
 {
     night_ = std::move(night);
-    scoreTable_.nightReset();
-    moneyTable_.nightReset();
+    typed_.clear();
+    Q_EMIT nightReplaced();
     Q_EMIT nightChanged();
 }
 
@@ -211,9 +209,9 @@ HanchanRecord Session::RecordHanchan(const Scores& scores, const QStringList& ty
         replaceNight(std::move(*rebuilt));
     } else {
         night_.append(step);
-        moneyTable_.hanchanAppended();
     }
-    scoreTable_.hanchanAppended(texts);
+    typed_.insert(record.number, texts);
+    Q_EMIT hanchanAppended();
     if (!rebuilt)
         Q_EMIT nightChanged();
     return record;

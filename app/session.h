@@ -2,10 +2,10 @@
 
 #include "in_memory_settings.h"
 #include "night.h"
-#include "scoreboard.h"
 #include "store/session_store.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QStringList>
 #include <functional>
 
@@ -30,9 +30,9 @@ QStringList SessionFileNames();
 // who played, by the name shown, with the score ("東家 45000　南家 30000 …").
 QString HanchanScoresText(const Night& night, int index);
 
-// One session of the running program: its folder's store, the current night, the two
-// tables of the main window (views over the night) and the in-memory settings, with every
-// operation a window triggers. Windows collect and check what the user typed and call one
+// One session of the running program: its folder's store, the current night, the scores as
+// they were typed in this run and the in-memory settings, with every operation a window
+// triggers. Windows collect and check what the user typed and call one
 // of these; none does file I/O.
 //
 // Every write is checked by building the night it produces before any file is touched:
@@ -50,8 +50,11 @@ public:
 
     SessionStore& store() { return store_; }
     const Night& night() const { return night_; }
-    ScoreTable& scoreTable() { return scoreTable_; }
-    MoneyTable& moneyTable() { return moneyTable_; }
+    // The six texts of each hanchan recorded in this run, by hanchan number, as they were
+    // typed ("016800" stays so; full-width digits made ASCII, so a negative one begins with
+    // "-"); empty for an absent player. The score table shows them until the night is
+    // replaced.
+    const QHash<int, QStringList>& typedScores() const { return typed_; }
     InMemorySettings& settings() { return settings_; }
 
     void setLauncher(Launcher launcher) { launcher_ = std::move(launcher); }
@@ -60,7 +63,7 @@ public:
     // The program file RestartProgram launches (default: this process's own file).
     void setProgramFile(const QString& path) { programFile_ = path; }
 
-    // Start-up: formats both tables, reads both files and veskrule.ini (missing: no house
+    // Start-up: reads both files and veskrule.ini (missing: no house
     // rules) and builds the night from them, creates a missing session file in its
     // new-session state (an existing one is never replaced; veskrule.ini is never made)
     // and fills the in-memory settings from the settings file.
@@ -127,8 +130,12 @@ public:
     QString archiveFolder() const;
 
 Q_SIGNALS:
-    // The night changed: a hanchan was added, or it was replaced wholesale.
+    // The night changed: a hanchan was added, or it was replaced wholesale. The two signals
+    // before it say which, for the views that follow the change cell by cell.
     void nightChanged();
+    void nightReplaced();
+    // The night's last hanchan was just recorded, and its typed texts stored.
+    void hanchanAppended();
     // The files that were current are now in `folder` under the archive, and `reason`
     // replaced them; sent once the operation has succeeded.
     void archived(vesk::Session::ArchiveReason reason, const QString& folder);
@@ -149,8 +156,7 @@ private:
 
     SessionStore store_;
     Night night_;
-    ScoreTable scoreTable_{night_};
-    MoneyTable moneyTable_{night_};
+    QHash<int, QStringList> typed_;
     InMemorySettings settings_;
     Launcher launcher_;
     Terminator terminator_;

@@ -12,7 +12,7 @@ namespace vesk {
 // with every value at its default (no file) every result is the one the settings alone give.
 
 enum class Rounding : quint8 {
-    Spec,     // thousands rounded as the settings alone do, with the return line as threshold
+    Standard, // thousands rounded as the settings alone do, with the return line as threshold
     None,     // no rounding of points: rate × (score − return) / 1000, yen half to even
     HalfUp,   // 四捨五入
     FiveDown, // 五捨六入
@@ -20,8 +20,8 @@ enum class Rounding : quint8 {
 };
 
 enum class SettleMode : quint8 {
-    Spec,    // rank codes, tie classes and the tie rule of the settings file
-    ZeroSum, // places always ranked, ties share; every hanchan sums to 0 yen
+    Standard, // rank codes, tie classes and the tie rule of the settings file
+    ZeroSum,  // places always ranked, ties share; every hanchan sums to 0 yen
 };
 
 struct HouseRules {
@@ -30,8 +30,8 @@ struct HouseRules {
     static constexpr qint32 MaxYen = 100000; // the limit of tobi, chip and fee
 
     qint32 returnPoints = DefaultReturn;
-    Rounding rounding = Rounding::Spec;
-    SettleMode settle = SettleMode::Spec;
+    Rounding rounding = Rounding::Standard;
+    SettleMode settle = SettleMode::Standard;
     qint32 tobi = 0;
     qint32 chip = 0;
     qint32 fee = 0;

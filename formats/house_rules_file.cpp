@@ -24,13 +24,13 @@ struct Word {
 };
 
 constexpr Word RoundingWords[] = {
-    {"spec", int(Rounding::Spec)},      {"none", int(Rounding::None)},
-    {"half-up", int(Rounding::HalfUp)}, {"five-down", int(Rounding::FiveDown)},
+    {"standard", int(Rounding::Standard)}, {"none", int(Rounding::None)},
+    {"half-up", int(Rounding::HalfUp)},    {"five-down", int(Rounding::FiveDown)},
     {"down", int(Rounding::Down)},
 };
 
 constexpr Word SettleWords[] = {
-    {"spec", int(SettleMode::Spec)},
+    {"standard", int(SettleMode::Standard)},
     {"zero-sum", int(SettleMode::ZeroSum)},
 };
 
@@ -62,8 +62,9 @@ QString wholeRangeProblem(const QString& section, const QString& key, const QStr
 QString roundingProblem(const QString& value)
 {
     return QCoreApplication::translate(
-               "vesk::HouseRules", "[rules] の rounding「%1」は "
-                                   "spec、none、half-up、five-down、down のどれでもありません。")
+               "vesk::HouseRules",
+               "[rules] の rounding「%1」は "
+               "standard、none、half-up、five-down、down のどれでもありません。")
         .arg(value);
 }
 
@@ -71,7 +72,7 @@ QString settleProblem(const QString& value)
 {
     return QCoreApplication::translate(
                "vesk::HouseRules",
-               "[rules] の settle「%1」は spec、zero-sum のどちらでもありません。")
+               "[rules] の settle「%1」は standard、zero-sum のどちらでもありません。")
         .arg(value);
 }
 

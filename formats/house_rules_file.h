@@ -13,8 +13,8 @@ namespace vesk {
 //
 //   [rules]
 //   return=30000        whole points, 0 to 1000000
-//   rounding=spec       spec | none | half-up | five-down | down
-//   settle=spec         spec | zero-sum
+//   rounding=standard   standard | none | half-up | five-down | down
+//   settle=standard     standard | zero-sum
 //   tobi=0              whole yen, 0 to 100000
 //   chip=0              whole yen per chip, 0 to 100000
 //   fee=0               whole yen per hanchan per player who played it, 0 to 100000

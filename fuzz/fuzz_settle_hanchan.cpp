@@ -144,8 +144,8 @@ void checkHouseRules(const Scores& scores, const SessionSettings& settings, cons
         return;
     if (house.isDefault() && result != *today)
         std::abort();
-    if (house.returnPoints == ReturnPoints && house.rounding == Rounding::Spec &&
-        house.settle == SettleMode::Spec) {
+    if (house.returnPoints == ReturnPoints && house.rounding == Rounding::Standard &&
+        house.settle == SettleMode::Standard) {
         for (SeatSettlement& seat : result.seats) {
             seat.amount -= seat.tobi;
             seat.tobi = 0;

@@ -56,12 +56,12 @@ Please use that window. The program will now close.</translation>
         <translation>A folder of the same name is in the way.</translation>
     </message>
     <message>
-        <source>[rules] の rounding「%1」は spec、none、half-up、five-down、down のどれでもありません。</source>
-        <translation>[rules] rounding &quot;%1&quot; is none of spec, none, half-up, five-down, down.</translation>
+        <source>[rules] の rounding「%1」は standard、none、half-up、five-down、down のどれでもありません。</source>
+        <translation>[rules] rounding &quot;%1&quot; is none of standard, none, half-up, five-down, down.</translation>
     </message>
     <message>
-        <source>[rules] の settle「%1」は spec、zero-sum のどちらでもありません。</source>
-        <translation>[rules] settle &quot;%1&quot; is neither spec nor zero-sum.</translation>
+        <source>[rules] の settle「%1」は standard、zero-sum のどちらでもありません。</source>
+        <translation>[rules] settle &quot;%1&quot; is neither standard nor zero-sum.</translation>
     </message>
     <message>
         <source>キー=値</source>

@@ -4,8 +4,8 @@
 // are taken in 64 bits and checked, so an absurd score reports an error instead of
 // wrapping around into a plausible-looking balance.
 //
-// The specified settlement is one template over how points become money: the default
-// rules instantiate it with the specified rounding and the fixed return line, so a night
+// The standard settlement is one template over how points become money: the default
+// rules instantiate it with the standard rounding and the fixed return line, so a night
 // without house rules runs the same code, no slower, as before they existed; the house
 // rules instantiate it with their own rounding, and zero-sum settles in code of its own.
 #include "settle_hanchan.h"
@@ -100,8 +100,8 @@ qint32 umaValue(const QString& text, const QString& field)
     return qint32(whole);
 }
 
-// Points to money as the settings alone specify it.
-struct SpecifiedPoints {
+// Points to money as the settings alone make it: the standard rounding at 30000.
+struct StandardPoints {
     const SettlementRules& rules;
 
     qint32 rounded(qint32 score, int) const { return roundPoints(score); }
@@ -126,8 +126,8 @@ struct HousePoints {
     qint32 rounded(qint32 score, int seat) const
     {
         qint64 points = score;
-        if (rounding == Rounding::Spec) {
-            // The specified rule, turning at the return line instead of at 30000.
+        if (rounding == Rounding::Standard) {
+            // The standard rounding, turning at the return line instead of at 30000.
             if (score >= returnPoints)
                 points = score / 1000 * 1000;
             else
@@ -150,7 +150,7 @@ struct HousePoints {
     {
         const qint64 d = qint64(rounded) - returnPoints;
         switch (rounding) {
-        case Rounding::Spec: // the specified expression, so that return=30000 changes nothing
+        case Rounding::Standard: // the default expression, so that return=30000 changes nothing
             return roundedYen(rate * ((double(rounded) - returnPoints) / 1000.0), seat);
         case Rounding::None:
             // rate × d is exact for any whole or binary-fraction rate, so a money that is
@@ -163,8 +163,8 @@ struct HousePoints {
 };
 
 template <class Points>
-SettlementResult settleSpecified(const Scores& scores, const SettlementRules& rules,
-                                 const Points& points)
+SettlementResult settleStandard(const Scores& scores, const SettlementRules& rules,
+                                const Points& points)
 {
     SettlementResult result;
     auto& seats = result.seats;
@@ -398,7 +398,7 @@ void addTobi(SettlementResult& result, const Scores& scores, qint32 tobi)
     const HousePoints points{rules.rate, rules.returnPoints, rules.rounding};
     SettlementResult result = rules.settle == SettleMode::ZeroSum
                                   ? settleZeroSum(scores, rules, points)
-                                  : settleSpecified(scores, rules, points);
+                                  : settleStandard(scores, rules, points);
     if (rules.tobi != 0)
         addTobi(result, scores, rules.tobi);
     return result;
@@ -540,7 +540,7 @@ SettlementResult SettleHanchan(const Scores& scores, const SessionSettings& sett
 SettlementResult SettleHanchanStepByStep(const Scores& scores, const SettlementRules& rules)
 {
     if (rules.houseRulesAtDefault())
-        return settleSpecified(scores, rules, SpecifiedPoints{rules});
+        return settleStandard(scores, rules, StandardPoints{rules});
     return settleHouseRules(scores, rules);
 }
 

@@ -64,8 +64,8 @@ struct SettlementRules {
     qint64 wholeRate = 50;
 
     qint32 returnPoints = ReturnPoints;
-    Rounding rounding = Rounding::Spec;
-    SettleMode settle = SettleMode::Spec;
+    Rounding rounding = Rounding::Standard;
+    SettleMode settle = SettleMode::Standard;
     qint32 tobi = 0; // yen each player below 0 points pays the first place
 
     // Sets the rate and its whole-number form together: set it only through here.
@@ -75,8 +75,8 @@ struct SettlementRules {
     bool tieRuleOne() const { return tieRuleIsOne; }
     bool houseRulesAtDefault() const
     {
-        return returnPoints == ReturnPoints && rounding == Rounding::Spec &&
-               settle == SettleMode::Spec && tobi == 0;
+        return returnPoints == ReturnPoints && rounding == Rounding::Standard &&
+               settle == SettleMode::Standard && tobi == 0;
     }
 
     // Throws SettlementError naming the settings field (レート, ウマ(1位), ウマ(2位)) that is
@@ -90,7 +90,7 @@ struct SettlementRules {
 // SettlementError when a seat's points, money or amount does not fit in 32 bits.
 //
 // The house rules, where they differ from their defaults, with x = (score − return) / 1000:
-// - return: the line points money counts from, and the threshold of the specified rounding.
+// - return: the line points money counts from, and the threshold of the standard rounding.
 // - rounding none: rate × x; half-up: x to a whole number, halves away from zero;
 //   five-down: halves toward zero, above a half away from zero; down: toward zero. The
 //   seat's roundedPoints are then return + 1000 × (x rounded), or the score itself for none.
@@ -100,7 +100,7 @@ struct SettlementRules {
 //   gets uma for first and the last pays it, the second gets uma for second and the one
 //   before last pays it (from four players on), and every place between gets 0. A split
 //   is floored, and the yen it leaves go to the tied player with the lowest player number.
-//   rankCode is filled as in the specified settlement; tieClass stays none.
+//   rankCode is filled as in the standard settlement; tieClass stays none.
 // - tobi: each present player below 0 points who is not first pays it; the first place
 //   (split the same way when shared) receives it. In either settle mode.
 SettlementResult SettleHanchan(const Scores& scores, const SettlementRules& rules);

@@ -1,8 +1,8 @@
 // The night and the two tables over it: the running totals, the verdicts on a score file's
 // numbers, the cells the main window shows, and the night built in one go against the
 // night grown hanchan by hanchan over generated sessions.
+#include "../table_view.h"
 #include "app/night.h"
-#include "app/scoreboard.h"
 #include "formats/house_rules_file.h"
 #include "formats/yen_text.h"
 
@@ -30,11 +30,12 @@ SessionSettings tieRule(const QString& rule)
     return s;
 }
 
-QStringList balanceTexts(const MoneyTable& money)
+QStringList balanceTexts(const Night& night)
 {
+    const test::Tables tables(night);
     QStringList out;
     for (int i = 1; i <= PlayerCount; ++i)
-        out << money.text(1, i);
+        out << tables.money().text(1, i);
     return out;
 }
 
@@ -87,7 +88,6 @@ private Q_SLOTS:
     void scoreTableWidensFrom11OnAndNeverNarrows();
     void moneyTableCells();
     void sentinelOnlyNight();
-    void tablesSignalWhatChanged();
     void replayIsIndependentOfEarlierTies();
     void settingsAreConvertedWhenTheFirstHanchanIsSettled();
     void numbersMustGrowAlongTheFile_data();
@@ -164,59 +164,36 @@ void TestNight::totalBeyond32BitsIsRefusedAndChangesNothing()
 void TestNight::scoreTableCells()
 {
     QList<HanchanRecord> records = file({{A, -16800, 0, 20000, 96800, A}});
-    Night night = RebuildScoreboard(SessionSettings{}, HouseRules{}, records);
-    ScoreTable table(night);
+    const Night night = RebuildScoreboard(SessionSettings{}, HouseRules{}, records);
+    const test::Tables tables(night);
+    const test::GridReader table = tables.scores();
     const QStringList stored{"", "-16800", "0", "20000", "96800", ""};
     for (int r = 1; r <= PlayerCount; ++r) {
         QCOMPARE(table.text(r, 1), stored[r - 1]);
-        QCOMPARE(table.foreColour(r, 1), r == 2 ? ColourRed : ColourBlack);
-        QCOMPARE(table.number(r, 1),
+        QCOMPARE(table.red(r, 1), r == 2);
+        QCOMPARE(tables.scoreModel->number(tables.scoreModel->index(r - 1, 0)),
                  stored[r - 1].isEmpty() ? std::nullopt : std::optional(stored[r - 1].toInt()));
-        QVERIFY(table.isEmpty(r, 2));
-        QCOMPARE(table.foreColour(r, 2), ColourBlack);
+        QCOMPARE(table.text(r, 2), QString());
+        QVERIFY(!table.red(r, 2));
     }
-
-    // A hanchan recorded in this run shows its fields as typed; a minus makes it red
-    // whichever way it came, and a typed full-width minus has been made ASCII before.
-    const Night::Step step = night.settle({2, {A, -500, 16800, 3000, 80700, A}});
-    night.append(step);
-    table.hanchanAppended({"", "-500", "016800", "3000", "80700", ""});
-    QCOMPARE(table.text(3, 2), QStringLiteral("016800"));
-    QCOMPARE(table.number(3, 2), 16800);
-    QCOMPARE(table.foreColour(2, 2), ColourRed);
-    QCOMPARE(table.foreColour(3, 2), ColourBlack);
-
-    // Rebuilt from the file, the stored numbers show again.
-    table.nightReset();
-    QCOMPARE(table.text(3, 2), QStringLiteral("16800"));
 }
 
 void TestNight::scoreTableWidensFrom11OnAndNeverNarrows()
 {
-    QList<HanchanRecord> records =
-        file(QList<Scores>(10, Scores{40000, 30000, 20000, 10000, A, A}));
-    Night night = RebuildScoreboard(SessionSettings{}, HouseRules{}, records);
-    ScoreTable table(night);
-    QCOMPARE(table.columnCount(), 11);
-    QVERIFY(table.isEmpty(0, 10)); // the first ten headers are written at start-up
+    const Night ten =
+        RebuildScoreboard(SessionSettings{}, HouseRules{},
+                          file(QList<Scores>(10, Scores{40000, 30000, 20000, 10000, A, A})));
+    QCOMPARE(test::Tables(ten).scores().columnCount(), 11);
+    QCOMPARE(test::Tables(ten).scores().text(0, 10), QStringLiteral("半荘 10"));
 
-    QSignalSpy widened(&table, &CellGrid::columnCountChanged);
-    for (qint16 n : {11, 12}) {
-        night.append(night.settle({n, {40000, 30000, 20000, 10000, A, A}}));
-        table.hanchanAppended();
-    }
-    QCOMPARE(widened.count(), 2);
-    QCOMPARE(table.columnCount(), 13);
-    QCOMPARE(table.text(0, 11), QStringLiteral("半荘 11"));
-    QCOMPARE(table.alignment(0, 12), int(AlignCenter));
-    QCOMPARE(table.text(1, 12), QStringLiteral("40000"));
-
-    // A new night keeps the columns (and so their headers) of the longer one.
-    night = Night();
-    table.nightReset();
-    QCOMPARE(table.columnCount(), 13);
-    QCOMPARE(table.text(0, 12), QStringLiteral("半荘 12"));
-    QVERIFY(table.isEmpty(1, 12));
+    const Night twelve =
+        RebuildScoreboard(SessionSettings{}, HouseRules{},
+                          file(QList<Scores>(12, Scores{40000, 30000, 20000, 10000, A, A})));
+    const test::Tables tables(twelve);
+    QCOMPARE(tables.scores().columnCount(), 13);
+    QCOMPARE(tables.scores().text(0, 11), QStringLiteral("半荘 11"));
+    QCOMPARE(tables.scores().alignment(0, 12), Qt::Alignment(Qt::AlignCenter));
+    QCOMPARE(tables.scores().text(1, 12), QStringLiteral("40000"));
 }
 
 void TestNight::moneyTableCells()
@@ -226,33 +203,28 @@ void TestNight::moneyTableCells()
     Night night = RebuildScoreboard(
         settings, HouseRules{},
         file({{40000, 30000, 20000, 10000, A, A}, {10000, 40000, 20000, 30000, A, A}}));
-    ScoreTable scores(night);
-    MoneyTable money(night);
-    FormatScoreboard(scores, money);
+    const test::Tables tables(night);
+    const test::GridReader scores = tables.scores();
+    const test::GridReader money = tables.money();
 
-    QCOMPARE(balanceTexts(money), (QStringList{"¥500", "¥2250", "¥-1500", "¥-1250", "", ""}));
+    QCOMPARE(balanceTexts(night), (QStringList{"¥500", "¥2250", "¥-1500", "¥-1250", "", ""}));
     for (int i = 1; i <= 4; ++i) {
-        QCOMPARE(money.alignment(1, i), int(AlignRightCenter));
-        QCOMPARE(money.foreColour(1, i), i >= 3 ? ColourRed : ColourBlack);
-        QCOMPARE(money.fontSize(1, i), 10.0);
+        QCOMPARE(money.alignment(1, i), Qt::AlignRight | Qt::AlignVCenter);
+        QCOMPARE(money.red(1, i), i >= 3);
         QCOMPARE(money.text(0, i), settings.names[std::size_t(i - 1)]);
         QCOMPARE(scores.text(i, 0), settings.names[std::size_t(i - 1)]);
-        QCOMPARE(scores.alignment(i, 0), int(AlignCenter));
+        QCOMPARE(scores.alignment(i, 0), Qt::Alignment(Qt::AlignCenter));
     }
     QCOMPARE(money.text(1, 0), QStringLiteral("金額"));
-    QCOMPARE(money.alignment(1, 0), int(AlignCenter));
-    QCOMPARE(money.alignment(2, 0), int(AlignDefault)); // outside the grid
-    QCOMPARE(scores.alignment(0, 0), int(AlignLeftBottom));
-    QCOMPARE(money.columnWidth(3), 930);
-    QCOMPARE(scores.rowHeight(6), 300);
+    QCOMPARE(money.alignment(1, 0), Qt::Alignment(Qt::AlignCenter));
 
     // Third at 25000 costs 250 and the uma 250: back to exactly 0, which shows ¥0 in black.
     night.append(night.settle({3, {25000, 40000, 30000, 5000, A, A}}));
     QCOMPARE(money.text(1, 1), QStringLiteral("¥0"));
-    QCOMPARE(money.foreColour(1, 1), ColourBlack);
+    QVERIFY(!money.red(1, 1));
     // Players 5 and 6 join: their cells fill, the absent players' stay as they were.
     night.append(night.settle({4, {A, A, 50000, 20000, 10000, 20000}}));
-    QCOMPARE(money.balance(5), -1000);
+    QCOMPARE(money.text(1, 5), QStringLiteral("¥-1000"));
     QCOMPARE(money.text(1, 6), QStringLiteral("¥-500"));
     QCOMPARE(money.text(1, 1), QStringLiteral("¥0"));
 }
@@ -260,44 +232,19 @@ void TestNight::moneyTableCells()
 void TestNight::sentinelOnlyNight()
 {
     const Night night = RebuildScoreboard(SessionSettings{}, HouseRules{}, {Sentinel});
-    ScoreTable table(night);
-    MoneyTable money(night);
+    const test::Tables tables(night);
+    const test::GridReader table = tables.scores();
     QCOMPARE(table.columnCount(), 11);
     for (int c = 1; c < table.columnCount(); ++c)
         for (int r = 1; r <= PlayerCount; ++r) {
-            QVERIFY(table.isEmpty(r, c));
-            QCOMPARE(table.foreColour(r, c), ColourBlack);
+            QCOMPARE(table.text(r, c), QString());
+            QVERIFY(!table.red(r, c));
         }
-    QCOMPARE(balanceTexts(money), QStringList(6, QString()));
+    QCOMPARE(balanceTexts(night), QStringList(6, QString()));
     QCOMPARE(night.lastNumber(), 0);
     QCOMPARE(night.scoreRange(), std::nullopt);
     QCOMPARE(RebuildScoreboard(SessionSettings{}, HouseRules{}, {}).records(),
              QList<HanchanRecord>{Sentinel});
-}
-
-void TestNight::tablesSignalWhatChanged()
-{
-    Night night = RebuildScoreboard(SessionSettings{}, HouseRules{},
-                                    file({{40000, 30000, 20000, 10000, A, A}}));
-    ScoreTable scores(night);
-    MoneyTable money(night);
-    QSignalSpy scoreCells(&scores, &CellGrid::cellChanged);
-    QSignalSpy moneyCells(&money, &CellGrid::cellChanged);
-    QSignalSpy reset(&money, &CellGrid::reset);
-
-    night.append(night.settle({2, {A, 40000, 30000, 20000, 10000, A}}));
-    scores.hanchanAppended();
-    money.hanchanAppended();
-    // Column 2 only, and the five players of the hanchan: nothing else is visited.
-    QCOMPARE(scoreCells.count(), PlayerCount);
-    for (const QList<QVariant>& cell : scoreCells)
-        QCOMPARE(cell.at(1).toInt(), 2);
-    QCOMPARE(moneyCells.count(), 4);
-    QCOMPARE(moneyCells.at(0), (QVariantList{1, 2}));
-    QCOMPARE(reset.count(), 0);
-
-    money.nightReset();
-    QCOMPARE(reset.count(), 1);
 }
 
 // A tied-first hanchan followed by one without a tie: the second settles as if it stood
@@ -367,10 +314,10 @@ void TestNight::numbersWithGapsAreLookedUp()
     QCOMPARE(night.indexOfNumber(12), 2);
     for (int missing : {0, 2, 3, 5, 11, 13, -1})
         QCOMPARE(night.indexOfNumber(missing), -1);
-    const ScoreTable table(night);
-    QCOMPARE(table.columnCount(), 13);
-    QCOMPARE(table.text(1, 4), QStringLiteral("40000"));
-    QVERIFY(table.isEmpty(1, 3));
+    const test::Tables tables(night);
+    QCOMPARE(tables.scores().columnCount(), 13);
+    QCOMPARE(tables.scores().text(1, 4), QStringLiteral("40000"));
+    QCOMPARE(tables.scores().text(1, 3), QString());
 }
 
 // Fourteen hanchans among six players, tie rule "1", with a tied first (3) and a tied
@@ -380,23 +327,21 @@ void TestNight::replayOfTheSixPlayerSample()
     const QDir sample(QStringLiteral(VESK_SAMPLES_DIR "/six-players"));
     QVERIFY(sample.exists());
     const Night night = ReadNight(SessionStore(sample.path()));
-    ScoreTable table(night);
-    MoneyTable money(night);
+    const test::Tables tables(night);
+    const test::GridReader table = tables.scores();
 
-    QCOMPARE(balanceTexts(money),
+    QCOMPARE(balanceTexts(night),
              (QStringList{"¥1050", "¥5000", "¥600", "¥-5200", "¥-150", "¥-1300"}));
-    const std::array<int, 6> colours{ColourBlack, ColourBlack, ColourBlack,
-                                     ColourRed,   ColourRed,   ColourRed};
     for (int i = 1; i <= PlayerCount; ++i)
-        QCOMPARE(money.foreColour(1, i), colours[std::size_t(i - 1)]);
+        QCOMPARE(tables.money().red(1, i), i >= 4);
 
     QCOMPARE(table.columnCount(), 15);
     QCOMPARE(table.text(0, 14), QStringLiteral("半荘 14"));
     QCOMPARE(table.text(1, 8), QStringLiteral("-12200"));
-    QCOMPARE(table.foreColour(1, 8), ColourRed);
+    QVERIFY(table.red(1, 8));
     QCOMPARE(table.text(2, 12), QStringLiteral("0"));
-    QCOMPARE(table.foreColour(2, 12), ColourBlack);
-    QVERIFY(table.isEmpty(1, 1));
+    QVERIFY(!table.red(2, 12));
+    QCOMPARE(table.text(1, 1), QString());
 }
 
 void TestNight::builtInOneGoEqualsBuiltHanchanByHanchan_data()
@@ -424,12 +369,12 @@ void TestNight::builtInOneGoEqualsBuiltHanchanByHanchan_data()
     zeroSum.fee = 200;
     QTest::addRow("6 players, house rules, zero-sum")
         << 6 << QStringLiteral("0") << true << zeroSum;
-    HouseRules spec = zeroSum;
-    spec.settle = SettleMode::Spec;
-    spec.rounding = Rounding::None;
-    spec.chip = 100;
-    spec.chips = {5, -5, 0, 0, 0, 0};
-    QTest::addRow("5 players, house rules, uma off") << 5 << QStringLiteral("1") << false << spec;
+    HouseRules mixed = zeroSum;
+    mixed.settle = SettleMode::Standard;
+    mixed.rounding = Rounding::None;
+    mixed.chip = 100;
+    mixed.chips = {5, -5, 0, 0, 0, 0};
+    QTest::addRow("5 players, house rules, uma off") << 5 << QStringLiteral("1") << false << mixed;
 }
 
 void TestNight::builtInOneGoEqualsBuiltHanchanByHanchan()
@@ -448,12 +393,8 @@ void TestNight::builtInOneGoEqualsBuiltHanchanByHanchan()
 
     const Night whole = RebuildScoreboard(settings, house, records);
     Night grown(settings, house);
-    ScoreTable grownTable(grown);
-    MoneyTable grownMoney(grown);
     for (const HanchanRecord& record : records.mid(1)) {
         grown.append(grown.settle(record));
-        grownTable.hanchanAppended();
-        grownMoney.hanchanAppended();
     }
 
     QCOMPARE(grown.records(), whole.records());
@@ -501,15 +442,8 @@ void TestNight::builtInOneGoEqualsBuiltHanchanByHanchan()
     for (int p = 1; p <= PlayerCount; ++p)
         QCOMPARE(qint64(whole.balance(p).value_or(0)), sums[std::size_t(p - 1)]);
 
-    const ScoreTable wholeTable(whole);
-    const MoneyTable wholeMoney(whole);
-    QCOMPARE(grownTable.columnCount(), wholeTable.columnCount());
-    for (int c = 0; c < wholeTable.columnCount(); ++c)
-        for (int r = 0; r < wholeTable.rowCount(); ++r) {
-            QCOMPARE(grownTable.text(r, c), wholeTable.text(r, c));
-            QCOMPARE(grownTable.foreColour(r, c), wholeTable.foreColour(r, c));
-        }
-    QCOMPARE(balanceTexts(grownMoney), balanceTexts(wholeMoney));
+    QCOMPARE(test::Tables(grown).scores().dump(), test::Tables(whole).scores().dump());
+    QCOMPARE(balanceTexts(grown), balanceTexts(whole));
     QCOMPARE(whole.houseRules(), house);
     QVERIFY(house.isDefault() ||
             whole.settlement(0) != SettleHanchan(records[1].scores, settings) ||
@@ -592,8 +526,9 @@ void TestNight::readNightReadsTheHouseRules_data()
     const QStringList sample{"¥1050", "¥5000", "¥600", "¥-5200", "¥-150", "¥-1300"};
     QTest::newRow("no file: the settings alone") << QByteArray() << QString() << sample;
     QTest::newRow("only defaults: the same night")
-        << QByteArray("[rules]\r\nreturn=30000\r\nrounding=spec\r\nsettle=spec\r\ntobi=0\r\n"
-                      "chip=0\r\nfee=0\r\n")
+        << QByteArray(
+               "[rules]\r\nreturn=30000\r\nrounding=standard\r\nsettle=standard\r\ntobi=0\r\n"
+               "chip=0\r\nfee=0\r\n")
         << QString() << sample;
     // Empty balances: the file is read and changes the money.
     QTest::newRow("zero-sum") << QByteArray("[rules]\nsettle=zero-sum\n") << QString()
@@ -635,9 +570,9 @@ void TestNight::readNightReadsTheHouseRules()
     for (int h = 0; h < night.hanchanCount(); ++h)
         QCOMPARE(night.settlement(h), SettleHanchan(night.hanchan(h).scores, settled));
     if (!balances.isEmpty())
-        QCOMPARE(balanceTexts(MoneyTable(night)), balances);
+        QCOMPARE(balanceTexts(night), balances);
     else
-        QCOMPARE_NE(balanceTexts(MoneyTable(night)),
+        QCOMPARE_NE(balanceTexts(night),
                     (QStringList{"¥1050", "¥5000", "¥600", "¥-5200", "¥-150", "¥-1300"}));
 }
 

@@ -2,6 +2,8 @@
 // of the two files, that every command leaves the files and the two tables telling the
 // same story (also when a write fails), and that the board built hanchan by hanchan is
 // the one a fresh start builds from the file.
+#include "../table_view.h"
+#include "app/night_export.h"
 #include "app/session.h"
 
 #include <QDir>
@@ -105,23 +107,6 @@ QStringList folderContents(const QString& root)
     return out;
 }
 
-// Every cell as text, alignment and colour, led by the column count.
-QStringList dump(const CellGrid& grid)
-{
-    QStringList out{QString::number(grid.columnCount())};
-    for (int c = 0; c < grid.columnCount(); ++c) {
-        for (int r = 0; r < grid.rowCount(); ++r) {
-            out << QStringLiteral("(%1,%2) '%3' a%4 c%5")
-                       .arg(r)
-                       .arg(c)
-                       .arg(grid.text(r, c))
-                       .arg(grid.alignment(r, c))
-                       .arg(grid.foreColour(r, c));
-        }
-    }
-    return out;
-}
-
 struct Folder {
     QTemporaryDir dir;
     QString settings() const { return dir.filePath(SessionStore::settingsFileName()); }
@@ -145,7 +130,8 @@ struct Reloaded {
 // or with themselves before a change that was refused.
 QStringList board(Session& session)
 {
-    return dump(session.moneyTable()) + dump(session.scoreTable());
+    const test::Tables tables(session);
+    return tables.money().dump() + tables.scores().dump();
 }
 QStringList boardAfterRestart(const QString& folder)
 {
@@ -207,7 +193,6 @@ class TestSession : public QObject {
 private Q_SLOTS:
     void loadSession_data();
     void loadSession();
-    void loadSession_formatsBothTables();
     void loadSession_firstStart_data();
     void loadSession_firstStart();
     void loadSession_refusesBrokenSession_data();
@@ -303,46 +288,12 @@ void TestSession::loadSession()
     QCOMPARE(s.umaOn(), umaOn);
     QCOMPARE(s.tieRuleOne(), tieRuleOne);
     for (int i = 1; i <= 6; ++i) {
-        QCOMPARE(session.scoreTable().text(i, 0), names[i - 1]);
-        QCOMPARE(session.scoreTable().alignment(i, 0), int(AlignCenter));
-        QCOMPARE(session.moneyTable().text(0, i), names[i - 1]);
-        QCOMPARE(session.moneyTable().alignment(0, i), int(AlignCenter));
+        QCOMPARE(test::Tables(session).scores().text(i, 0), names[i - 1]);
+        QCOMPARE(test::Tables(session).scores().alignment(i, 0), Qt::Alignment(Qt::AlignCenter));
+        QCOMPARE(test::Tables(session).money().text(0, i), names[i - 1]);
+        QCOMPARE(test::Tables(session).money().alignment(0, i), Qt::Alignment(Qt::AlignCenter));
     }
     QCOMPARE(readBytes(folder.settings()), file);
-}
-
-void TestSession::loadSession_formatsBothTables()
-{
-    Folder folder;
-    folder.write(NewSettingsBytes, NewScoresBytes);
-    Session session(folder.dir.path());
-    session.LoadSession();
-    const ScoreTable& score = session.scoreTable();
-    const MoneyTable& money = session.moneyTable();
-
-    QCOMPARE(score.columnCount(), 11);
-    QCOMPARE(score.text(0, 10), u"半荘 10"_s);
-    for (int n = 1; n <= 10; ++n) {
-        QCOMPARE(score.text(0, n), u"半荘 "_s + QString::number(n));
-        QCOMPARE(score.alignment(0, n), int(AlignCenter));
-    }
-    for (int r = 0; r <= 6; ++r)
-        QCOMPARE(score.rowHeight(r), 300);
-    QCOMPARE(score.columnWidth(1), -1);
-    QCOMPARE(score.text(0, 0), QString());
-    QCOMPARE(score.alignment(0, 0), int(AlignLeftBottom)); // column 0's default
-
-    QCOMPARE(money.text(1, 0), u"金額"_s);
-    QCOMPARE(money.alignment(1, 0), int(AlignCenter));
-    QCOMPARE(money.alignment(0, 0), int(AlignLeftBottom));
-    QCOMPARE(money.rowHeight(0), 350);
-    QCOMPARE(money.rowHeight(1), 350);
-    QCOMPARE(money.columnWidth(0), 720);
-    for (int c = 1; c <= 6; ++c) {
-        QCOMPARE(money.columnWidth(c), 930);
-        QCOMPARE(money.fontSize(1, c), 10.0);
-        QCOMPARE(money.text(1, c), QString());
-    }
 }
 
 void TestSession::loadSession_firstStart_data()
@@ -370,13 +321,13 @@ void TestSession::loadSession_firstStart()
     const QByteArray scoresAfter = scoresBefore.isNull() ? NewScoresBytes : scoresBefore;
     QCOMPARE(readBytes(folder.settings()), settingsAfter);
     QCOMPARE(readBytes(folder.scores()), scoresAfter);
-    QCOMPARE(session.moneyTable().text(1, 1).isEmpty(), scoresBefore.isNull());
+    QCOMPARE(test::Tables(session).money().text(1, 1).isEmpty(), scoresBefore.isNull());
 
     // A second start finds both files and leaves them as they are.
     Reloaded again(folder.dir.path());
     QCOMPARE(readBytes(folder.settings()), settingsAfter);
     QCOMPARE(readBytes(folder.scores()), scoresAfter);
-    QCOMPARE(dump(again.session.moneyTable()), dump(session.moneyTable()));
+    QCOMPARE(test::Tables(again.session).money().dump(), test::Tables(session).money().dump());
 }
 
 void TestSession::loadSession_refusesBrokenSession_data()
@@ -413,24 +364,26 @@ void TestSession::startNewSession()
     folder.write(oldSettings, oldScores);
     Session session(folder.dir.path());
     session.LoadSession();
-    QCOMPARE(session.scoreTable().columnCount(), 14);
+    // The tables as the main window holds them, from the start of the program on.
+    const test::Tables tables(session);
+    const test::GridReader score = tables.scores();
+    QCOMPARE(score.columnCount(), 14);
     session.setClock([] { return QDateTime(QDate(2024, 5, 6), QTime(7, 8, 9)); });
     QSignalSpy reset(&session, &Session::nightChanged);
 
     session.StartNewSession();
 
-    const ScoreTable& score = session.scoreTable();
-    QCOMPARE(score.columnCount(), 14);
+    QCOMPARE(score.columnCount(), 14); // the columns of the longer night stay
     for (int c = 0; c < 14; ++c) {
         for (int r = 1; r <= 6; ++r)
             QVERIFY2(score.text(r, c).isEmpty(), qPrintable(score.text(r, c)));
     }
     for (int n = 11; n <= 13; ++n)
-        QCOMPARE(score.text(0, n), ScoreTable::HeaderText(n));
-    QCOMPARE(session.moneyTable().text(1, 0), u"金額"_s);
+        QCOMPARE(score.text(0, n), HanchanHeading(n));
+    QCOMPARE(tables.money().text(1, 0), u"金額"_s);
     for (int c = 1; c <= 6; ++c) {
-        QCOMPARE(session.moneyTable().text(0, c), QString());
-        QCOMPARE(session.moneyTable().text(1, c), QString());
+        QCOMPARE(tables.money().text(0, c), QString());
+        QCOMPARE(tables.money().text(1, c), QString());
     }
     QVERIFY(!reset.isEmpty());
 
@@ -503,11 +456,11 @@ void TestSession::startNewSession_failure()
     }
     QCOMPARE(readBytes(folder.scores()), NewScoresBytes);
     for (int i = 1; i <= 6; ++i) {
-        QCOMPARE(session.scoreTable().text(i, 0), FourNames[i - 1]);
-        QCOMPARE(session.moneyTable().text(0, i), FourNames[i - 1]);
-        QCOMPARE(session.moneyTable().text(1, i), QString());
-        for (int c = 1; c < session.scoreTable().columnCount(); ++c)
-            QCOMPARE(session.scoreTable().text(i, c), QString());
+        QCOMPARE(test::Tables(session).scores().text(i, 0), FourNames[i - 1]);
+        QCOMPARE(test::Tables(session).money().text(0, i), FourNames[i - 1]);
+        QCOMPARE(test::Tables(session).money().text(1, i), QString());
+        for (int c = 1; c < test::Tables(session).scores().columnCount(); ++c)
+            QCOMPARE(test::Tables(session).scores().text(i, c), QString());
     }
 }
 
@@ -548,9 +501,9 @@ void TestSession::recordHanchan_typedText()
     QCOMPARE(record.number, qint16(1));
     QCOMPARE(record.scores, scores);
     QCOMPARE(readBytes(folder.scores()), NewScoresBytes + scoreLine(1, scores));
-    QCOMPARE(session.scoreTable().text(1, 1), shown);
-    QCOMPARE(session.scoreTable().foreColour(1, 1), red ? ColourRed : ColourBlack);
-    QCOMPARE(session.scoreTable().text(5, 1), QString());
+    QCOMPARE(test::Tables(session).scores().text(1, 1), shown);
+    QCOMPARE(test::Tables(session).scores().red(1, 1), red);
+    QCOMPARE(test::Tables(session).scores().text(5, 1), QString());
 }
 
 void TestSession::recordHanchan_matchesFreshStart()
@@ -566,10 +519,10 @@ void TestSession::recordHanchan_matchesFreshStart()
         for (qint32 s : scores)
             typed << (s == AbsentScore ? QString() : QString::number(s));
         QCOMPARE(session.RecordHanchan(scores, typed).number, qint16(k));
-        QCOMPARE(session.scoreTable().columnCount(), qMax(11, k + 1));
+        QCOMPARE(test::Tables(session).scores().columnCount(), qMax(11, k + 1));
     }
-    QCOMPARE(session.scoreTable().text(0, 13), u"半荘 13"_s);
-    QCOMPARE(session.scoreTable().alignment(0, 11), int(AlignCenter));
+    QCOMPARE(test::Tables(session).scores().text(0, 13), u"半荘 13"_s);
+    QCOMPARE(test::Tables(session).scores().alignment(0, 11), Qt::Alignment(Qt::AlignCenter));
     QCOMPARE(readBytes(folder.scores()), scoreFile(13));
 
     QCOMPARE(board(session), boardAfterRestart(folder.dir.path()));

@@ -3,6 +3,7 @@
 // rebuilds the night in place or writes nothing, 新規開始 keeps the group's rules but not the
 // night's chips, and every other road that rebuilds the night keeps the rules it was
 // settled under, so what is shown is what the next start shows.
+#include "../table_view.h"
 #include "app/session.h"
 #include "app/settle_up.h"
 #include "formats/house_rules_file.h"
@@ -81,9 +82,10 @@ QStringList folderContents(const QString& root)
 
 QStringList balances(Session& session)
 {
+    const test::Tables tables(session);
     QStringList out;
     for (int i = 1; i <= PlayerCount; ++i)
-        out << session.moneyTable().text(1, i);
+        out << tables.money().text(1, i);
     return out;
 }
 
@@ -334,7 +336,7 @@ private Q_SLOTS:
         if (operation == u"record") {
             session.RecordHanchan(next, {});
         } else if (operation == u"record after edit") {
-            rules.settle = SettleMode::Spec;
+            rules.settle = SettleMode::Standard;
             rules.tobi = 1000;
             writeBytes(folder.rules(), FormatHouseRules(rules));
             session.RecordHanchan(next, {});

@@ -34,8 +34,8 @@ void compareWithQSettings(const QString& path, const HouseRules& expected)
         return ini.value(QLatin1String(key), fallback).toString();
     };
     QCOMPARE(text("rules/return", "30000"), QString::number(expected.returnPoints));
-    QCOMPARE(text("rules/rounding", "spec"), RoundingName(expected.rounding));
-    QCOMPARE(text("rules/settle", "spec"), SettleModeName(expected.settle));
+    QCOMPARE(text("rules/rounding", "standard"), RoundingName(expected.rounding));
+    QCOMPARE(text("rules/settle", "standard"), SettleModeName(expected.settle));
     QCOMPARE(text("rules/tobi", "0"), QString::number(expected.tobi));
     QCOMPARE(text("rules/chip", "0"), QString::number(expected.chip));
     QCOMPARE(text("rules/fee", "0"), QString::number(expected.fee));
@@ -76,8 +76,8 @@ void TestHouseRules::readsEveryKey_data()
                                   << HouseRules{.returnPoints = 25000} << true;
     QTest::newRow("return 1000000")
         << QByteArray("[rules]\nreturn=1000000\n") << HouseRules{.returnPoints = 1000000} << true;
-    QTest::newRow("rounding spec")
-        << QByteArray("[rules]\nrounding=spec\n") << HouseRules{.rounding = Rounding::Spec} << true;
+    QTest::newRow("rounding standard") << QByteArray("[rules]\nrounding=standard\n")
+                                       << HouseRules{.rounding = Rounding::Standard} << true;
     QTest::newRow("rounding none")
         << QByteArray("[rules]\nrounding=none\n") << HouseRules{.rounding = Rounding::None} << true;
     QTest::newRow("rounding half-up") << QByteArray("[rules]\nrounding=half-up\n")
@@ -86,8 +86,8 @@ void TestHouseRules::readsEveryKey_data()
                                         << HouseRules{.rounding = Rounding::FiveDown} << true;
     QTest::newRow("rounding down")
         << QByteArray("[rules]\nrounding=down\n") << HouseRules{.rounding = Rounding::Down} << true;
-    QTest::newRow("settle spec") << QByteArray("[rules]\nsettle=spec\n")
-                                 << HouseRules{.settle = SettleMode::Spec} << true;
+    QTest::newRow("settle standard") << QByteArray("[rules]\nsettle=standard\n")
+                                     << HouseRules{.settle = SettleMode::Standard} << true;
     QTest::newRow("settle zero-sum") << QByteArray("[rules]\nsettle=zero-sum\n")
                                      << HouseRules{.settle = SettleMode::ZeroSum} << true;
     QTest::newRow("tobi, chip and fee at 0")
@@ -233,8 +233,8 @@ void TestHouseRules::defaultsAreNoFile()
 
     // The layout scripts can rely on: [rules] in full, [chips] only once someone has chips.
     WriteHouseRules(dir.path(), HouseRules{.tobi = 500});
-    QCOMPARE(readBytes(path), QByteArray("[rules]\r\nreturn=30000\r\nrounding=spec\r\n"
-                                         "settle=spec\r\ntobi=500\r\nchip=0\r\nfee=0\r\n"));
+    QCOMPARE(readBytes(path), QByteArray("[rules]\r\nreturn=30000\r\nrounding=standard\r\n"
+                                         "settle=standard\r\ntobi=500\r\nchip=0\r\nfee=0\r\n"));
 
     WriteHouseRules(dir.path(), HouseRules{});
     QVERIFY(!QFile::exists(path));

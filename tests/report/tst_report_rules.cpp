@@ -69,13 +69,14 @@ private Q_SLOTS:
         // The fourth ends below 0: rounded -1000, 50 × -31 = -1550.
         const Scores busted{45000, 35000, 21200, -1200, A, A};
 
-        // Against 25000 rounding=spec turns at 25000: 35000, 28000, 21000, 16000 give
+        // Against 25000 rounding=standard turns at 25000: 35000, 28000, 21000, 16000 give
         // +150, -200, -450 and the remainder 500; with uma 1000, 400, -450, -950.
         QTest::newRow("return 25000") << QByteArray("[rules]\nreturn=25000\n") << plain
                                       << u"1,1000,400,-450,-950,,"_s << QStringList{};
         // 27500 → 28000 (-2), 21800 → 22000 (-8), 15100 → 16000 (-14): -100, -400, -700.
-        QTest::newRow("rounding spec") << QByteArray("[rules]\nrounding=spec\n") << fractions
-                                       << u"1,1700,150,-650,-1200,,"_s << QStringList{};
+        QTest::newRow("rounding standard")
+            << QByteArray("[rules]\nrounding=standard\n") << fractions
+            << u"1,1700,150,-650,-1200,,"_s << QStringList{};
         // 50 × -2.5 = -125, 50 × -8.2 = -410, 50 × -14.9 = -745; remainder 1280.
         QTest::newRow("rounding none") << QByteArray("[rules]\nrounding=none\n") << fractions
                                        << u"1,1780,125,-660,-1245,,"_s << QStringList{};
@@ -87,14 +88,14 @@ private Q_SLOTS:
             << QByteArray("[rules]\nrounding=five-down\n") << fractions
             << u"1,1750,150,-650,-1250,,"_s << QStringList{};
         // 27050, 22250, 15100: -2.95 → -2, -7.75 → -7, -14.9 → -14: -100, -350, -700;
-        // remainder 1150 (rounding=spec would give 27050 → 27000, -150).
+        // remainder 1150 (rounding=standard would give 27050 → 27000, -150).
         QTest::newRow("rounding down")
             << QByteArray("[rules]\nrounding=down\n") << Scores{35600, 27050, 22250, 15100, A, A}
             << u"1,1650,150,-600,-1200,,"_s << QStringList{};
         // Tie rule "0": no uma, each of the first two its point money, 500 yen vanish... as
         // the settings alone give: 250, 250, -500, -1000.
-        QTest::newRow("settle spec") << QByteArray("[rules]\nsettle=spec\n") << tiedFirst
-                                     << u"1,250,250,-500,-1000,,"_s << QStringList{};
+        QTest::newRow("settle standard") << QByteArray("[rules]\nsettle=standard\n") << tiedFirst
+                                         << u"1,250,250,-500,-1000,,"_s << QStringList{};
         // The two first share uma 500 + 250 (375 each) and the remainder 1500 (750 each);
         // third -500 - 250, fourth -1000 - 500.
         QTest::newRow("settle zero-sum") << QByteArray("[rules]\nsettle=zero-sum\n") << tiedFirst
@@ -155,7 +156,7 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("rules");
 
         const QByteArray full = FormatHouseRules(HouseRules{});
-        const QByteArray sparse = "; written by hand\n[rules]\nsettle=spec\n\n[chips]\np1=0\n";
+        const QByteArray sparse = "; written by hand\n[rules]\nsettle=standard\n\n[chips]\np1=0\n";
         for (const char* sample : {"six-players", "legacy-shift-jis", "empty", ""}) {
             QTest::addRow("%s, every key", *sample ? sample : "generated")
                 << QString::fromLatin1(sample) << full;

@@ -450,8 +450,8 @@ void TestSettleHanchan::houseRules_data()
         << house(umaOff, {.returnPoints = 30500, .rounding = R::HalfUp})
         << seats(31700, 29900, 30500, 8000) << seats(50, -50, 0, -1150, 0, 0);
 
-    QTest::newRow("settle spec: tied first under rule 0 leaves 1000 with no receiver")
-        << house(std0, {.settle = S::Spec}) << seats(35000, 35000, 20000, 10000)
+    QTest::newRow("settle standard: tied first under rule 0 leaves 1000 with no receiver")
+        << house(std0, {.settle = S::Standard}) << seats(35000, 35000, 20000, 10000)
         << seats(250, 250, -500, -1000, 0, 0);
     // Places 1 and 2 shared: (500 + 250) / 2 = 375 each; the remainder 1500 split 750.
     QTest::newRow("zero-sum, tied first: 750+375 each, -500-250, -1000-500")
@@ -532,8 +532,8 @@ void TestSettleHanchan::houseRulesAtDefaultSettleAsToday()
             const SettlementResult today = SettleHanchan(scores, s);
             QCOMPARE(SettleHanchan(scores, house(s, HouseRules{})), today);
             QCOMPARE(SettleHanchan(scores, house(s, {.returnPoints = 30000,
-                                                     .rounding = Rounding::Spec,
-                                                     .settle = SettleMode::Spec})),
+                                                     .rounding = Rounding::Standard,
+                                                     .settle = SettleMode::Standard})),
                      today);
 
             SettlementResult withTobi = SettleHanchan(scores, house(s, {.tobi = 700}));
@@ -559,7 +559,7 @@ void TestSettleHanchan::houseRulesBeyond32BitsAreAnError_data()
         << seats(max, 30000, 20000, 10000);
     SettlementRules returnAtMax = SettlementRules::FromSettings(settings("50", "0", "0", "0"));
     returnAtMax.returnPoints = max;
-    QTest::newRow("points rounded with the specified rule beyond 32 bits")
+    QTest::newRow("points rounded with the standard rule beyond 32 bits")
         << returnAtMax << seats(max - 1, 30000, 20000, 10000);
     QTest::newRow("money without rounding")
         << house(settings("2000", "0", "0", "0"), {.rounding = Rounding::None})
@@ -608,7 +608,7 @@ void TestSettleHanchan::zeroSumSumsToZero()
     QFETCH(QString, uma1);
     QFETCH(QString, uma2);
 
-    const Rounding roundings[] = {Rounding::Spec, Rounding::None, Rounding::HalfUp,
+    const Rounding roundings[] = {Rounding::Standard, Rounding::None, Rounding::HalfUp,
                                   Rounding::FiveDown, Rounding::Down};
     const qint32 returns[] = {30000, 25000, 30500};
     const QString rates[] = {QStringLiteral("50"), QStringLiteral("15"), QStringLiteral("12.5")};

@@ -3,6 +3,7 @@
 // registers them, error boxes captured and the restart observed instead of performed; plus
 // what the sweeps compare: the bytes of every file in the folder, the cells of both tables,
 // and a fresh start from the files.
+#include "../table_view.h"
 #include "app/session.h"
 #include "core/number_text.h"
 #include "ui/common/error_box.h"
@@ -65,7 +66,8 @@ inline QMap<QString, QByteArray> FolderContent(const QString& folder)
 inline QStringList TableCells(Session& session)
 {
     QStringList cells;
-    ScoreTable& scores = session.scoreTable();
+    const test::Tables tables(session);
+    const test::GridReader scores = tables.scores();
     for (int column = 0; column < scores.columnCount(); ++column) {
         for (int row = 0; row < scores.rowCount(); ++row) {
             const QString text = scores.text(row, column);
@@ -73,7 +75,7 @@ inline QStringList TableCells(Session& session)
             cells << (number ? QString::number(*number) : text);
         }
     }
-    MoneyTable& money = session.moneyTable();
+    const test::GridReader money = tables.money();
     for (int column = 0; column < money.columnCount(); ++column)
         for (int row = 0; row < money.rowCount(); ++row)
             cells << money.text(row, column);

@@ -1,7 +1,5 @@
 #include "grid_view.h"
 
-#include "app/cell_grid.h"
-#include "cell_grid_model.h"
 #include "ui/common/look.h"
 
 #include <QAbstractButton>
@@ -137,16 +135,17 @@ protected:
 
 } // namespace
 
-GridView::GridView(CellGridModel* model, QWidget* parent)
-    : QTableView(parent), model_(model), defaultColumnWidth_(Twips(DefaultColumnWidthTwips))
+GridView::GridView(QAbstractItemModel* model, GridLayout layout, QWidget* parent)
+    : QTableView(parent), model_(model), layout_(std::move(layout)),
+      defaultColumnWidth_(Twips(DefaultColumnWidthTwips))
 {
     setStyle(SharedGridLineStyle());
 
     setHorizontalHeader(new FixedCellHeader(Qt::Horizontal, this));
     setVerticalHeader(new FixedCellHeader(Qt::Vertical, this));
-    setFont(model->tableFont());
-    horizontalHeader()->setFont(model->tableFont());
-    verticalHeader()->setFont(model->tableFont());
+    setFont(layout_.font);
+    horizontalHeader()->setFont(layout_.font);
+    verticalHeader()->setFont(layout_.font);
     // Before the model comes, so that its sections are made at their size at once: setting
     // the default later visits every section.
     defaultColumnWidth_ = fittedDefaultWidth();
@@ -174,8 +173,6 @@ GridView::GridView(CellGridModel* model, QWidget* parent)
             target->installEventFilter(this);
     }
 
-    CellGrid& grid = model->grid();
-    connect(&grid, &CellGrid::layoutChanged, this, [this] { applyGridLayout(false); });
     connect(model, &QAbstractItemModel::modelReset, this, [this] { applyGridLayout(true); });
     connect(model, &QAbstractItemModel::columnsInserted, this,
             [this](const QModelIndex&, int first, int last) {
@@ -241,22 +238,21 @@ int GridView::headerWidth(int section, Qt::Orientation orientation, bool anyDigi
     const QString text = model_->headerData(section, orientation).toString();
     if (text.isEmpty())
         return 0;
-    const QFont font =
-        fontOf(model_->headerData(section, orientation, Qt::FontRole), model_->tableFont());
+    const QFont font = fontOf(model_->headerData(section, orientation, Qt::FontRole), layout_.font);
     return headerWidth(anyDigits ? WithWidestDigits(text, QFontMetricsF(font, this)) : text, font);
 }
 
 bool GridView::hasOwnWidth(int section) const
 {
-    return model_->grid().ownColumnWidths().count(section + 1) > 0;
+    return layout_.columnTwips >= 0 && section >= 0 && section < model_->columnCount();
 }
 
 int GridView::fittedDefaultWidth() const
 {
     int width = Twips(DefaultColumnWidthTwips);
-    const QFont& font = model_->tableFont();
+    const QFont& font = layout_.font;
     const QFontMetricsF metrics(font, this);
-    for (const QString& text : model_->grid().defaultColumnBounds())
+    for (const QString& text : layout_.bounds ? layout_.bounds() : QStringList())
         width = qMax(width, cellWidth(WithWidestDigits(text, metrics), font));
     // Header numbers only grow to the right: the first and the last header bound the rest.
     const int count = model_->columnCount();
@@ -269,7 +265,7 @@ int GridView::fittedDefaultWidth() const
 
 int GridView::fittedOwnWidth(int section) const
 {
-    int width = Twips(model_->grid().columnWidth(section + 1));
+    int width = Twips(layout_.columnTwips);
     width = qMax(width, headerWidth(section, Qt::Horizontal, false));
     for (int row = 0; row < model_->rowCount(); ++row) {
         const QModelIndex cell = model_->index(row, section);
@@ -282,13 +278,12 @@ int GridView::fittedOwnWidth(int section) const
 
 void GridView::applyRowHeights()
 {
-    const CellGrid& grid = model_->grid();
     const auto pixels = [](int twips, int fallback) { return twips < 0 ? fallback : Twips(twips); };
 
-    horizontalHeader()->setFixedHeight(pixels(grid.rowHeight(0), defaultRowHeight()));
+    horizontalHeader()->setFixedHeight(pixels(layout_.headerRowTwips, defaultRowHeight()));
     verticalHeader()->setDefaultSectionSize(defaultRowHeight());
-    for (int row = 1; row < grid.rowCount(); ++row)
-        verticalHeader()->resizeSection(row - 1, pixels(grid.rowHeight(row), defaultRowHeight()));
+    for (int row = 0; row < model_->rowCount(); ++row)
+        verticalHeader()->resizeSection(row, pixels(layout_.rowTwips, defaultRowHeight()));
 }
 
 void GridView::applyGridLayout(bool sinceReset)
@@ -323,12 +318,10 @@ void GridView::widenDefault(int width)
 
 bool GridView::applyOwnColumnWidths(int firstColumn, int lastColumn)
 {
-    const auto& own = model_->grid().ownColumnWidths();
+    if (layout_.columnTwips < 0)
+        return false;
     bool changed = false;
-    // Grid column c is the view's column c - 1; column 0 is the vertical header.
-    for (auto it = own.lower_bound(firstColumn + 1); it != own.end() && it->first <= lastColumn + 1;
-         ++it) {
-        const int section = it->first - 1;
+    for (int section = qMax(0, firstColumn); section <= lastColumn; ++section) {
         if (section >= model_->columnCount())
             break;
         const int width = fittedOwnWidth(section);
@@ -342,7 +335,7 @@ bool GridView::applyOwnColumnWidths(int firstColumn, int lastColumn)
 
 bool GridView::fitFixedColumn()
 {
-    const int own = model_->grid().columnWidth(0);
+    const int own = layout_.fixedColumnTwips;
     int width = own < 0 ? Twips(DefaultColumnWidthTwips) : Twips(own);
     for (int row = 0; row < model_->rowCount(); ++row)
         width = qMax(width, headerWidth(row, Qt::Vertical, false));

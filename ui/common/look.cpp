@@ -1,7 +1,5 @@
 #include "look.h"
 
-#include "app/cell_grid.h"
-
 #include <QAction>
 #include <QComboBox>
 #include <QFontDatabase>
@@ -62,7 +60,7 @@ void UsePointingHand(QWidget* widget)
 
 QColor NegativeYenColour()
 {
-    return QColor::fromRgb(ColourRed & 0xff, (ColourRed >> 8) & 0xff, (ColourRed >> 16) & 0xff);
+    return QColor(255, 0, 0); // the red of the tables
 }
 
 QString ControlName(const char* array, int index)

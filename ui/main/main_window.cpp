@@ -3,10 +3,11 @@
 #include "app/session.h"
 #include "language_menu.h"
 #include "pictures.h"
-#include "ui/common/cell_grid_model.h"
 #include "ui/common/error_box.h"
 #include "ui/common/grid_view.h"
 #include "ui/common/look.h"
+#include "ui/common/money_table_model.h"
+#include "ui/common/score_table_model.h"
 #include "ui/common/window_registry.h"
 
 #include <QCloseEvent>
@@ -23,7 +24,7 @@ namespace vesk::ui {
 
 namespace {
 
-// The specified client area and the two tables in it, in twips.
+// The client area at its default size and the two tables in it, in twips.
 constexpr int ClientWidth = 6780;
 constexpr int ClientHeight = 4290;
 const QRect MoneyTableTwips(120, 840, 6405, 780);
@@ -108,13 +109,13 @@ void MainWindow::buildTables(QWidget* client)
 {
     const QFont tableFont = UiFont(9);
 
-    moneyModel_ = new CellGridModel(session_.moneyTable(), tableFont, this);
-    moneyView_ = new GridView(moneyModel_, client);
+    moneyModel_ = new MoneyTableModel(session_, tableFont, this);
+    moneyView_ = new GridView(moneyModel_, moneyModel_->layout(), client);
     moneyView_->setObjectName(QStringLiteral("MSFlexGrid2"));
     moneyView_->setGeometry(InPixels(MoneyTableTwips));
 
-    scoreModel_ = new CellGridModel(session_.scoreTable(), tableFont, this);
-    scoreView_ = new GridView(scoreModel_, client);
+    scoreModel_ = new ScoreTableModel(session_, tableFont, this);
+    scoreView_ = new GridView(scoreModel_, scoreModel_->layout(), client);
     scoreView_->setObjectName(QStringLiteral("MSFlexGrid1"));
     scoreView_->setGeometry(InPixels(ScoreTableTwips));
 
@@ -259,7 +260,7 @@ void MainWindow::openEditorAt(int index)
 
 void MainWindow::layOutTables()
 {
-    // Growth beyond the specified client area goes to the tables, right and down; below it
+    // Growth beyond the default client area goes to the tables, right and down; below it
     // they keep their own sizes and the window cuts them off.
     const QSize client = centralWidget()->size();
     const int wider = qMax(0, client.width() - TwipsSize(ClientWidth, ClientHeight).width());

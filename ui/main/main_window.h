@@ -13,7 +13,8 @@ class Session;
 
 namespace vesk::ui {
 
-class CellGridModel;
+class MoneyTableModel;
+class ScoreTableModel;
 class GridView;
 class WindowRegistry;
 
@@ -77,8 +78,8 @@ private:
     WindowRegistry& windows_;
     Session& session_;
     Quitter quitter_;
-    CellGridModel* scoreModel_ = nullptr;
-    CellGridModel* moneyModel_ = nullptr;
+    ScoreTableModel* scoreModel_ = nullptr;
+    MoneyTableModel* moneyModel_ = nullptr;
     GridView* scoreView_ = nullptr;
     GridView* moneyView_ = nullptr;
     QAction* undo_ = nullptr;

@@ -65,13 +65,13 @@ RulesDialog::RulesDialog(Session& session, QWidget* parent) : QWidget(parent), s
 
     returnPoints_ = NumberBox(this, "return", HouseRules::MaxReturn, 1000, tr("点"));
     rounding_ = ChoiceBox(this, "rounding");
-    rounding_->addItem(tr("標準"), int(Rounding::Spec));
+    rounding_->addItem(tr("標準"), int(Rounding::Standard));
     rounding_->addItem(tr("なし（1点単位）"), int(Rounding::None));
     rounding_->addItem(tr("四捨五入"), int(Rounding::HalfUp));
     rounding_->addItem(tr("五捨六入"), int(Rounding::FiveDown));
     rounding_->addItem(tr("切り捨て"), int(Rounding::Down));
     settle_ = ChoiceBox(this, "settle");
-    settle_->addItem(tr("標準（初期設定の同点ルール）"), int(SettleMode::Spec));
+    settle_->addItem(tr("標準（初期設定の同点ルール）"), int(SettleMode::Standard));
     settle_->addItem(tr("ゼロサム"), int(SettleMode::ZeroSum));
     tobi_ = NumberBox(this, "tobi", HouseRules::MaxYen, 100, tr("円"));
     chip_ = NumberBox(this, "chip", HouseRules::MaxYen, 10, tr("円"));

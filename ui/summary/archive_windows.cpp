@@ -1,16 +1,16 @@
 #include "archive_windows.h"
 
 #include "app/night_summary.h"
-#include "app/scoreboard.h"
 #include "app/session.h"
 #include "balance_chart.h"
 #include "statistics_view.h"
 #include "summary_hub.h"
 #include "summary_windows.h"
-#include "ui/common/cell_grid_model.h"
 #include "ui/common/error_box.h"
 #include "ui/common/grid_view.h"
 #include "ui/common/look.h"
+#include "ui/common/money_table_model.h"
+#include "ui/common/score_table_model.h"
 #include "ui/common/window_registry.h"
 
 #include <QDir>
@@ -204,14 +204,13 @@ void ArchiveViewer::showSession(const ArchivedSession& archived)
     problem_->hide();
     tabs_->show();
 
-    auto* scoreTable = new ScoreTable(*night_, page);
-    auto* moneyTable = new MoneyTable(*night_, page);
-    FormatScoreboard(*scoreTable, *moneyTable);
     const QFont tableFont = UiFont(9);
-    money_ = new GridView(new CellGridModel(*moneyTable, tableFont, page), page);
+    auto* moneyModel = new MoneyTableModel(*night_, tableFont, page);
+    money_ = new GridView(moneyModel, moneyModel->layout(), page);
     money_->setObjectName(QStringLiteral("money"));
     money_->setFixedHeight(Twips(780));
-    scores_ = new GridView(new CellGridModel(*scoreTable, tableFont, page), page);
+    auto* scoreModel = new ScoreTableModel(*night_, tableFont, page);
+    scores_ = new GridView(scoreModel, scoreModel->layout(), page);
     scores_->setObjectName(QStringLiteral("scores"));
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(money_);

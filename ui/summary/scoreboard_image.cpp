@@ -1,7 +1,7 @@
 #include "scoreboard_image.h"
 
 #include "app/night.h"
-#include "app/scoreboard.h"
+#include "app/night_export.h"
 #include "app/settle_up.h"
 #include "formats/yen_text.h"
 #include "ui/common/look.h"
@@ -85,8 +85,8 @@ QImage RenderScoreboard(const Night& night)
         columnWidth = std::max(columnWidth, fm.horizontalAdvance(night.displayName(p)));
     }
     for (int h = first; h < count; ++h) {
-        columnWidth = std::max(
-            columnWidth, fm.horizontalAdvance(ScoreTable::HeaderText(night.hanchan(h).number)));
+        columnWidth =
+            std::max(columnWidth, fm.horizontalAdvance(HanchanHeading(night.hanchan(h).number)));
         for (const int p : players)
             columnWidth =
                 std::max(columnWidth, fm.horizontalAdvance(scoreText(night.hanchan(h), p)));
@@ -113,7 +113,7 @@ QImage RenderScoreboard(const Night& night)
             block[i + 1].append({night.displayName(players[i]), true});
         for (int h = start; h < std::min(count, start + BlockColumns); ++h) {
             const int column = night.hanchan(h).number;
-            block[0].append({ScoreTable::HeaderText(column), true});
+            block[0].append({HanchanHeading(column), true});
             for (int i = 0; i < players.size(); ++i) {
                 const QString text = scoreText(night.hanchan(h), players[i]);
                 block[i + 1].append({text, false, text.startsWith(QLatin1Char('-'))});

@@ -2,6 +2,7 @@
 // a real session folder in a temporary directory, and the restart seen through the
 // injected launcher and terminator instead of a new process.
 
+#include "../../table_view.h"
 #include "app/session.h"
 #include "store/session_store.h"
 #include "ui/common/error_box.h"
@@ -581,7 +582,7 @@ void TestScoreEditor::failedRestartRebuildsFromTheFile()
     QCOMPARE(f.boxes[0].title, Title);
     QCOMPARE(f.session->store().ReadHanchanRecords().at(1).scores[0], 70000);
     // What the main window shows now matches the file, as after a restart.
-    QCOMPARE(f.session->scoreTable().text(1, 1), QStringLiteral("70000"));
+    QCOMPARE(test::Tables(*f.session).scores().text(1, 1), QStringLiteral("70000"));
     QVERIFY(f.mainWindow() && f.mainWindow()->isVisible());
     QTRY_VERIFY(editor.isNull());
 }
@@ -589,7 +590,7 @@ void TestScoreEditor::failedRestartRebuildsFromTheFile()
 void TestScoreEditor::restartShowsCorrectedBalances()
 {
     EditorFixture f(Records(Numbers(5)));
-    const std::optional<qint32> balanceBefore = f.session->moneyTable().balance(2);
+    const std::optional<qint32> balanceBefore = f.session->night().balance(2);
     QVERIFY(f.open());
     f.page(">");
     f.type({"50000", "", "30000", "20000"});
@@ -606,10 +607,10 @@ void TestScoreEditor::restartShowsCorrectedBalances()
         RebuildScoreboard(SessionStore(f.folder()).ReadSettings(), HouseRules{}, corrected);
 
     for (int p = 1; p <= PlayerCount; ++p)
-        QCOMPARE(restarted.moneyTable().balance(p), expected.balance(p));
-    QVERIFY(restarted.moneyTable().balance(2) != balanceBefore);
-    QCOMPARE(restarted.scoreTable().text(2, 2), QString()); // the emptied field
-    QCOMPARE(restarted.scoreTable().text(1, 2), QStringLiteral("50000"));
+        QCOMPARE(restarted.night().balance(p), expected.balance(p));
+    QVERIFY(restarted.night().balance(2) != balanceBefore);
+    QCOMPARE(test::Tables(restarted).scores().text(2, 2), QString()); // the emptied field
+    QCOMPARE(test::Tables(restarted).scores().text(1, 2), QStringLiteral("50000"));
 }
 
 void TestScoreEditor::pagingKeys_data()

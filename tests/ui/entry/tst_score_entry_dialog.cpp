@@ -1,5 +1,6 @@
 // Widget tests of the score-entry dialog: real buttons clicked, real fields typed into, on
 // a session in a temporary folder. The main window is a plain stand-in named "Form1".
+#include "../../table_view.h"
 #include "app/night.h"
 #include "app/session.h"
 #include "ui/common/error_box.h"
@@ -310,7 +311,7 @@ void TestScoreEntryDialog::confirmRightAfterCreationFillsRowOneWithZero()
     QTest::mouseClick(button(QStringLiteral("Command1")), Qt::LeftButton);
     QVERIFY(boxes_.isEmpty());
     QVERIFY(scoreFile().endsWith("1,0,50000,30000,20000,999,999\r\n"));
-    QCOMPARE(session_->scoreTable().text(1, 1), QStringLiteral("0"));
+    QCOMPARE(test::Tables(*session_).scores().text(1, 1), QStringLiteral("0"));
 }
 
 void TestScoreEntryDialog::okRecordsAcceptedSum_data()
@@ -359,10 +360,10 @@ void TestScoreEntryDialog::okRecordsAcceptedSum()
     QVERIFY2(boxes_.isEmpty(), qPrintable(boxes_.value(0).text));
     QCOMPARE(scoreFile(), QByteArray("0,0,0,0,0,0,0\r\n") + line + "\r\n");
     for (int player = 1; player <= 6; ++player) {
-        QCOMPARE(session_->scoreTable().text(player, 1), cells[player - 1]);
-        QCOMPARE(session_->scoreTable().foreColour(player, 1),
-                 cells[player - 1].startsWith(u'-') ? ColourRed : ColourBlack);
-        QCOMPARE(session_->moneyTable().balance(player).has_value(), !cells[player - 1].isEmpty());
+        QCOMPARE(test::Tables(*session_).scores().text(player, 1), cells[player - 1]);
+        QCOMPARE(test::Tables(*session_).scores().red(player, 1),
+                 cells[player - 1].startsWith(u'-'));
+        QCOMPARE(session_->night().balance(player).has_value(), !cells[player - 1].isEmpty());
         QCOMPARE(field(player)->text(), QString());
     }
     QVERIFY(!dialog()->isVisible());
@@ -425,8 +426,8 @@ void TestScoreEntryDialog::okRefusesAndChangesNothing()
     if (message.size() == 2 && message[0] == QStringLiteral("入力点数に誤りがあります。"))
         QCOMPARE(boxes_[0].text, message.join(QStringLiteral("\n\n")));
     QCOMPARE(scoreFile(), before);
-    QCOMPARE(session_->scoreTable().text(1, 1), QString());
-    QVERIFY(!session_->moneyTable().balance(1).has_value());
+    QCOMPARE(test::Tables(*session_).scores().text(1, 1), QString());
+    QVERIFY(!session_->night().balance(1).has_value());
     for (int player = 1; player <= 6; ++player)
         QCOMPARE(field(player)->text(), typed[player - 1]);
     QVERIFY(dialog()->isVisible());
@@ -462,9 +463,9 @@ void TestScoreEntryDialog::recordFailureKeepsFields()
     QCOMPARE(boxes_[0].title, BoxTitle);
     QVERIFY(!boxes_[0].text.trimmed().isEmpty());
     QCOMPARE(scoreFile(), file);
-    QCOMPARE(session_->scoreTable().columnCount(), ScoreTable::InitialColumns);
-    QCOMPARE(session_->scoreTable().text(1, 1), QString());
-    QVERIFY(!session_->moneyTable().balance(1).has_value());
+    QCOMPARE(test::Tables(*session_).scores().columnCount(), 11);
+    QCOMPARE(test::Tables(*session_).scores().text(1, 1), QString());
+    QVERIFY(!session_->night().balance(1).has_value());
     for (int player = 1; player <= 6; ++player)
         QCOMPARE(field(player)->text(), typed[player - 1]);
     QVERIFY(dialog()->isVisible());
@@ -476,15 +477,16 @@ void TestScoreEntryDialog::hanchanElevenWidensTable()
     for (qint16 n = 1; n <= 10; ++n)
         ten.append(HanchanRecord{n, {40000, 30000, 20000, 10000, AbsentScore, AbsentScore}});
     start(FourPlusOne(), ten);
-    QCOMPARE(session_->scoreTable().columnCount(), 11);
+    QCOMPARE(test::Tables(*session_).scores().columnCount(), 11);
 
     enter({"25000", "25000", "", "25000", "25000", ""});
 
     QVERIFY(boxes_.isEmpty());
-    const ScoreTable& table = session_->scoreTable();
+    const test::Tables tables(*session_);
+    const test::GridReader table = tables.scores();
     QCOMPARE(table.columnCount(), 12);
     QCOMPARE(table.text(0, 11), QStringLiteral("半荘 11"));
-    QCOMPARE(table.alignment(0, 11), int(AlignCenter));
+    QCOMPARE(table.alignment(0, 11), Qt::Alignment(Qt::AlignCenter));
     QCOMPARE(table.text(5, 11), QStringLiteral("25000"));
     QVERIFY(scoreFile().endsWith("\r\n11,25000,25000,999,25000,25000,999\r\n"));
 }
@@ -556,19 +558,20 @@ void TestScoreEntryDialog::balancesEqualRebuildFromFile()
     QVERIFY(scoreFile().endsWith("\r\n7,50000,-10000,999,30000,30000,999\r\n"));
 
     const Night rebuilt = ReadNight(session_->store());
-    const ScoreTable rebuiltScores(rebuilt);
-    const MoneyTable rebuiltMoney(rebuilt);
+    const test::Tables rebuiltTables(rebuilt);
+    const test::GridReader rebuiltScores = rebuiltTables.scores();
+    const test::GridReader rebuiltMoney = rebuiltTables.money();
     for (int player = 1; player <= 6; ++player) {
-        QCOMPARE(session_->moneyTable().text(1, player), rebuiltMoney.text(1, player));
-        QCOMPARE(session_->moneyTable().foreColour(1, player), rebuiltMoney.foreColour(1, player));
+        QCOMPARE(test::Tables(*session_).money().text(1, player), rebuiltMoney.text(1, player));
+        QCOMPARE(test::Tables(*session_).money().red(1, player), rebuiltMoney.red(1, player));
         for (int column = 1; column <= 7; ++column) {
-            QCOMPARE(session_->scoreTable().text(player, column),
+            QCOMPARE(test::Tables(*session_).scores().text(player, column),
                      rebuiltScores.text(player, column));
-            QCOMPARE(session_->scoreTable().foreColour(player, column),
-                     rebuiltScores.foreColour(player, column));
+            QCOMPARE(test::Tables(*session_).scores().red(player, column),
+                     rebuiltScores.red(player, column));
         }
     }
-    QVERIFY(session_->moneyTable().balance(1).has_value());
+    QVERIFY(session_->night().balance(1).has_value());
 }
 
 void TestScoreEntryDialog::generatedNightsEnteredOneByOne_data()
@@ -627,18 +630,18 @@ void TestScoreEntryDialog::generatedNightsEnteredOneByOne()
     }
 
     const Night whole = RebuildScoreboard(settings, HouseRules{}, records);
-    ScoreTable scores(whole);
-    MoneyTable money(whole);
-    FormatScoreboard(scores, money); // as start-up formats them
+    const test::Tables wholeTables(whole);
+    const test::GridReader scores = wholeTables.scores();
+    const test::GridReader money = wholeTables.money();
     QCOMPARE(session_->night().records(), records);
     for (int c = 0; c < scores.columnCount(); ++c)
         for (int r = 0; r < scores.rowCount(); ++r) {
-            QCOMPARE(session_->scoreTable().text(r, c), scores.text(r, c));
-            QCOMPARE(session_->scoreTable().foreColour(r, c), scores.foreColour(r, c));
+            QCOMPARE(test::Tables(*session_).scores().text(r, c), scores.text(r, c));
+            QCOMPARE(test::Tables(*session_).scores().red(r, c), scores.red(r, c));
         }
     for (int c = 1; c <= PlayerCount; ++c) {
-        QCOMPARE(session_->moneyTable().text(1, c), money.text(1, c));
-        QCOMPARE(session_->moneyTable().foreColour(1, c), money.foreColour(1, c));
+        QCOMPARE(test::Tables(*session_).money().text(1, c), money.text(1, c));
+        QCOMPARE(test::Tables(*session_).money().red(1, c), money.red(1, c));
     }
 }
 
@@ -695,7 +698,7 @@ void TestScoreEntryDialog::sumLineFollowsTheFields()
     QCOMPARE(line->text(), QStringLiteral("0人 合計 0 / 80,000（あと 80,000）"));
 }
 
-// The line takes room no specified control uses, and its longest form fits it.
+// The line takes room no control of the dialog uses, and its longest form fits it.
 void TestScoreEntryDialog::sumLineSitsInTheGapAboveOk()
 {
     SessionSettings six = FourPlusOne();

@@ -1,6 +1,8 @@
 // Widget tests of the main window and the About box on a session in a temporary folder.
 // The four dialogs are plain stand-in windows named as the real ones ("Form2" …), so these
 // tests see which window a command opens without depending on the dialogs themselves.
+#include "../../table_view.h"
+#include "app/night_export.h"
 #include "app/session.h"
 #include "ui/common/error_box.h"
 #include "ui/common/grid_view.h"
@@ -400,7 +402,7 @@ void TestMainWindow::resizingGrowsOnlyTheTables_data()
     QTest::newRow("smaller: the tables keep their size") << -200 << -100;
 }
 
-// The specified layout at the default size; growth goes to the two tables, anchored at
+// The layout at the default size; growth goes to the two tables, anchored at
 // their corners, and never below their own sizes.
 void TestMainWindow::resizingGrowsOnlyTheTables()
 {
@@ -414,20 +416,20 @@ void TestMainWindow::resizingGrowsOnlyTheTables()
     const QSize client = TwipsSize(6780, 4290);
     QCOMPARE(window->centralWidget()->size(), client);
 
-    const QHash<QString, QRect> specified{{"Command1", TwipsRect(120, 120, 600, 600)},
-                                          {"Command2", TwipsRect(840, 120, 600, 600)},
-                                          {"Command4", TwipsRect(1560, 120, 600, 585)},
-                                          {"Image1", TwipsRect(2520, 120, 2535, 615)},
-                                          {"Command3", TwipsRect(5280, 120, 1080, 600)},
-                                          {"MSFlexGrid2", TwipsRect(120, 840, 6405, 780)},
-                                          {"MSFlexGrid1", TwipsRect(120, 1680, 6405, 2430)}};
-    for (auto it = specified.cbegin(); it != specified.cend(); ++it)
+    const QHash<QString, QRect> designed{{"Command1", TwipsRect(120, 120, 600, 600)},
+                                         {"Command2", TwipsRect(840, 120, 600, 600)},
+                                         {"Command4", TwipsRect(1560, 120, 600, 585)},
+                                         {"Image1", TwipsRect(2520, 120, 2535, 615)},
+                                         {"Command3", TwipsRect(5280, 120, 1080, 600)},
+                                         {"MSFlexGrid2", TwipsRect(120, 840, 6405, 780)},
+                                         {"MSFlexGrid1", TwipsRect(120, 1680, 6405, 2430)}};
+    for (auto it = designed.cbegin(); it != designed.cend(); ++it)
         QCOMPARE(window->findChild<QWidget*>(it.key())->geometry(), it.value());
 
     window->resize(window->width() + wider, window->height() + taller);
     QTRY_COMPARE(window->centralWidget()->size(), client + QSize(wider, taller));
     const QSize growth(qMax(0, wider), qMax(0, taller));
-    for (auto it = specified.cbegin(); it != specified.cend(); ++it) {
+    for (auto it = designed.cbegin(); it != designed.cend(); ++it) {
         QRect expected = it.value();
         if (it.key() == u"MSFlexGrid2")
             expected.setWidth(expected.width() + growth.width());
@@ -473,7 +475,7 @@ void TestMainWindow::newestHanchanInView()
 
     GridView* view = main()->scoreView();
     QCOMPARE(view->model()->headerData(newest - 1, Qt::Horizontal).toString(),
-             ScoreTable::HeaderText(newest));
+             HanchanHeading(newest));
     const QRect column = view->visualRect(view->model()->index(0, newest - 1));
     QTRY_VERIFY2(view->viewport()->rect().contains(column),
                  qPrintable(QStringLiteral("column at %1..%2 of %3")
@@ -504,8 +506,8 @@ void TestMainWindow::moneyTableShownWhole()
     settings.rate = QStringLiteral("100");
     settings.umaFirst = settings.umaSecond = QStringLiteral("0");
     start(settings, {{1264000, -165000, 30000, 30000, AbsentScore, AbsentScore}});
-    const QSize specified = TwipsSize(6780, 4290);
-    const auto wholeMoneyTable = [this, specified] {
+    const QSize designed = TwipsSize(6780, 4290);
+    const auto wholeMoneyTable = [this, designed] {
         GridView* money = main()->moneyView();
         QVERIFY(!money->horizontalScrollBar()->isVisible());
         QVERIFY2(money->horizontalHeader()->length() <= money->viewport()->width(),
@@ -515,13 +517,13 @@ void TestMainWindow::moneyTableShownWhole()
         // The window is only as much wider as the table needs, keeping its left margin
         // on the right too.
         const int margin = money->geometry().left();
-        QCOMPARE(main()->centralWidget()->height(), specified.height());
+        QCOMPARE(main()->centralWidget()->height(), designed.height());
         QCOMPARE(main()->centralWidget()->width(),
-                 qMax(specified.width(), money->geometry().right() + 1 + margin));
+                 qMax(designed.width(), money->geometry().right() + 1 + margin));
     };
     wholeMoneyTable();
     if (defaultSize)
-        QCOMPARE(main()->centralWidget()->size(), specified);
+        QCOMPARE(main()->centralWidget()->size(), designed);
     QCOMPARE(main()->moneyView()->model()->index(0, 0).data().toString(),
              QStringLiteral("¥123400"));
     QCOMPARE(main()->moneyView()->model()->index(0, 1).data().toString(),
@@ -532,7 +534,7 @@ void TestMainWindow::moneyTableShownWhole()
     QCOMPARE(main()->moneyView()->model()->index(0, 5).data().toString(),
              QStringLiteral("¥199997000"));
     wholeMoneyTable();
-    QVERIFY(main()->centralWidget()->width() > specified.width());
+    QVERIFY(main()->centralWidget()->width() > designed.width());
 }
 
 void TestMainWindow::aboutBoxIsOneWindow()
@@ -637,7 +639,7 @@ void TestMainWindow::ctrlZAndEnterRemoveTheLastHanchan()
     Session fresh(dir_->path());
     fresh.LoadSession();
     QCOMPARE(main()->moneyView()->model()->index(0, 0).data().toString(),
-             fresh.moneyTable().text(1, 1));
+             test::Tables(fresh).money().text(1, 1));
 }
 
 void TestMainWindow::undoAsksFirst_data()

@@ -3,6 +3,7 @@
 // control (the texts checked by hand at rate 50 and uma 500/250), 保存 rebuilds the night
 // in place without a restart and keeps the chips typed in 精算, and a refused save shows
 // why, writes nothing and leaves the dialog open.
+#include "../../table_view.h"
 #include "../top_level_windows.h"
 #include "app/session.h"
 #include "formats/house_rules_file.h"
@@ -143,8 +144,8 @@ private Q_SLOTS:
         QTest::newRow("return 25000") << u"return"_s << u"25000"_s << u"returnExample"_s
                                       << u"例: 2位 32,000点 → +7.0 → ¥350"_s;
         // The rounding sample: 32,500 (+2.5) and 27,400 (-2.6).
-        QTest::newRow("rounding spec: above the return down, below it up from .1")
-            << u"rounding"_s << u"spec"_s << u"roundingExample"_s
+        QTest::newRow("rounding standard: above the return down, below it up from .1")
+            << u"rounding"_s << u"standard"_s << u"roundingExample"_s
             << u"例: 2位 32,500点 → +2.5 → +2.0 → ¥100、3位 27,400点 → -2.6 → -2.0 → ¥-100"_s;
         QTest::newRow("rounding none")
             << u"rounding"_s << u"none"_s << u"roundingExample"_s
@@ -160,9 +161,9 @@ private Q_SLOTS:
             << u"例: 2位 32,500点 → +2.5 → +2.0 → ¥100、3位 27,400点 → -2.6 → -2.0 → ¥-100"_s;
         // Tie rule "0": no uma, each its point money; zero-sum: the two first share uma
         // 500 + 250 and the remainder 1500.
-        QTest::newRow("settle spec") << u"settle"_s << u"spec"_s << u"settleExample"_s
-                                     << u"例: 1位が同点 35,000点 35,000点 20,000点 10,000点 → "
-                                        "¥250 ¥250 ¥-500 ¥-1000（合計 ¥-1000）"_s;
+        QTest::newRow("settle standard") << u"settle"_s << u"standard"_s << u"settleExample"_s
+                                         << u"例: 1位が同点 35,000点 35,000点 20,000点 10,000点 → "
+                                            "¥250 ¥250 ¥-500 ¥-1000（合計 ¥-1000）"_s;
         QTest::newRow("settle zero-sum") << u"settle"_s << u"zero-sum"_s << u"settleExample"_s
                                          << u"例: 1位が同点 35,000点 35,000点 20,000点 10,000点 → "
                                             "¥1125 ¥1125 ¥-750 ¥-1500（合計 ¥0）"_s;
@@ -194,7 +195,7 @@ private Q_SLOTS:
         if (control == u"rounding" && value == u"half-up")
             other.rounding = Rounding::None;
         if (control == u"settle" && value == u"zero-sum")
-            other.settle = SettleMode::Spec;
+            other.settle = SettleMode::Standard;
         start(u"50"_s, {}, FormatHouseRules(other));
         auto* dialog = windows_->show(WindowId::Rules);
 
@@ -209,9 +210,9 @@ private Q_SLOTS:
         if (control != u"return")
             typeInto(dialog->findChild<QSpinBox*>(u"return"_s), u"30000"_s);
         if (control != u"rounding")
-            choose(dialog->findChild<QComboBox*>(u"rounding"_s), int(Rounding::Spec));
+            choose(dialog->findChild<QComboBox*>(u"rounding"_s), int(Rounding::Standard));
         if (control != u"settle")
-            choose(dialog->findChild<QComboBox*>(u"settle"_s), int(SettleMode::Spec));
+            choose(dialog->findChild<QComboBox*>(u"settle"_s), int(SettleMode::Standard));
         QCOMPARE(dialog->findChild<QLabel*>(example)->text(), text);
         QCOMPARE(readFile(HouseRulesFilePath(dir_->path())), FormatHouseRules(other)); // unsaved
     }
@@ -240,7 +241,8 @@ private Q_SLOTS:
         QCOMPARE(readFile(HouseRulesFilePath(dir_->path())), FormatHouseRules(after));
         QCOMPARE(session_->night().houseRules(), after);
         QCOMPARE_NE(session_->night().balance(1), balanceBefore);
-        QCOMPARE(session_->moneyTable().text(1, 1), YenText(*session_->night().balance(1)));
+        QCOMPARE(test::Tables(*session_).money().text(1, 1),
+                 YenText(*session_->night().balance(1)));
         QVERIFY(!restarted);
         QTRY_VERIFY(dialog.isNull()); // closed, and so discarded
     }
@@ -251,8 +253,8 @@ private Q_SLOTS:
     void refusedSaveWritesNothingAndStaysOpen()
     {
         start(u"100000"_s, QList<Scores>(7, Scores{200000, 0, -50000, -50000, 999, 999}), {});
-        const QStringList before = {session_->moneyTable().text(1, 1),
-                                    session_->moneyTable().text(1, 2)};
+        const QStringList before = {test::Tables(*session_).money().text(1, 1),
+                                    test::Tables(*session_).money().text(1, 2)};
         auto* dialog = windows_->show(WindowId::Rules);
 
         typeInto(dialog->findChild<QSpinBox*>(u"return"_s), u"1000000"_s);
@@ -264,9 +266,9 @@ private Q_SLOTS:
         QVERIFY(boxes_[0].text.endsWith(u"ルールは保存されていません。"_s));
         QVERIFY(!QFile::exists(HouseRulesFilePath(dir_->path())));
         QCOMPARE(session_->night().houseRules(), HouseRules{});
-        QCOMPARE(
-            (QStringList{session_->moneyTable().text(1, 1), session_->moneyTable().text(1, 2)}),
-            before);
+        QCOMPARE((QStringList{test::Tables(*session_).money().text(1, 1),
+                              test::Tables(*session_).money().text(1, 2)}),
+                 before);
         QVERIFY(dialog->isVisible());
         QCOMPARE(dialog->findChild<QSpinBox*>(u"return"_s)->value(), 1000000);
     }

@@ -1,3 +1,4 @@
+#include "../../table_view.h"
 #include "app/session.h"
 #include "ui/common/error_box.h"
 #include "ui/common/window_registry.h"
@@ -283,8 +284,8 @@ private Q_SLOTS:
         QVERIFY(!dialog->isVisible());
         QVERIFY(h.mainVisible());
         for (int i = 1; i <= 6; ++i) {
-            QCOMPARE(h.session.scoreTable().text(i, 0), names[i - 1]);
-            QCOMPARE(h.session.moneyTable().text(0, i), names[i - 1]);
+            QCOMPARE(test::Tables(h.session).scores().text(i, 0), names[i - 1]);
+            QCOMPARE(test::Tables(h.session).money().text(0, i), names[i - 1]);
             QCOMPARE(h.session.settings().name(i), names[i - 1]);
         }
     }
@@ -371,7 +372,7 @@ private Q_SLOTS:
         QVERIFY(!h.mainVisible());
         QCOMPARE(h.editOf(field)->text(), typed);
         QCOMPARE(Held(h.session.settings()), Held(SessionWithNames()));
-        QCOMPARE(h.session.scoreTable().text(1, 0), QStringLiteral("東"));
+        QCOMPARE(test::Tables(h.session).scores().text(1, 0), QStringLiteral("東"));
     }
 
     // Over the whole of each combo box, its typing area included.

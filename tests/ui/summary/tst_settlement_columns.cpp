@@ -175,7 +175,7 @@ private Q_SLOTS:
                      QFile f(file);
                      return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
                  }()),
-                 u"[rules]\r\nreturn=30000\r\nrounding=spec\r\nsettle=spec\r\ntobi=0\r\n"
+                 u"[rules]\r\nreturn=30000\r\nrounding=standard\r\nsettle=standard\r\ntobi=0\r\n"
                  "chip=100\r\nfee=200\r\n\r\n[chips]\r\np1=-4\r\np2=0\r\np3=0\r\np4=4\r\np5=0\r\n"
                  "p6=0\r\n"_s);
         // The chips move 400 yen from 佐藤 to 田中 before the payments: 1300, 200, -700,

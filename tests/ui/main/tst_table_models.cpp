@@ -1,11 +1,13 @@
-// The grid adapter and view over the session's real tables, formatted and replayed by
-// LoadSession from a temporary folder.
-#include "app/cell_grid.h"
+// The two table models and the grid view over a session replayed by LoadSession from a
+// temporary folder; every model is watched by QAbstractItemModelTester.
+#include "app/night_export.h"
 #include "app/session.h"
-#include "ui/common/cell_grid_model.h"
 #include "ui/common/grid_view.h"
 #include "ui/common/look.h"
+#include "ui/common/money_table_model.h"
+#include "ui/common/score_table_model.h"
 
+#include <QAbstractItemModelTester>
 #include <QHeaderView>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -36,32 +38,73 @@ int NeededWidth(const QAbstractItemView& view, int column)
 }
 
 // Counts the body cells read: sizing ten thousand columns must not read them.
-class CountingGrid : public CellGrid {
+class CountingModel : public QAbstractTableModel {
 public:
-    CountingGrid() : CellGrid(7, 10001) {}
-    QString text(int row, int column) const override
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : 6; }
+    int columnCount(const QModelIndex& parent = {}) const override
     {
-        if (row == 0)
-            return column == 0 ? QString() : ScoreTable::HeaderText(column);
-        if (column == 0)
-            return QStringLiteral("東家");
-        ++reads;
-        if (row == 3 && column == 5000)
-            return QStringLiteral("-1234567");
-        return column == widened ? QStringLiteral("-1234567890") : QString();
+        return parent.isValid() ? 0 : 10000;
     }
-    QStringList defaultColumnBounds() const override { return {QStringLiteral("-1234567")}; }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (role == Qt::FontRole)
+            return UiFont(9);
+        if (role != Qt::DisplayRole)
+            return {};
+        return orientation == Qt::Horizontal ? HanchanHeading(section + 1)
+                                             : QVariant(QStringLiteral("東家"));
+    }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (role == Qt::FontRole)
+            return UiFont(9);
+        if (role != Qt::DisplayRole)
+            return {};
+        ++reads;
+        if (index.row() == 2 && index.column() == 4999)
+            return QStringLiteral("-1234567");
+        return index.column() == widened ? QStringLiteral("-1234567890") : QString();
+    }
+    void changed(int row, int column)
+    {
+        Q_EMIT dataChanged(index(row, column), index(row, column));
+    }
 
     mutable int reads = 0;
     int widened = -1;
 };
+
+GridLayout CountingLayout()
+{
+    GridLayout layout;
+    layout.font = UiFont(9);
+    layout.bounds = [] { return QStringList{QStringLiteral("-1234567")}; };
+    return layout;
+}
+
+// A session folder with these names, rate and hanchans, numbered from 1.
+void WriteSession(const QString& folder, const QStringList& names, const QString& rate,
+                  const QList<Scores>& hanchans, qint16 firstNumber = 1)
+{
+    SessionStore store(folder);
+    SessionSettings settings;
+    for (int i = 0; i < names.size(); ++i)
+        settings.names[i] = names[i];
+    settings.rate = rate;
+    settings.umaFirst = settings.umaSecond = QStringLiteral("0");
+    store.WriteSettings(settings);
+    QList<HanchanRecord> records{HanchanRecord{}};
+    for (const Scores& scores : hanchans)
+        records.append({qint16(firstNumber + records.size() - 1), scores});
+    store.RewriteScoreFile(records);
+}
 
 } // namespace
 
 Q_DECLARE_METATYPE(Part)
 Q_DECLARE_METATYPE(QList<Scores>)
 
-class TestCellGridModel : public QObject {
+class TestTableModels : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -71,8 +114,8 @@ private Q_SLOTS:
     void headersAreTheFixedRowAndColumn();
     void cellLooks_data();
     void cellLooks();
-    void gridChangesReachTheModel();
-    void viewTakesSizesFromGrid();
+    void nightChangesReachTheModels();
+    void viewTakesSizesFromTheModels();
     void columnsWidenForLongHeaders();
     void columnsFitTheirTexts_data();
     void columnsFitTheirTexts();
@@ -82,11 +125,13 @@ private Q_SLOTS:
 private:
     std::unique_ptr<QTemporaryDir> dir_;
     std::unique_ptr<Session> session_;
-    std::unique_ptr<CellGridModel> scores_;
-    std::unique_ptr<CellGridModel> money_;
+    std::unique_ptr<ScoreTableModel> scores_;
+    std::unique_ptr<MoneyTableModel> money_;
+    std::unique_ptr<QAbstractItemModelTester> scoreTester_;
+    std::unique_ptr<QAbstractItemModelTester> moneyTester_;
 };
 
-void TestCellGridModel::init()
+void TestTableModels::init()
 {
     dir_ = std::make_unique<QTemporaryDir>();
     QVERIFY(dir_->isValid());
@@ -103,19 +148,24 @@ void TestCellGridModel::init()
         {HanchanRecord{}, {1, {50000, 35000, 20000, -5000, AbsentScore, AbsentScore}}});
     session_ = std::make_unique<Session>(dir_->path());
     session_->LoadSession();
-    scores_ = std::make_unique<CellGridModel>(session_->scoreTable(), UiFont(9));
-    money_ = std::make_unique<CellGridModel>(session_->moneyTable(), UiFont(9));
+    scores_ = std::make_unique<ScoreTableModel>(*session_, UiFont(9));
+    money_ = std::make_unique<MoneyTableModel>(*session_, UiFont(9));
+    const auto mode = QAbstractItemModelTester::FailureReportingMode::QtTest;
+    scoreTester_ = std::make_unique<QAbstractItemModelTester>(scores_.get(), mode);
+    moneyTester_ = std::make_unique<QAbstractItemModelTester>(money_.get(), mode);
 }
 
-void TestCellGridModel::cleanup()
+void TestTableModels::cleanup()
 {
+    scoreTester_.reset();
+    moneyTester_.reset();
     scores_.reset();
     money_.reset();
     session_.reset();
     dir_.reset();
 }
 
-void TestCellGridModel::headersAreTheFixedRowAndColumn()
+void TestTableModels::headersAreTheFixedRowAndColumn()
 {
     QCOMPARE(scores_->rowCount(), 6);
     QCOMPARE(scores_->columnCount(), 10);
@@ -133,7 +183,7 @@ void TestCellGridModel::headersAreTheFixedRowAndColumn()
     QCOMPARE(money_->index(0, 4).data().toString(), QString()); // never played
 }
 
-void TestCellGridModel::cellLooks_data()
+void TestTableModels::cellLooks_data()
 {
     QTest::addColumn<bool>("moneyTable");
     QTest::addColumn<Part>("part");
@@ -166,7 +216,7 @@ void TestCellGridModel::cellLooks_data()
                                   << 9.0;
 }
 
-void TestCellGridModel::cellLooks()
+void TestTableModels::cellLooks()
 {
     QFETCH(bool, moneyTable);
     QFETCH(Part, part);
@@ -177,7 +227,8 @@ void TestCellGridModel::cellLooks()
     QFETCH(QColor, colour);
     QFETCH(double, points);
 
-    const CellGridModel& model = moneyTable ? *money_ : *scores_;
+    const QAbstractItemModel& model =
+        moneyTable ? static_cast<QAbstractItemModel&>(*money_) : *scores_;
     const auto value = [&](int role) {
         switch (part) {
         case Part::Body:
@@ -196,9 +247,10 @@ void TestCellGridModel::cellLooks()
     QCOMPARE(value(Qt::FontRole).value<QFont>().pointSizeF(), points);
 }
 
-void TestCellGridModel::gridChangesReachTheModel()
+void TestTableModels::nightChangesReachTheModels()
 {
-    GridView view(scores_.get());
+    GridView view(scores_.get(), scores_->layout());
+    QSignalSpy moneyChanged(money_.get(), &QAbstractItemModel::dataChanged);
     QSignalSpy inserted(scores_.get(), &QAbstractItemModel::columnsInserted);
     QSignalSpy changed(scores_.get(), &QAbstractItemModel::dataChanged);
     QSignalSpy headers(scores_.get(), &QAbstractItemModel::headerDataChanged);
@@ -207,9 +259,12 @@ void TestCellGridModel::gridChangesReachTheModel()
     const Scores scores{40000, 30000, 20000, 10000, AbsentScore, AbsentScore};
     for (int n = 2; n <= 10; ++n)
         session_->RecordHanchan(scores, {});
+    // One change per hanchan, its column whole; the balances likewise.
     QCOMPARE(inserted.size(), 0);
-    QCOMPARE(changed.size(), 9 * 6);
-    QCOMPARE(changed.last()[0].toModelIndex(), scores_->index(5, 9));
+    QCOMPARE(changed.size(), 9);
+    QCOMPARE(changed.last()[0].toModelIndex(), scores_->index(0, 9));
+    QCOMPARE(changed.last()[1].toModelIndex(), scores_->index(5, 9));
+    QCOMPARE(moneyChanged.size(), 9);
 
     // Hanchan 11 widens the table by one column, with its header.
     session_->RecordHanchan({-300, 30000, 20000, 50300, AbsentScore, AbsentScore}, {});
@@ -219,9 +274,7 @@ void TestCellGridModel::gridChangesReachTheModel()
     QCOMPARE(scores_->columnCount(), 11);
     QCOMPARE(view.horizontalHeader()->count(), 11);
     QCOMPARE(view.horizontalHeader()->sectionSize(10), view.defaultColumnWidth());
-    QCOMPARE(headers.size(), 1);
-    QCOMPARE(headers[0][0].value<Qt::Orientation>(), Qt::Horizontal);
-    QCOMPARE(headers[0][1].toInt(), 10);
+    QCOMPARE(headers.size(), 0); // the new column comes with its heading
     QCOMPARE(scores_->headerData(10, Qt::Horizontal).toString(), QStringLiteral("半荘 11"));
     QCOMPARE(scores_->index(0, 10).data().toString(), QStringLiteral("-300"));
     QCOMPARE(scores_->index(0, 10).data(Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
@@ -234,50 +287,60 @@ void TestCellGridModel::gridChangesReachTheModel()
     QCOMPARE(reset.size(), 1);
     QCOMPARE(scores_->headerData(4, Qt::Vertical).toString(), QStringLiteral("白"));
     QCOMPARE(view.horizontalHeader()->count(), 11);
+
+    // A new session empties the night; the columns it had stay, as their headings do.
+    session_->StartNewSession();
+    QCOMPARE(reset.size(), 2);
+    QCOMPARE(scores_->columnCount(), 11);
+    QCOMPARE(scores_->index(0, 10).data().toString(), QString());
+    QCOMPARE(money_->index(0, 0).data().toString(), QString());
 }
 
-void TestCellGridModel::viewTakesSizesFromGrid()
+void TestTableModels::viewTakesSizesFromTheModels()
 {
-    GridView money(money_.get());
+    GridView money(money_.get(), money_->layout());
     QCOMPARE(money.verticalHeader()->width(), Twips(720));
     QCOMPARE(money.horizontalHeader()->height(), Twips(350));
     QCOMPARE(money.verticalHeader()->sectionSize(0), Twips(350));
     for (int column = 0; column < 6; ++column)
         QCOMPARE(money.horizontalHeader()->sectionSize(column), Twips(930));
 
-    // The score table keeps the default width in every column until the grid says otherwise.
-    GridView scores(scores_.get());
+    // The score table keeps one default width in every column.
+    GridView scores(scores_.get(), scores_->layout());
     QCOMPARE(scores.horizontalHeader()->height(), Twips(300));
     QCOMPARE(scores.verticalHeader()->sectionSize(5), Twips(300));
     QCOMPARE(scores.horizontalHeader()->sectionSize(0), scores.defaultColumnWidth());
     QCOMPARE(scores.horizontalHeader()->sectionSize(9), scores.defaultColumnWidth());
-    session_->scoreTable().setColumnWidth(3, 1500);
-    QCOMPARE(scores.horizontalHeader()->sectionSize(2), Twips(1500));
 }
 
-void TestCellGridModel::columnsWidenForLongHeaders()
+void TestTableModels::columnsWidenForLongHeaders()
 {
-    ScoreTable& table = session_->scoreTable();
-    GridView view(scores_.get());
-    table.setColumnCount(10001);
+    // One hanchan numbered 10000: ten thousand columns.
+    WriteSession(dir_->path(), {"東家", "南家", "西家", "北家"}, "50",
+                 {{50000, 35000, 20000, -5000, A, A}}, 10000);
+    Session session(dir_->path());
+    session.LoadSession();
+    ScoreTableModel model(session, UiFont(9));
+    GridView view(&model, model.layout());
+    QCOMPARE(model.columnCount(), 10000);
 
-    QVERIFY(HeaderFits(*scores_, 9999, Qt::Horizontal, view.defaultColumnWidth()));
+    QVERIFY(HeaderFits(model, 9999, Qt::Horizontal, view.defaultColumnWidth()));
     QCOMPARE(view.horizontalHeader()->sectionSize(0), view.defaultColumnWidth());
     QCOMPARE(view.horizontalHeader()->sectionSize(9999), view.defaultColumnWidth());
 }
 
 // Every text of both tables fits its column, names, balances, scores and headers alike,
-// and no column is narrower than its specified width. Run at scale 1 and 2.
-void TestCellGridModel::columnsFitTheirTexts_data()
+// and no column is narrower than its own width. Run at scale 1 and 2.
+void TestTableModels::columnsFitTheirTexts_data()
 {
     QTest::addColumn<QStringList>("names");
     QTest::addColumn<QString>("rate");
     QTest::addColumn<QList<Scores>>("hanchans");
-    QTest::addColumn<bool>("specifiedWidths");
+    QTest::addColumn<bool>("ownWidths");
 
     const QStringList four{"東家", "南家", "西家", "北家"};
     const QStringList longName{"東家", "南家", "西家", "北家", "長谷川太一郎"};
-    QTest::newRow("the specified widths suffice")
+    QTest::newRow("their own widths suffice")
         << four << "50" << QList<Scores>{{50000, 35000, 20000, -5000, A, A}} << true;
     // Uma off: every amount is the points' money, so one hanchan makes the balances.
     QTest::newRow("¥123400 and ¥-19500")
@@ -291,37 +354,27 @@ void TestCellGridModel::columnsFitTheirTexts_data()
                                   << false;
 }
 
-void TestCellGridModel::columnsFitTheirTexts()
+void TestTableModels::columnsFitTheirTexts()
 {
     QFETCH(QStringList, names);
     QFETCH(QString, rate);
     QFETCH(QList<Scores>, hanchans);
-    QFETCH(bool, specifiedWidths);
+    QFETCH(bool, ownWidths);
 
-    SessionStore store(dir_->path());
-    SessionSettings settings;
-    for (int i = 0; i < names.size(); ++i)
-        settings.names[i] = names[i];
-    settings.rate = rate;
-    settings.umaFirst = settings.umaSecond = QStringLiteral("0");
-    store.WriteSettings(settings);
-    QList<HanchanRecord> records{HanchanRecord{}};
-    for (const Scores& scores : hanchans)
-        records.append({qint16(records.size()), scores});
-    store.RewriteScoreFile(records);
+    WriteSession(dir_->path(), names, rate, hanchans);
     Session session(dir_->path());
     session.LoadSession();
-    CellGridModel scoreModel(session.scoreTable(), UiFont(9));
-    CellGridModel moneyModel(session.moneyTable(), UiFont(9));
-    const GridView scores(&scoreModel);
-    const GridView money(&moneyModel);
+    ScoreTableModel scoreModel(session, UiFont(9));
+    MoneyTableModel moneyModel(session, UiFont(9));
+    const GridView scores(&scoreModel, scoreModel.layout());
+    const GridView money(&moneyModel, moneyModel.layout());
 
     for (int column = 0; column < moneyModel.columnCount(); ++column) {
         const int size = money.horizontalHeader()->sectionSize(column);
         QVERIFY2(size >= NeededWidth(money, column), qPrintable(QString::number(column)));
         QVERIFY(HeaderFits(moneyModel, column, Qt::Horizontal, size));
         QVERIFY(size >= Twips(930));
-        if (specifiedWidths)
+        if (ownWidths)
             QCOMPARE(size, Twips(930));
     }
     QVERIFY(HeaderFits(moneyModel, 0, Qt::Vertical, money.verticalHeader()->width()));
@@ -333,22 +386,22 @@ void TestCellGridModel::columnsFitTheirTexts()
         QVERIFY2(size >= NeededWidth(scores, column), qPrintable(QString::number(column)));
         QVERIFY(HeaderFits(scoreModel, column, Qt::Horizontal, size));
         QVERIFY(size >= Twips(960));
-        if (specifiedWidths)
+        if (ownWidths)
             QCOMPARE(size, Twips(960));
     }
     for (int row = 0; row < scoreModel.rowCount(); ++row)
         QVERIFY(HeaderFits(scoreModel, row, Qt::Vertical, scores.verticalHeader()->width()));
     QVERIFY(scores.verticalHeader()->width() >= Twips(960));
-    if (specifiedWidths)
+    if (ownWidths)
         QCOMPARE(scores.verticalHeader()->width(), Twips(960));
 }
 
 // A balance, a score or a name that needs more room than the columns have widens them as
 // it arrives; a reset of the night lets them narrow again.
-void TestCellGridModel::columnsWidenAsTextsChange()
+void TestTableModels::columnsWidenAsTextsChange()
 {
-    GridView money(money_.get());
-    GridView scores(scores_.get());
+    GridView money(money_.get(), money_->layout());
+    GridView scores(scores_.get(), scores_->layout());
     QSignalSpy widened(&money, &GridView::columnWidthsChanged);
     QCOMPARE(money.horizontalHeader()->sectionSize(0), Twips(930));
 
@@ -374,24 +427,23 @@ void TestCellGridModel::columnsWidenAsTextsChange()
     QCOMPARE(scores.verticalHeader()->width(), Twips(960));
 }
 
-// Ten thousand columns at the default width are sized by the grid's bounds and the last
+// Ten thousand columns at the default width are sized by the layout's bounds and the last
 // header; a cell that changes is the only one read afterwards.
-void TestCellGridModel::sizingReadsNoCellAtStart()
+void TestTableModels::sizingReadsNoCellAtStart()
 {
-    CountingGrid grid;
-    CellGridModel model(grid, UiFont(9));
-    GridView view(&model);
-    QCOMPARE(grid.reads, 0);
-    QVERIFY(view.defaultColumnWidth() >= NeededWidth(view, 4998)); // holds -1234567
+    CountingModel model;
+    GridView view(&model, CountingLayout());
+    QCOMPARE(model.reads, 0);
+    QVERIFY(view.defaultColumnWidth() >= NeededWidth(view, 4999)); // holds -1234567
     QVERIFY(HeaderFits(model, 9999, Qt::Horizontal, view.defaultColumnWidth()));
 
-    grid.reads = 0;
-    grid.widened = 7000;
-    Q_EMIT grid.cellChanged(2, 7000);
-    QVERIFY(grid.reads >= 1 && grid.reads <= 3);
+    model.reads = 0;
+    model.widened = 6999;
+    model.changed(1, 6999);
+    QVERIFY(model.reads >= 1 && model.reads <= 3);
     QVERIFY(view.defaultColumnWidth() >= NeededWidth(view, 6999));
     QCOMPARE(view.horizontalHeader()->sectionSize(3), view.defaultColumnWidth());
 }
 
-QTEST_MAIN(TestCellGridModel)
-#include "tst_cell_grid_model.moc"
+QTEST_MAIN(TestTableModels)
+#include "tst_table_models.moc"
