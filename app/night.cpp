@@ -107,11 +107,27 @@ void Night::checkEndOfNight(const Balances& totals,
     }
 }
 
-std::optional<qint32> Night::finalTotal(int player) const
+std::optional<Night::EndOfNightRow> Night::endOfNight(int player) const
 {
     if (!settlesUp(player))
         return std::nullopt;
-    return qint32(qint64(balance(player).value_or(0)) + chipYen(player) - tableFee(player));
+    EndOfNightRow row;
+    row.balance = balance(player).value_or(0);
+    row.chips = chipYen(player);
+    row.fee = -tableFee(player);
+    // Checked to fit when the night was built (checkEndOfNight).
+    row.total = qint32(qint64(row.balance) + row.chips + row.fee);
+    return row;
+}
+
+std::array<qint64, PlayerCount> Night::betweenPlayers() const
+{
+    std::array<qint64, PlayerCount> out{};
+    for (int p = 1; p <= PlayerCount; ++p) {
+        if (const auto row = endOfNight(p))
+            out[std::size_t(p - 1)] = row->betweenPlayers();
+    }
+    return out;
 }
 
 int Night::indexOfNumber(int number) const

@@ -101,8 +101,24 @@ public:
     }
     // Played, or holds chips: the player has a final total.
     bool settlesUp(int player) const { return hanchansPlayed(player) > 0 || chipYen(player) != 0; }
-    // Balance + chips − table fee; nothing for a player who does not settle up.
-    std::optional<qint32> finalTotal(int player) const;
+
+    // A player's row at the end of the night, the one every view of it reads (精算, the
+    // exports, vesk-report, the season): the hanchans' money, the chips, the table fee as
+    // the yen it takes (0 or less) and the total the player takes home, balance + chips +
+    // fee. Nothing for a player who does not settle up.
+    struct EndOfNightRow {
+        qint32 balance = 0;
+        qint32 chips = 0;
+        qint32 fee = 0;
+        qint32 total = 0;
+        // What the players settle between them; the fee is paid to the house apart.
+        qint64 betweenPlayers() const { return qint64(balance) + chips; }
+        friend bool operator==(const EndOfNightRow&, const EndOfNightRow&) = default;
+    };
+    std::optional<EndOfNightRow> endOfNight(int player) const;
+    // Everyone's betweenPlayers(), player 1 … 6 at index 0 … 5 (0 for one who does not settle
+    // up): what the payments square.
+    std::array<qint64, PlayerCount> betweenPlayers() const;
 
     // The next hanchan worked out against this night, nothing changed: its settlement and
     // the running totals after it. Throws SettlementError when the record cannot follow (its

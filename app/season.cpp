@@ -1,6 +1,7 @@
 #include "season.h"
 
 #include "formats/csv.h"
+#include "store/disk_change.h"
 #include "store/session_archive.h"
 
 #include <QCoreApplication>
@@ -18,6 +19,9 @@ struct NightShare {
     int player = -1; // index into the season's players
     int hanchans = 0;
     qint64 yen = 0;
+    qint64 chips = 0;
+    qint64 fee = 0;
+    qint64 total = 0;
     std::array<int, 4> places{};
     qint64 placeSum = 0;
 };
@@ -38,6 +42,7 @@ SeasonNight damagedNight(const QString& folder, const QDateTime& time, const QSt
 {
     SeasonNight night;
     night.folder = folder;
+    night.night = folder;
     night.time = time;
     night.current = current;
     night.problem = problem;
@@ -47,18 +52,21 @@ SeasonNight damagedNight(const QString& folder, const QDateTime& time, const QSt
 } // namespace
 
 SeasonNight SeasonNightOf(const Night& night, const QString& folder, const QDateTime& time,
-                          bool current)
+                          bool current, const QString& key)
 {
     SeasonNight s;
     s.folder = folder;
+    s.night = key.isEmpty() ? folder : key;
     s.time = time;
     s.current = current;
     s.hanchans = night.hanchanCount();
     for (PlayerStatistics& player : NightStatistics(night)) {
-        if (player.played == 0)
+        const std::optional<Night::EndOfNightRow> end = night.endOfNight(player.player);
+        if (!end)
             continue;
         s.names.append(night.name(player.player));
         s.players.append(std::move(player));
+        s.ends.append(*end);
     }
     return s;
 }
@@ -69,38 +77,55 @@ QString SeasonArchiveFolder(const QString& sessionFolder)
     return QDir(sessionFolder).filePath(QStringLiteral("archive"));
 }
 
-QList<SeasonNight> ReadArchivedNights(const QString& archiveFolder)
+QList<SeasonNight> ReadArchivedNights(const QString& archiveFolder, const QString& currentId)
 {
     QList<SeasonNight> nights;
-    const QList<ArchivedSession> sessions = ListArchivedSessions(archiveFolder);
-    nights.reserve(sessions.size());
+    const QList<ArchivedNight> archived = ListArchivedNights(archiveFolder, currentId);
+    nights.reserve(archived.size());
     // Newest first there; the season runs oldest first.
-    for (auto it = sessions.crbegin(); it != sessions.crend(); ++it) {
-        if (!it->problem.isEmpty()) {
-            nights.append(damagedNight(it->folder, it->savedAt, it->problem));
+    for (auto it = archived.crbegin(); it != archived.crend(); ++it) {
+        const ArchivedSession* newest = it->newest();
+        if (!newest)
+            continue; // the current night: the session itself is its newest form
+        const QDateTime time = it->time();
+        if (!newest->problem.isEmpty()) {
+            SeasonNight night = damagedNight(newest->folder, time, newest->problem);
+            night.night = it->key;
+            nights.append(night);
             continue;
         }
         try {
-            nights.append(
-                SeasonNightOf(ReadNight(SessionStore(it->folder)), it->folder, it->savedAt));
+            nights.append(SeasonNightOf(ReadNight(SessionStore(newest->folder)), newest->folder,
+                                        time, false, it->key));
         } catch (const Error& error) {
-            nights.append(damagedNight(it->folder, it->savedAt, error.message()));
+            SeasonNight night = damagedNight(newest->folder, time, error.message());
+            night.night = it->key;
+            nights.append(night);
         }
     }
     return nights;
 }
 
-bool ArchivedNights::refresh()
+bool ArchivedNights::refresh(const QString& currentId)
 {
     const QStringList entries =
         QDir(folder_).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
     const bool damaged = std::any_of(nights_.cbegin(), nights_.cend(),
                                      [](const SeasonNight& n) { return !n.problem.isEmpty(); });
-    if (entries_ == entries && !damaged)
+    if (entries_ == entries && currentId_ == currentId && !damaged)
         return false;
     entries_ = entries;
-    nights_ = ReadArchivedNights(folder_);
+    currentId_ = currentId;
+    nights_ = ReadArchivedNights(folder_, currentId);
     return true;
+}
+
+QString InterruptedChangeText(const QString& sessionFolder)
+{
+    return QCoreApplication::translate("vesk::Season",
+                                       "フォルダ「%1」では変更が途中で止まっています。"
+                                       "プログラムを一度起動すると、変更が仕上がります。")
+        .arg(QDir::toNativeSeparators(sessionFolder));
 }
 
 QList<int> Season::damagedNights() const
@@ -158,9 +183,13 @@ Season BuildSeason(const QList<SeasonNight>& all, const QDate& from, const QDate
             auto share = std::find_if(onNight.begin(), onNight.end(),
                                       [index](const NightShare& s) { return s.player == index; });
             if (share == onNight.end())
-                share = onNight.insert(onNight.end(), NightShare{index, 0, 0, {}, 0});
+                share = onNight.insert(onNight.end(), NightShare{index, 0, 0, 0, 0, 0, {}, 0});
             share->hanchans += stats.played;
             share->yen += stats.balance.value_or(0);
+            const Night::EndOfNightRow end = night.ends.value(i);
+            share->chips += end.chips;
+            share->fee += end.fee;
+            share->total += end.total;
             share->placeSum += stats.placeSum;
             for (std::size_t k = 0; k < 4; ++k)
                 share->places[k] += stats.places[k];
@@ -177,6 +206,9 @@ Season BuildSeason(const QList<SeasonNight>& all, const QDate& from, const QDate
             ++p.nights;
             p.hanchans += share.hanchans;
             p.balance += share.yen;
+            p.chips += share.chips;
+            p.fee += share.fee;
+            p.total += share.total;
             p.placeSum += share.placeSum;
             for (std::size_t k = 0; k < 4; ++k)
                 p.places[k] += share.places[k];
@@ -236,12 +268,16 @@ QList<BalanceSeries> SeasonChartSeries(const Season& season)
 QString SeasonCsv(const Season& season)
 {
     const QString crLf = QStringLiteral("\r\n");
-    QString out = QStringLiteral("name,nights,hanchans,balance,first,second,third,fourth") + crLf;
+    QString out =
+        QStringLiteral("name,nights,hanchans,balance,first,second,third,fourth,chips,fee,total") +
+        crLf;
     for (const SeasonPlayer& p : season.players) {
         out += CsvField(p.name) + QLatin1Char(',') + QString::number(p.nights) + QLatin1Char(',') +
                QString::number(p.hanchans) + QLatin1Char(',') + QString::number(p.balance);
         for (const int count : p.places)
             out += QLatin1Char(',') + QString::number(count);
+        for (const qint64 yen : {p.chips, p.fee, p.total})
+            out += QLatin1Char(',') + QString::number(yen);
         out += crLf;
     }
     return out;
@@ -250,16 +286,21 @@ QString SeasonCsv(const Season& season)
 Season ReadSeason(const QString& sessionFolder, const QDate& from, const QDate& to,
                   const QDateTime& now)
 {
+    if (HasInterruptedChange(sessionFolder))
+        throw Error(InterruptedChangeText(sessionFolder));
     const QString archive = SeasonArchiveFolder(sessionFolder);
-    QList<SeasonNight> nights = ReadArchivedNights(archive);
+    const std::optional<NightIdentity> identity = ReadNightIdentity(sessionFolder);
+    const QString currentId = identity ? identity->id : QString();
+    QList<SeasonNight> nights = ReadArchivedNights(archive, currentId);
 
     // A folder with no session files has no session in progress; one with files is read.
     const SessionStore store(sessionFolder);
     if (QFileInfo::exists(store.settingsFilePath()) || QFileInfo::exists(store.scoreFilePath())) {
+        const QDateTime began = identity ? identity->started : now;
         try {
-            nights.append(SeasonNightOf(ReadNight(store), sessionFolder, now, true));
+            nights.append(SeasonNightOf(ReadNight(store), sessionFolder, began, true, currentId));
         } catch (const Error& error) {
-            nights.append(damagedNight(sessionFolder, now, error.message(), true));
+            nights.append(damagedNight(sessionFolder, began, error.message(), true));
         }
     }
 

@@ -19,29 +19,33 @@ namespace vesk {
 // whose files cannot be read keeps its folder and time with the problem, so that it is
 // reported rather than quietly left out.
 struct SeasonNight {
-    QString folder;
-    QDateTime time;       // the archive folder's time; now for the session in progress
+    QString folder;       // the folder of its newest form
+    QString night;        // which night: its id, or the folder for one without identity
+    QDateTime time;       // when the night began (or was put away, for one without identity)
     bool current = false; // the session in progress
     QString problem;      // why it could not be read; empty when it was
     int hanchans = 0;
-    // Everyone who played at least one hanchan, in player order, with the name the night's
-    // settings give (`names[i]` for `players[i]`), empty for a blank one.
+    // Everyone who settles up (played at least one hanchan, or holds chips), in player
+    // order, with the name the night's settings give (`names[i]` for `players[i]`), empty
+    // for a blank one, and the night's end-of-night row (`ends[i]`).
     QList<PlayerStatistics> players;
     QStringList names;
+    QList<Night::EndOfNightRow> ends;
 };
 
 SeasonNight SeasonNightOf(const Night& night, const QString& folder, const QDateTime& time,
-                          bool current = false);
+                          bool current = false, const QString& key = {});
 
 // The archive folder beside a session folder's files.
 QString SeasonArchiveFolder(const QString& sessionFolder);
 
-// Every session archived under `archiveFolder`, oldest first, each built as the program
-// builds a session from its files; one that cannot be built is there with its problem.
-QList<SeasonNight> ReadArchivedNights(const QString& archiveFolder);
+// Every night archived under `archiveFolder` but the current one (`currentId`), oldest
+// first, each in its newest form and built as the program builds a session from its files;
+// one that cannot be built is there with its problem. Versions are never nights.
+QList<SeasonNight> ReadArchivedNights(const QString& archiveFolder, const QString& currentId);
 
 // The archived nights of one archive folder, kept between reads: they are read again only
-// when the folder's list of sessions changed ("新規開始" adds one) or one of them could not
+// when the folder's list of copies or the current night changed, or one of them could not
 // be read, so that following the session costs a folder listing, not two hundred nights.
 class ArchivedNights {
 public:
@@ -49,12 +53,13 @@ public:
 
     const QString& folder() const { return folder_; }
     // Reads what changed; true when the nights did.
-    bool refresh();
+    bool refresh(const QString& currentId);
     const QList<SeasonNight>& nights() const { return nights_; }
 
 private:
     QString folder_;
     std::optional<QStringList> entries_;
+    QString currentId_;
     QList<SeasonNight> nights_;
 };
 
@@ -66,6 +71,10 @@ struct SeasonPlayer {
     int nights = 0;
     int hanchans = 0;
     qint64 balance = 0;
+    // The nights' end-of-night rows added up: total = balance + chips + fee.
+    qint64 chips = 0;
+    qint64 fee = 0;
+    qint64 total = 0;
     std::array<int, 4> places{}; // how often 1st … 4th
     qint64 placeSum = 0;
     // The night (an index into Season::nights) with the highest and the lowest yen; the
@@ -117,15 +126,20 @@ Season BuildSeason(const QList<SeasonNight>& nights, const QDate& from, const QD
 // the limit (a chart cannot show them anyway).
 QList<BalanceSeries> SeasonChartSeries(const Season& season);
 
-// "name,nights,hanchans,balance,first,second,third,fourth", then one line per player in
-// season order; CR LF line ends, names quoted as in the other CSV forms. vesk-report's
+// "name,nights,hanchans,balance,first,second,third,fourth,chips,fee,total", then one line
+// per player in season order; CR LF line ends, names quoted as in the other CSV forms.
+// vesk-report's
 // --season form: scripts read it.
 QString SeasonCsv(const Season& season);
 
-// The season of a session folder as vesk-report --season reads it: every archived night
-// plus the folder's own session when it holds a hanchan (dated `now`), with the archive's
-// aliases. Throws Error naming the folder of the first night in the range that cannot be
-// read, or StoreError for an alias list that cannot be read. Writes nothing.
+// The season of a session folder as vesk-report --season reads it: every archived night in
+// its newest form plus the folder's own session when it holds a hanchan (dated by its
+// identity, else `now`), with the archive's aliases. Throws Error naming the folder of the first
+// night in the range that cannot be read, or StoreError for an alias list that cannot be read.
+// Writes nothing. What a reader says of a folder where a change of several files was interrupted:
+// it reads nothing there until the program's next start has finished the change.
+QString InterruptedChangeText(const QString& sessionFolder);
+
 Season ReadSeason(const QString& sessionFolder, const QDate& from, const QDate& to,
                   const QDateTime& now);
 

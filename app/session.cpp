@@ -2,6 +2,7 @@
 
 #include "core/number_text.h"
 #include "formats/house_rules_file.h"
+#include "store/disk_change.h"
 #include "store/session_archive.h"
 
 #include <QCoreApplication>
@@ -35,11 +36,6 @@ Terminator DefaultTerminator()
     return [] { std::_Exit(0); };
 }
 
-QStringList SessionFileNames()
-{
-    return {SessionStore::settingsFileName(), SessionStore::scoreFileName(), HouseRulesFileName()};
-}
-
 QString HanchanScoresText(const Night& night, int index)
 {
     const HanchanRecord& record = night.hanchan(index);
@@ -67,6 +63,9 @@ QString Session::archiveFolder() const
 
 void Session::LoadSession()
 {
+    // What a kill left half done is finished (or undone) before anything is read.
+    FinishInterruptedChange(store_.folder());
+
     // Read (and so check) what exists before anything is written: a malformed file must
     // reach the user as it is, not be replaced by a fresh one.
     const bool haveSettings = QFileInfo::exists(store_.settingsFilePath());
@@ -76,11 +75,18 @@ void Session::LoadSession()
     QList<HanchanRecord> records =
         haveScores ? store_.ReadHanchanRecords() : QList<HanchanRecord>{HanchanRecord{}};
     Night night = RebuildScoreboard(settings, house, std::move(records));
+    std::optional<NightIdentity> identity = ReadNightIdentity(store_.folder());
 
     if (!haveSettings)
         store_.WriteSettings(settings);
     if (!haveScores)
         store_.ResetScoreFile();
+    if (!haveSettings && !haveScores && !identity) {
+        // A folder with no session at all: its first night begins now.
+        identity = NightIdentity::New(clock_());
+        WriteSessionFile(NightIdentityFilePath(store_.folder()), FormatNightIdentity(*identity));
+    }
+    identity_ = identity;
     settings_.fillFrom(settings);
     replaceNight(std::move(night));
 }
@@ -93,76 +99,68 @@ void Session::replaceNight(Night night)
     Q_EMIT nightChanged();
 }
 
-QString Session::archivePreviousSession()
+QString Session::keepCurrent(DiskChange& change, KeptReason why, NightIdentity& night,
+                             bool replacing)
 {
-    const QString target = NewArchiveFolderPath(archiveFolder(), clock_());
-    // A failed archive leaves no trace: neither its folder nor an archive folder made for it
-    // (rmdir removes only an empty one).
-    const auto removeTarget = [&] {
-        QDir(target).removeRecursively();
-        QDir().rmdir(archiveFolder());
-    };
-    if (!QDir().mkpath(target) || !QFileInfo(target).isDir()) {
-        removeTarget();
-        throw Error(tr("今のセッションを「%1」に保存できないため、新規開始を中止しました。")
-                        .arg(QDir::toNativeSeparators(target)));
-    }
-    for (const QString& name : SessionFileNames()) {
-        const QString source = QDir(store_.folder()).filePath(name);
-        if (!QFileInfo::exists(source))
-            continue;
-        const QString copy = QDir(target).filePath(QFileInfo(source).fileName());
-        if (!QFile::copy(source, copy)) {
-            removeTarget();
-            throw Error(
-                tr("「%1」を「%2」に保存できないため、新規開始を中止しました。")
-                    .arg(QDir::toNativeSeparators(source), QDir::toNativeSeparators(target)));
-        }
-    }
-    return target;
+    const DiskChange::Files files = ReadSessionFiles(store_.folder());
+    night = identity_ ? *identity_ : NightIdentity::New(clock_());
+    if (!identity_ && !replacing)
+        change.replaceFile(NightIdentityFileName(), FormatNightIdentity(night));
+    return KeepCopy(change, archiveFolder(), files, night, why, clock_());
 }
 
-QString Session::archiveBefore(const QString& stopped)
+void Session::commitOrRefuse(DiskChange& change, const QString& operation)
 {
     try {
-        return archivePreviousSession();
-    } catch (const Error&) {
-        // Its message speaks of a new session; this is another operation.
-        throw Error(tr("今のセッションを「%1」に保存できないため、%2を中止しました。")
-                        .arg(QDir::toNativeSeparators(archiveFolder()), stopped));
+        change.commit();
+    } catch (const Error& error) {
+        throw refusal(operation, error);
     }
 }
 
-void Session::discardArchive(const QString& folder)
+Error Session::refusal(const QString& operation, const Error& cause) const
 {
-    QDir(folder).removeRecursively();
-    QDir().rmdir(archiveFolder()); // only when nothing else is archived
+    return Error(tr("今のセッションを「%1」に保存できないため、%2を中止しました。")
+                     .arg(QDir::toNativeSeparators(archiveFolder()), operation) +
+                 QStringLiteral("\n\n") + cause.message());
+}
+
+bool Session::archiveHoldsCurrentNight() const
+{
+    return identity_ && ArchiveHoldsNight(archiveFolder(), identity_->id);
 }
 
 QString Session::StartNewSession()
 {
-    const QString archive = archivePreviousSession();
-
-    store_.ResetScoreFile();
-    try {
-        store_.WriteSettings(SessionSettings::NewSession());
-    } catch (...) {
-        // The score file is empty now while the settings file still names the players:
-        // show exactly that.
-        replaceNight(Night(night_.settings(), night_.houseRules()));
-        throw;
-    }
+    const QString operation = tr("新規開始");
     // The group keeps its rules for the next night; chips were this night's.
     HouseRules house = night_.houseRules();
-    if (house.chips != decltype(house.chips){}) {
-        house.chips = {};
-        try {
-            WriteHouseRules(store_.folder(), house);
-        } catch (...) {
-            replaceNight(Night(SessionSettings::NewSession(), night_.houseRules()));
-            throw;
+    house.chips = {};
+    const NightIdentity next = NightIdentity::New(clock_());
+
+    DiskChange change(store_.folder());
+    QString archive;
+    try {
+        // An emptied night that has a version is put away too, or the version would stand
+        // for it.
+        if (night_.hanchanCount() > 0 || archiveHoldsCurrentNight()) {
+            NightIdentity night;
+            archive = keepCurrent(change, KeptReason::NewSession, night, true);
         }
+        change.replaceFile(SessionStore::scoreFileName(),
+                           SessionStore::FormatRecord(HanchanRecord{}));
+        change.replaceFile(SessionStore::settingsFileName(),
+                           SessionStore::FormatSettings(SessionSettings::NewSession()));
+        if (house.isDefault())
+            change.removeFile(HouseRulesFileName());
+        else
+            change.replaceFile(HouseRulesFileName(), FormatHouseRules(house));
+        change.replaceFile(NightIdentityFileName(), FormatNightIdentity(next));
+    } catch (const Error& error) {
+        throw refusal(operation, error);
     }
+    commitOrRefuse(change, operation);
+    identity_ = next;
     replaceNight(Night(SessionSettings::NewSession(), house));
     Q_EMIT archived(ArchiveReason::NewSession, archive);
     return archive;
@@ -191,6 +189,7 @@ HanchanRecord Session::RecordHanchan(const Scores& scores, const QStringList& ty
     // Settled before the append, so a hanchan whose money cannot be computed or posted is
     // never written: the file must stay replayable at the next start.
     const Night::Step step = base.settle(record);
+    const bool firstOfTheNight = base.hanchanCount() == 0;
     store_.AppendHanchanRecord(record);
 
     // The cells show what was typed ("016800" stays so), with full-width digits made
@@ -212,9 +211,28 @@ HanchanRecord Session::RecordHanchan(const Scores& scores, const QStringList& ty
     }
     typed_.insert(record.number, texts);
     Q_EMIT hanchanAppended();
+    if (firstOfTheNight)
+        markNightBegun();
     if (!rebuilt)
         Q_EMIT nightChanged();
     return record;
+}
+
+void Session::markNightBegun()
+{
+    // "新規開始" may be pressed at the end of one evening or at the start of the next: the
+    // night's date is that of its first hanchan. Only a night with no copy kept yet, so that
+    // its versions stay within its time; a night from before identities is left as it is.
+    if (!identity_ || archiveHoldsCurrentNight())
+        return;
+    NightIdentity begun = *identity_;
+    begun.started = clock_();
+    try {
+        WriteSessionFile(NightIdentityFilePath(store_.folder()), FormatNightIdentity(begun));
+        identity_ = begun;
+    } catch (const Error&) {
+        // The hanchan is recorded; the night keeps the time of "新規開始" as its date.
+    }
 }
 
 QList<HanchanRecord> Session::readRecordsHolding(int index) const
@@ -228,7 +246,7 @@ QList<HanchanRecord> Session::readRecordsHolding(int index) const
     return records;
 }
 
-void Session::CorrectHanchan(int index, const HanchanRecord& shown, const Scores& scores)
+QString Session::CorrectHanchan(int index, const HanchanRecord& shown, const Scores& scores)
 {
     SessionSettings settings = store_.ReadSettings();
     QList<HanchanRecord> records = readRecordsHolding(index);
@@ -241,12 +259,25 @@ void Session::CorrectHanchan(int index, const HanchanRecord& shown, const Scores
     records[index].scores = scores;
     Night corrected =
         RebuildScoreboard(std::move(settings), ReadHouseRules(store_.folder()), records);
-    store_.RewriteScoreFile(records);
+
+    const QString operation = tr("半荘の修正");
+    DiskChange change(store_.folder());
+    NightIdentity night;
+    QString kept;
+    try {
+        kept = keepCurrent(change, KeptReason::Correction, night);
+        change.replaceFile(SessionStore::scoreFileName(), SessionStore::FormatScoreFile(records));
+    } catch (const Error& error) {
+        throw refusal(operation, error);
+    }
+    commitOrRefuse(change, operation);
+    identity_ = night;
     // Normally a restart follows; should it fail, what is shown still matches the file.
     replaceNight(std::move(corrected));
+    return kept;
 }
 
-QString Session::RemoveHanchan(int index, const HanchanRecord& shown)
+QString Session::RemoveHanchan(int index, const HanchanRecord& shown, KeptReason why)
 {
     SessionSettings settings = store_.ReadSettings();
     QList<HanchanRecord> records = readRecordsHolding(index);
@@ -265,15 +296,18 @@ QString Session::RemoveHanchan(int index, const HanchanRecord& shown)
     Night shorter =
         RebuildScoreboard(std::move(settings), ReadHouseRules(store_.folder()), records);
 
-    const QString archive = archiveBefore(tr("半荘の削除"));
+    const QString operation = tr("半荘の削除");
+    DiskChange change(store_.folder());
+    NightIdentity night;
+    QString archive;
     try {
-        store_.RewriteScoreFile(records);
-    } catch (...) {
-        // The score file is as it was (the write is atomic): an archive of it would only be
-        // a second copy of the current session.
-        discardArchive(archive);
-        throw;
+        archive = keepCurrent(change, why, night);
+        change.replaceFile(SessionStore::scoreFileName(), SessionStore::FormatScoreFile(records));
+    } catch (const Error& error) {
+        throw refusal(operation, error);
     }
+    commitOrRefuse(change, operation);
+    identity_ = night;
     replaceNight(std::move(shorter));
     Q_EMIT archived(ArchiveReason::HanchanRemoved, archive);
     return archive;
@@ -290,70 +324,62 @@ QString Session::RestoreArchivedSession(const QString& folder)
     const SessionSettings settings = old.ReadSettings();
     const HouseRules house = ReadHouseRules(folder);
     const QList<HanchanRecord> records = old.ReadHanchanRecords();
-    // Session files beyond the two are taken as they are; one the archived session lacks is
-    // removed, since its absence is part of that session.
-    std::vector<std::pair<QString, std::optional<QByteArray>>> others;
-    for (const QString& name : SessionFileNames()) {
-        if (name == SessionStore::settingsFileName() || name == SessionStore::scoreFileName())
-            continue;
-        const QString path = QDir(folder).filePath(name);
-        others.emplace_back(name, QFileInfo::exists(path) ? std::optional(ReadSessionFile(path))
-                                                          : std::nullopt);
-    }
     // Like saved settings: a settings file the replay cannot use would stop every later
     // start, even before the first hanchan.
     SettlementRules::FromSettings(settings);
     Night night = RebuildScoreboard(settings, house, records);
+    const DiskChange::Files files = ReadSessionFiles(folder);
+    // The night it belongs to; one put away before identities becomes a night with one now,
+    // dated when it was put away.
+    NightIdentity restored =
+        ReadNightIdentity(folder).value_or(NightIdentity::New(QDateTime::fromString(
+            QFileInfo(folder).fileName().left(15), QStringLiteral("yyyyMMdd-HHmmss"))));
+    restored.reason = KeptReason::None;
+    restored.keptAt = {};
+    const bool ownVersion = identity_ && identity_->id == restored.id;
 
-    const QString archive = archiveBefore(tr("セッションの再開"));
-    const QDir current(store_.folder());
-    QStringList written;
+    const QString operation = tr("セッションの再開");
+    DiskChange change(store_.folder());
+    QString archive;
     try {
-        store_.RewriteScoreFile(records);
-        written << SessionStore::scoreFileName();
-        store_.WriteSettings(settings);
-        written << SessionStore::settingsFileName();
-        for (const auto& [name, bytes] : others) {
-            const QString path = current.filePath(name);
-            written << name;
-            if (bytes)
-                WriteSessionFile(path, *bytes);
-            else if (QFileInfo::exists(path) && !QFile::remove(path))
-                throw Error(
-                    tr("「%1」を削除できませんでした。").arg(QDir::toNativeSeparators(path)));
+        NightIdentity current;
+        if (ownVersion)
+            archive = keepCurrent(change, KeptReason::Restore, current, true);
+        else if (night_.hanchanCount() > 0 || archiveHoldsCurrentNight())
+            archive = keepCurrent(change, KeptReason::PutAway, current, true);
+        // Every session file of the kept folder replaces the current one; one it lacks is
+        // removed, since its absence is part of that session.
+        for (const QString& name : SessionFileNames()) {
+            const auto file = std::find_if(files.begin(), files.end(),
+                                           [&name](const auto& f) { return f.first == name; });
+            if (name == NightIdentityFileName())
+                change.replaceFile(name, FormatNightIdentity(restored));
+            else if (file != files.end())
+                change.replaceFile(name, file->second);
+            else
+                change.removeFile(name);
         }
-    } catch (...) {
-        // Put back what was already replaced, from the copy just archived; when that works
-        // the session is as it was and the archive a needless second copy.
-        bool putBack = true;
-        for (const QString& name : std::as_const(written)) {
-            const QString copy = QDir(archive).filePath(name);
-            const QString path = current.filePath(name);
-            try {
-                if (QFileInfo::exists(copy))
-                    WriteSessionFile(path, ReadSessionFile(copy));
-                else if (QFileInfo::exists(path) && !QFile::remove(path))
-                    putBack = false;
-            } catch (const Error&) {
-                putBack = false;
-            }
-        }
-        if (putBack) {
-            discardArchive(archive);
-        } else {
-            // Show what the files hold now, if they can be read at all; the archive keeps
-            // the session that was current.
-            try {
-                replaceNight(ReadNight(store_));
-            } catch (const Error&) {
-            }
-        }
-        throw;
+        // Moved back, so it leaves the archive; a folder elsewhere is only read.
+        if (QFileInfo(folder).absolutePath() == QFileInfo(archiveFolder()).absoluteFilePath())
+            change.removeFolder(folder);
+    } catch (const Error& error) {
+        throw refusal(operation, error);
     }
+    commitOrRefuse(change, operation);
+    identity_ = restored;
     settings_.fillFrom(settings);
     replaceNight(std::move(night));
     Q_EMIT archived(ArchiveReason::SessionRestored, archive);
     return archive;
+}
+
+void Session::DeleteArchived(const QStringList& folders)
+{
+    DiskChange change(store_.folder());
+    for (const QString& folder : folders)
+        change.removeFolder(folder);
+    change.commit();
+    Q_EMIT archiveChanged();
 }
 
 void Session::SaveSettings(const SessionSettings& settings)

@@ -2,6 +2,8 @@
 
 #include "in_memory_settings.h"
 #include "night.h"
+#include "store/night_identity.h"
+#include "store/session_archive.h"
 #include "store/session_store.h"
 
 #include <QDateTime>
@@ -20,11 +22,6 @@ using Clock = std::function<QDateTime()>;
 
 Launcher DefaultLauncher();     // QProcess::startDetached
 Terminator DefaultTerminator(); // std::_Exit(0)
-
-// The file names of one session, as the archive keeps them and a restore brings them back.
-// A folder may lack one of them (a session without its own house rules): that file is then
-// simply not part of it.
-QStringList SessionFileNames();
 
 // Hanchan `index` of a night (counting from 0) as a question about it shows it: each player
 // who played, by the name shown, with the score ("東家 45000　南家 30000 …").
@@ -63,16 +60,26 @@ public:
     // The program file RestartProgram launches (default: this process's own file).
     void setProgramFile(const QString& path) { programFile_ = path; }
 
-    // Start-up: reads both files and veskrule.ini (missing: no house
-    // rules) and builds the night from them, creates a missing session file in its
-    // new-session state (an existing one is never replaced; veskrule.ini is never made)
-    // and fills the in-memory settings from the settings file.
+    // Start-up: first finishes a change of several files that a kill interrupted (or
+    // removes what it had begun), then reads both files, veskrule.ini (missing: no house
+    // rules) and vesknight.ini (missing: a night from before identities) and builds the
+    // night from them, creates a missing session file in its new-session state (an
+    // existing one is never replaced; veskrule.ini is never made; a folder without either
+    // file starts a new night with its identity) and fills the in-memory settings from the
+    // settings file. A folder from before identities is not written to.
     void LoadSession();
 
-    // "新規開始": copies both files and veskrule.ini into archive/<yyyyMMdd-HHmmss>/ beside
-    // them, resets the score file and writes the new-session settings; the night becomes
-    // empty. The in-memory settings keep their values, and the house rules stay for the
-    // group's next night, all but the chips, which are cleared. Returns the archive folder.
+    // Which night the current session is; nothing for one from before identities, until an
+    // operation that keeps a copy of it gives it one.
+    const std::optional<NightIdentity>& identity() const { return identity_; }
+    QString currentNightId() const { return identity_ ? identity_->id : QString(); }
+
+    // "新規開始", all or nothing: the night is put away into archive/<yyyyMMdd-HHmmss>/ when
+    // it holds a hanchan or the archive already keeps a version of it, and a new night
+    // starts: the score file reset, the new-session settings, a new identity. The in-memory
+    // settings keep their values, and the house rules stay for the group's next night, all
+    // but the chips, which are cleared. Returns the folder the night went to, or an empty
+    // text when there was nothing to put away.
     QString StartNewSession();
 
     // Score entry's "OK": scores already checked by the dialog (AbsentScore for an empty
@@ -80,33 +87,40 @@ public:
     // show. Reads the files for the next number, settles the hanchan onto a trial of the
     // night, appends the record and then commits the trial. Throws before anything is
     // written when the number would pass 32767, a file fails, or the hanchan's money or a
-    // running total would not fit in 32 bits.
+    // running total would not fit in 32 bits. The first hanchan of a night (with no copy
+    // kept yet) dates it: its identity's start time becomes now.
     HanchanRecord RecordHanchan(const Scores& scores, const QStringList& typed);
 
     // The editor's "変　更": rereads the files, replaces record `index` (1-based position,
     // never the sentinel) by `scores`, builds the whole night the corrected file would hold,
-    // and only then rewrites the file. Throws, writing nothing, when the file holds no such
-    // record, the record on disk is not `shown` (the one the editor showed), or the
-    // corrected night cannot be settled.
-    void CorrectHanchan(int index, const HanchanRecord& shown, const Scores& scores);
+    // and only then, all or nothing, keeps the night as it was as a version (修正の前) and
+    // rewrites the file. Throws, writing nothing, when the file holds no such record, the
+    // record on disk is not `shown` (the one the editor showed), the corrected night cannot
+    // be settled, or a file fails. Returns the folder of the version.
+    QString CorrectHanchan(int index, const HanchanRecord& shown, const Scores& scores);
 
     // Removes hanchan `index` (1-based position, never the sentinel), the one the user was
     // shown as `shown`; the hanchans after it move up one number, so a file numbered 1, 2,
     // 3 … stays so. Rereads the files and builds the night the shorter file would hold,
-    // then archives the current files as a new session does, rewrites the score file and
-    // swaps the night in. Throws, writing nothing and leaving no archive behind, when the
-    // file holds no such record, the record on disk is not `shown`, the night would not
-    // settle, or a file fails. Returns the archive folder, from which the removal can be
-    // undone.
-    QString RemoveHanchan(int index, const HanchanRecord& shown);
+    // then, all or nothing, keeps the night as it was as a version (`why`: an undo or a
+    // deletion) and rewrites the score file. Throws, writing nothing, when the file holds
+    // no such record, the record on disk is not `shown`, the night would not settle, or a
+    // file fails. Returns the folder of the version, from which the removal can be undone.
+    QString RemoveHanchan(int index, const HanchanRecord& shown,
+                          KeptReason why = KeptReason::Delete);
 
-    // "このセッションを再開": makes the session archived in `folder` the current one. Reads
-    // and settles the archived files first, then archives the current files as a new session
-    // does, writes the archived ones in their place with the store's writers, and takes the
-    // settings into memory. Throws, writing nothing, when the archived session cannot be
-    // read or settled or the current one cannot be archived; when a write fails midway the
-    // files written so far are put back. Returns the folder the current session went to.
+    // "このセッションを再開": moves the night or version kept in `folder` back, all or
+    // nothing. Its files become the current ones and its folder leaves the archive. When it
+    // is a version of the current night, the night as it is now is kept as a version
+    // (再開の前); otherwise the current night is put away as a night of its own when it
+    // holds a hanchan or has a version. Reads and settles the kept files first and throws,
+    // writing nothing, when they cannot be read or settled or a file fails. Returns the
+    // folder the current session went to, or an empty text when it was not kept.
     QString RestoreArchivedSession(const QString& folder);
+
+    // Deletes kept copies from the archive (a night's copies, or one version), all or
+    // nothing. Throws StoreError when the change cannot be made, nothing removed.
+    void DeleteArchived(const QStringList& folders);
 
     // The settings dialog's "設定": builds the whole night the new settings give, then
     // writes the settings file and takes the settings into memory. Throws, writing
@@ -139,6 +153,8 @@ Q_SIGNALS:
     // The files that were current are now in `folder` under the archive, and `reason`
     // replaced them; sent once the operation has succeeded.
     void archived(vesk::Session::ArchiveReason reason, const QString& folder);
+    // Copies were deleted from the archive.
+    void archiveChanged();
 
 private:
     // The score file's records; refused when it holds no record at `index` (1-based, never
@@ -146,18 +162,26 @@ private:
     QList<HanchanRecord> readRecordsHolding(int index) const;
     // Swaps a night that has been built and whose files are written into place.
     void replaceNight(Night night);
-    // Copies both files into a new folder under archiveFolder(); returns that folder.
-    QString archivePreviousSession();
-    // The same for an operation other than a new session, whose name `stopped` the
-    // refusal gives.
-    QString archiveBefore(const QString& stopped);
-    // Removes an archive folder made for an operation that then failed.
-    void discardArchive(const QString& folder);
+    // Adds to `change` a copy of the current files kept for `why`, and for a session from
+    // before identities, unless `replacing` (its files are all replaced anyway), the
+    // identity it is given. Returns the copy's folder; `night` is the identity it is kept
+    // under.
+    QString keepCurrent(DiskChange& change, KeptReason why, NightIdentity& night,
+                        bool replacing = false);
+    // The refusal of `operation` because of `cause`: nothing was changed.
+    Error refusal(const QString& operation, const Error& cause) const;
+    // Commits `change`; a failure is thrown as the refusal of `operation`, nothing changed.
+    void commitOrRefuse(DiskChange& change, const QString& operation);
+    // The night's first hanchan was recorded: it began now.
+    void markNightBegun();
+    // The archive keeps some copy of the current night.
+    bool archiveHoldsCurrentNight() const;
 
     SessionStore store_;
     Night night_;
     QHash<int, QStringList> typed_;
     InMemorySettings settings_;
+    std::optional<NightIdentity> identity_;
     Launcher launcher_;
     Terminator terminator_;
     Clock clock_;

@@ -116,20 +116,12 @@ PaymentPlan PlanPayments(const std::array<qint64, PlayerCount>& balances)
     return plan;
 }
 
-std::array<qint64, PlayerCount> NightBalances(const Night& night)
-{
-    std::array<qint64, PlayerCount> balances{};
-    for (int p = 1; p <= PlayerCount; ++p)
-        balances[std::size_t(p - 1)] = qint64(night.balance(p).value_or(0)) + night.chipYen(p);
-    return balances;
-}
-
 QString EndOfNightText(const Night& night, int player)
 {
+    const Night::EndOfNightRow row = night.endOfNight(player).value_or(Night::EndOfNightRow{});
     return QCoreApplication::translate("vesk::SettleUp", "%1さん 収支 %2 チップ %3 場代 %4 合計 %5")
-        .arg(night.displayName(player), YenText(night.balance(player).value_or(0)),
-             YenText(night.chipYen(player)), YenText(-qint64(night.tableFee(player))),
-             YenText(night.finalTotal(player).value_or(0)));
+        .arg(night.displayName(player), YenText(row.balance), YenText(row.chips), YenText(row.fee),
+             YenText(row.total));
 }
 
 qint64 TableFeeTotal(const Night& night)

@@ -35,11 +35,6 @@ struct PaymentPlan {
 // player's (see Unallocated).
 PaymentPlan PlanPayments(const std::array<qint64, PlayerCount>& balances);
 
-// The balances the players settle between them (0 for a player who has not played): the
-// hanchans' money plus what the chips are worth. The table fee is not among them: each
-// player pays it to the house, apart from the payments.
-std::array<qint64, PlayerCount> NightBalances(const Night& night);
-
 // Why a hanchan's amounts do not add up to zero, as the settlement makes them.
 enum class UnallocatedReason {
     TiedFirst,     // first place shared without shares: the others pay, no one takes it

@@ -195,7 +195,7 @@ QString HouseRulesProblem(const HouseRules& rules)
 
 QString HouseRulesFileName()
 {
-    return QStringLiteral("veskrule.ini");
+    return SessionStore::houseRulesFileName();
 }
 
 QString HouseRulesFilePath(const QString& folder)

@@ -30,6 +30,17 @@ Please use that window. The program will now close.</translation>
     </message>
 </context>
 <context>
+    <name>vesk::DiskChange</name>
+    <message>
+        <source>削除できませんでした。</source>
+        <translation>It could not be deleted.</translation>
+    </message>
+    <message>
+        <source>フォルダを作れません。</source>
+        <translation>The folder cannot be created.</translation>
+    </message>
+</context>
+<context>
     <name>vesk::HouseRules</name>
     <message>
         <source>[%1] の %2「%3」は 0 から %4 までの整数ではありません。</source>
@@ -156,17 +167,13 @@ Please use that window. The program will now close.</translation>
         <source>「%1」のセッションが読めません。%2</source>
         <translation>The session of %1 cannot be read. %2</translation>
     </message>
+    <message>
+        <source>フォルダ「%1」では変更が途中で止まっています。プログラムを一度起動すると、変更が仕上がります。</source>
+        <translation>A change in the folder &quot;%1&quot; was interrupted. Start the program once and it will finish the change.</translation>
+    </message>
 </context>
 <context>
     <name>vesk::Session</name>
-    <message>
-        <source>今のセッションを「%1」に保存できないため、新規開始を中止しました。</source>
-        <translation>The current session could not be saved to &quot;%1&quot;, so no new session was started.</translation>
-    </message>
-    <message>
-        <source>「%1」を「%2」に保存できないため、新規開始を中止しました。</source>
-        <translation>&quot;%1&quot; could not be saved to &quot;%2&quot;, so no new session was started.</translation>
-    </message>
     <message>
         <source>今のセッションを「%1」に保存できないため、%2を中止しました。</source>
         <translation>The current session could not be saved to &quot;%1&quot;, so the %2 was stopped.</translation>
@@ -200,12 +207,16 @@ Please use that window. The program will now close.</translation>
         <translation>resumption</translation>
     </message>
     <message>
-        <source>「%1」を削除できませんでした。</source>
-        <translation>&quot;%1&quot; could not be deleted.</translation>
-    </message>
-    <message>
         <source>プログラム「%1」を再起動できませんでした。変更はファイルに保存されています。</source>
         <translation>The program &quot;%1&quot; could not be restarted. The changes are saved in the files.</translation>
+    </message>
+    <message>
+        <source>新規開始</source>
+        <translation>new session</translation>
+    </message>
+    <message>
+        <source>半荘の修正</source>
+        <translation>correction</translation>
     </message>
 </context>
 <context>
@@ -674,6 +685,66 @@ Please use that window. The program will now close.</translation>
         <source>ザ！ネモラ！Vesk！！</source>
         <translation>The! Nemora! Vesk!!</translation>
     </message>
+    <message>
+        <source>新規開始</source>
+        <translation>New session</translation>
+    </message>
+    <message>
+        <source>再開で入れ替え</source>
+        <translation>Replaced by a restore</translation>
+    </message>
+    <message>
+        <source>取り消しの前</source>
+        <translation>Before an undo</translation>
+    </message>
+    <message>
+        <source>削除の前</source>
+        <translation>Before a deletion</translation>
+    </message>
+    <message>
+        <source>修正の前</source>
+        <translation>Before a correction</translation>
+    </message>
+    <message>
+        <source>再開の前</source>
+        <translation>Before a restore</translation>
+    </message>
+    <message>
+        <source>破損した行の修復の前</source>
+        <translation>Before a damaged line was repaired</translation>
+    </message>
+    <message>
+        <source>保存の理由</source>
+        <translation>Kept because</translation>
+    </message>
+    <message>
+        <source>削除...</source>
+        <translation>Delete...</translation>
+    </message>
+    <message>
+        <source>%1（今のセッション）</source>
+        <translation>%1 (current session)</translation>
+    </message>
+    <message>
+        <source>%1&#x3000;%2&#x3000;%3半荘</source>
+        <translation>%1  %2  %3 hanchan</translation>
+    </message>
+    <message>
+        <source>このセッションと、その版 %1 個を削除します。</source>
+        <translation>This session and its %1 version(s) will be deleted.</translation>
+    </message>
+    <message>
+        <source>このセッションを削除します。</source>
+        <translation>This session will be deleted.</translation>
+    </message>
+    <message>
+        <source>このセッションの版（%1）を削除します。</source>
+        <translation>This version of the session (%1) will be deleted.</translation>
+    </message>
+    <message>
+        <source>削除したものは元に戻せません。</source>
+        <translation>What is deleted cannot be brought back.</translation>
+    </message>
 </context>
 <context>
     <name>vesk::ui::BalanceChart</name>
@@ -922,6 +993,22 @@ Saved in: %2</translation>
     <message>
         <source>この半荘を修正...</source>
         <translation>Correct this hanchan...</translation>
+    </message>
+    <message>
+        <source>元に戻す</source>
+        <translation>Undo</translation>
+    </message>
+    <message>
+        <source>新規開始の前のセッションを、そのまま今のセッションに戻します</source>
+        <translation>Brings the session from before the new session back, exactly as it was</translation>
+    </message>
+    <message>
+        <source>新しいセッションを始めました。</source>
+        <translation>A new session has started.</translation>
+    </message>
+    <message>
+        <source>再開しました。</source>
+        <translation>Resumed.</translation>
     </message>
 </context>
 <context>
@@ -1363,6 +1450,18 @@ Saved in: %2</translation>
     <message>
         <source>最低</source>
         <translation>Worst</translation>
+    </message>
+    <message>
+        <source>チップ</source>
+        <translation>Chips</translation>
+    </message>
+    <message>
+        <source>場代</source>
+        <translation>Table fee</translation>
+    </message>
+    <message>
+        <source>合計</source>
+        <translation>Total</translation>
     </message>
 </context>
 <context>

@@ -211,10 +211,15 @@ void LanView::rebuild()
     const auto [from, to] = MonthOf(now.date());
     month_ = from;
 
-    archive_.refresh();
+    // The season as 通算成績 counts it: each night once, the one in progress by its identity.
+    archive_.refresh(session_.currentNightId());
     QList<SeasonNight> nights = archive_.nights();
-    if (night.hanchanCount() > 0)
-        nights.append(SeasonNightOf(night, session_.store().folder(), now, true));
+    if (night.hanchanCount() > 0) {
+        const auto& identity = session_.identity();
+        nights.append(SeasonNightOf(night, session_.store().folder(),
+                                    identity ? identity->started : now, true,
+                                    session_.currentNightId()));
+    }
     PlayerAliases aliases;
     try {
         aliases = ReadAliases(archive_.folder());

@@ -142,20 +142,22 @@ public:
 
     QJsonObject settlement() const
     {
+        // The Night's own end-of-night rows, as 精算 shows them.
         QJsonArray rows;
         for (int p = 1; p <= PlayerCount; ++p) {
-            if (!night_.settlesUp(p))
+            const auto end = night_.endOfNight(p);
+            if (!end)
                 continue;
             QJsonObject row{{QStringLiteral("name"), name(p)},
-                            {QStringLiteral("balance"), yen(night_.balance(p).value_or(0))}};
+                            {QStringLiteral("balance"), yen(end->balance)}};
             if (night_.hasChipsOrFee()) {
-                row.insert(QStringLiteral("chips"), yen(night_.chipYen(p)));
-                row.insert(QStringLiteral("fee"), yen(-qint64(night_.tableFee(p))));
-                row.insert(QStringLiteral("total"), yen(night_.finalTotal(p).value_or(0)));
+                row.insert(QStringLiteral("chips"), yen(end->chips));
+                row.insert(QStringLiteral("fee"), yen(end->fee));
+                row.insert(QStringLiteral("total"), yen(end->total));
             }
             rows.append(row);
         }
-        const PaymentPlan plan = PlanPayments(NightBalances(night_));
+        const PaymentPlan plan = PlanPayments(night_.betweenPlayers());
         QJsonArray payments;
         for (const Payment& payment : plan.payments) {
             payments.append(QJsonObject{{QStringLiteral("from"), name(payment.from)},
@@ -191,17 +193,21 @@ public:
     QJsonObject season(const Season& month) const
     {
         QJsonArray players;
+        bool totals = false; // chips or a fee somewhere in the month: what each took home too
         for (const SeasonPlayer& player : month.players) {
+            totals = totals || player.total != player.balance;
             players.append(QJsonObject{{QStringLiteral("name"), player.name},
                                        {QStringLiteral("nights"), player.nights},
                                        {QStringLiteral("hanchans"), player.hanchans},
-                                       {QStringLiteral("balance"), yen(player.balance)}});
+                                       {QStringLiteral("balance"), yen(player.balance)},
+                                       {QStringLiteral("total"), yen(player.total)}});
         }
         const QLocale locale = language_ == PageLanguage::English
                                    ? QLocale(QLocale::English, QLocale::UnitedStates)
                                    : QLocale(QLocale::Japanese, QLocale::Japan);
         const QString monthText = locale.toString(month.from, text(MonthFormat));
         return QJsonObject{{QStringLiteral("title"), text(sourceOf("season")).arg(monthText)},
+                           {QStringLiteral("totals"), totals},
                            {QStringLiteral("players"), players}};
     }
 

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <algorithm>
 
 namespace vesk {
@@ -14,7 +15,7 @@ namespace {
 
 struct Stamp {
     QDateTime time;
-    int sequence = 1; // "-2", "-3" … when one second saw several new sessions
+    int sequence = 1; // "-2", "-3" … when one second saw several copies
 };
 
 std::optional<Stamp> parseFolderName(const QString& name)
@@ -36,6 +37,31 @@ std::optional<Stamp> parseFolderName(const QString& name)
 
 } // namespace
 
+QStringList SessionFileNames()
+{
+    return {SessionStore::settingsFileName(), SessionStore::scoreFileName(),
+            SessionStore::houseRulesFileName(), NightIdentityFileName()};
+}
+
+DiskChange::Files ReadSessionFiles(const QString& folder)
+{
+    DiskChange::Files files;
+    for (const QString& name : SessionFileNames()) {
+        if (auto bytes = ReadSessionFileIfAny(QDir(folder).filePath(name)))
+            files.append({name, *bytes});
+    }
+    return files;
+}
+
+QDateTime ArchivedNight::time() const
+{
+    for (const ArchivedSession& copy : copies) {
+        if (copy.identity)
+            return copy.identity->started;
+    }
+    return copies.isEmpty() ? QDateTime() : copies.constFirst().savedAt;
+}
+
 QString NewArchiveFolderPath(const QString& archiveFolder, const QDateTime& time)
 {
     const QString stamp = time.toString(QStringLiteral("yyyyMMdd-HHmmss"));
@@ -46,37 +72,58 @@ QString NewArchiveFolderPath(const QString& archiveFolder, const QDateTime& time
     return root.filePath(name);
 }
 
+bool ArchiveHoldsNight(const QString& archiveFolder, const QString& id)
+{
+    const QDir root(archiveFolder);
+    for (const QString& name : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (!name.startsWith(u'.')) {
+            if (const auto identity = ReadNightIdentity(root.filePath(name));
+                identity && identity->id == id)
+                return true;
+        }
+    }
+    return false;
+}
+
+QString KeepCopy(DiskChange& change, const QString& archiveFolder, DiskChange::Files files,
+                 const NightIdentity& night, KeptReason reason, const QDateTime& at)
+{
+    files.removeIf([](const auto& file) { return file.first == NightIdentityFileName(); });
+    files.append({NightIdentityFileName(), FormatNightIdentity(night.keptAs(reason, at))});
+    const QString folder = NewArchiveFolderPath(archiveFolder, at);
+    change.addFolder(folder, files);
+    return folder;
+}
+
 QString SetTornLineAside(const SessionStore& store, const QString& file,
                          const QString& archiveFolder, const QDateTime& time)
 {
     // Read first: a file that has more wrong with it than its last line stays as it is.
     const bool settings = file == store.settingsFilePath();
-    SessionSettings settingsLeft;
-    QList<HanchanRecord> recordsLeft;
-    if (settings)
-        settingsLeft = store.ReadSettings(SessionStore::TornLine::LeaveOut);
-    else
-        recordsLeft = store.ReadHanchanRecords(SessionStore::TornLine::LeaveOut);
+    const QByteArray repaired =
+        settings
+            ? SessionStore::FormatSettings(store.ReadSettings(SessionStore::TornLine::LeaveOut))
+            : SessionStore::FormatScoreFile(
+                  store.ReadHanchanRecords(SessionStore::TornLine::LeaveOut));
 
-    const QString target = NewArchiveFolderPath(archiveFolder, time);
-    bool copied = QDir().mkpath(target);
-    for (const QString& source : {store.settingsFilePath(), store.scoreFilePath()}) {
-        if (copied && (source == file || QFileInfo::exists(source)))
-            copied = QFile::copy(source, QDir(target).filePath(QFileInfo(source).fileName()));
-    }
-    if (!copied) {
-        QDir(target).removeRecursively();
-        QDir().rmdir(archiveFolder); // only when it was made for this copy and is empty
+    DiskChange change(store.folder());
+    QString kept;
+    try {
+        const DiskChange::Files files = ReadSessionFiles(store.folder());
+        const std::optional<NightIdentity> known = ReadNightIdentity(store.folder());
+        const NightIdentity night = known.value_or(NightIdentity::New(time));
+        kept = KeepCopy(change, archiveFolder, files, night, KeptReason::TornLine, time);
+        if (!known)
+            change.replaceFile(NightIdentityFileName(), FormatNightIdentity(night));
+        change.replaceFile(QFileInfo(file).fileName(), repaired);
+        change.commit();
+    } catch (const Error&) {
         throw Error(
             QCoreApplication::translate("vesk::SessionArchive",
                                         "「%1」を「%2」に保存できないため、直しませんでした。")
-                .arg(QDir::toNativeSeparators(file), QDir::toNativeSeparators(target)));
+                .arg(QDir::toNativeSeparators(file), QDir::toNativeSeparators(archiveFolder)));
     }
-    if (settings)
-        store.WriteSettings(settingsLeft);
-    else
-        store.RewriteScoreFile(recordsLeft);
-    return target;
+    return kept;
 }
 
 QList<ArchivedSession> ListArchivedSessions(const QString& archiveFolder)
@@ -90,6 +137,7 @@ QList<ArchivedSession> ListArchivedSessions(const QString& archiveFolder)
         ArchivedSession session;
         session.folder = root.filePath(name);
         session.savedAt = stamp->time;
+        session.identity = ReadNightIdentity(session.folder);
         const SessionStore store(session.folder);
         try {
             for (const QString& n : store.ReadSettings().names) {
@@ -114,6 +162,28 @@ QList<ArchivedSession> ListArchivedSessions(const QString& archiveFolder)
     for (auto& entry : found)
         sessions.append(std::move(entry.second));
     return sessions;
+}
+
+QList<ArchivedNight> ListArchivedNights(const QString& archiveFolder, const QString& currentId)
+{
+    QList<ArchivedNight> nights;
+    QHash<QString, qsizetype> byKey;
+    if (!currentId.isEmpty()) {
+        nights.append(ArchivedNight{currentId, true, {}});
+        byKey.insert(currentId, 0);
+    }
+    // Newest first, so each night's first copy is its newest and the nights come in the
+    // order of their newest copies.
+    for (ArchivedSession& copy : ListArchivedSessions(archiveFolder)) {
+        const QString key = copy.nightKey();
+        auto it = byKey.constFind(key);
+        if (it == byKey.cend()) {
+            it = byKey.insert(key, nights.size());
+            nights.append(ArchivedNight{key, false, {}});
+        }
+        nights[*it].copies.append(std::move(copy));
+    }
+    return nights;
 }
 
 } // namespace vesk

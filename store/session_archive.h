@@ -1,23 +1,60 @@
 #pragma once
 
+#include "store/disk_change.h"
+#include "store/night_identity.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace vesk {
 
 class SessionStore;
 
-// One session that "新規開始" put away: a folder archive/<yyyyMMdd-HHmmss>[-k]/ holding the
-// two files as they were. A folder whose files cannot be read is still listed, with
-// `problem` saying why, so that the user sees it exists.
+// The file names of one session, as the archive keeps them and a restore brings them back.
+// A folder may lack one of them (a session without its own house rules, a folder from before
+// identities): that file is then simply not part of it.
+QStringList SessionFileNames();
+
+// The session files of `folder` as they are now, those that exist. Throws StoreError.
+DiskChange::Files ReadSessionFiles(const QString& folder);
+
+// One kept copy under archive/<yyyyMMdd-HHmmss>[-k]/: the session files as they were, and
+// vesknight.ini saying which night they belong to and why they were kept. A folder whose
+// files cannot be read is still listed, with `problem` saying why, so that the user sees it
+// exists.
 struct ArchivedSession {
     QString folder;
-    QDateTime savedAt; // from the folder's name
-    QStringList names; // the non-empty names of its settings file
-    int hanchans = 0;  // recorded hanchans, the sentinel not counted
-    QString problem;   // empty when both files were read
+    QDateTime savedAt;                     // from the folder's name
+    std::optional<NightIdentity> identity; // nothing for a folder from before identities
+    QStringList names;                     // the non-empty names of its settings file
+    int hanchans = 0;                      // recorded hanchans, the sentinel not counted
+    QString problem;                       // empty when both files were read
+
+    // The night it belongs to: its id, or the folder itself for one without identity.
+    QString nightKey() const { return identity ? identity->id : folder; }
+    // Why it was kept; a folder without identity was put away by "新規開始".
+    KeptReason reason() const { return identity ? identity->reason : KeptReason::NewSession; }
+};
+
+// One night of the archive: the copies kept of it, newest first. Its newest form is the
+// current session when it is the current night, else its newest copy.
+struct ArchivedNight {
+    QString key;
+    bool current = false;
+    QList<ArchivedSession> copies;
+
+    // The copy that is its newest form; nothing for the current night.
+    const ArchivedSession* newest() const
+    {
+        return current || copies.isEmpty() ? nullptr : &copies.constFirst();
+    }
+    // The earlier forms kept: every copy but the newest form.
+    QList<ArchivedSession> versions() const { return current ? copies : copies.mid(1); }
+    // When the night began: its identity's start, else when it was put away.
+    QDateTime time() const;
 };
 
 // A folder name under `archiveFolder` that is not taken yet: the time as yyyyMMdd-HHmmss,
@@ -25,18 +62,31 @@ struct ArchivedSession {
 // folder itself is not made.
 QString NewArchiveFolderPath(const QString& archiveFolder, const QDateTime& time);
 
-// A session file whose last line was cut short, made readable again: the session as it is
-// (the damaged file and the other one) is copied into a new folder under `archiveFolder`,
-// named as NewArchiveFolderPath names it, so it lists among the archived sessions; then the
-// file is rewritten without its torn line. A settings file without it holds the
-// new-session settings. Any other fault of the file is thrown first, as it stands, and
-// nothing is written; should the copy fail, no archive folder stays and the file is left
-// as it was. Returns the folder that holds the copy.
+// The archived copies under `archiveFolder`, newest first. Folders whose name is not a time
+// stamp (a dot-named folder being built or removed among them) are left out; a missing
+// archive folder lists nothing.
+QList<ArchivedSession> ListArchivedSessions(const QString& archiveFolder);
+
+// The copies grouped into nights, the night of the newest copy first; the night whose id is
+// `currentId` (the current session's) is marked current and comes first, even with no copy.
+QList<ArchivedNight> ListArchivedNights(const QString& archiveFolder, const QString& currentId);
+
+// Some copy under `archiveFolder` belongs to the night `id` (only the identities are read).
+bool ArchiveHoldsNight(const QString& archiveFolder, const QString& id);
+
+// Adds to `change` a copy of the session `files` (as read by ReadSessionFiles) under a new
+// folder of `archiveFolder` named for `at`, kept for `reason` as a copy of `night`. Returns
+// the folder's path.
+QString KeepCopy(DiskChange& change, const QString& archiveFolder, DiskChange::Files files,
+                 const NightIdentity& night, KeptReason reason, const QDateTime& at);
+
+// A session file whose last line was cut short, made readable again, all or nothing: the
+// session as it is (the damaged file and the others) is kept as a version of its night, and
+// the file is rewritten without its torn line; a session without identity is given one in
+// the same change. A settings file without it holds the new-session settings. Any other
+// fault of the file is thrown first, as it stands, and nothing is written; should the copy
+// fail, nothing changes. Returns the folder that holds the copy.
 QString SetTornLineAside(const SessionStore& store, const QString& file,
                          const QString& archiveFolder, const QDateTime& time);
-
-// The archived sessions under `archiveFolder`, newest first. Folders whose name is not a
-// time stamp are not sessions and are left out; a missing archive folder lists nothing.
-QList<ArchivedSession> ListArchivedSessions(const QString& archiveFolder);
 
 } // namespace vesk

@@ -471,13 +471,8 @@ void SessionStore::AppendHanchanRecord(const HanchanRecord& record) const
     WriteWholeFile(path, bytes);
 }
 
-void SessionStore::RewriteScoreFile(const QList<HanchanRecord>& records) const
+QByteArray SessionStore::FormatScoreFile(const QList<HanchanRecord>& records)
 {
-    const QString path = scoreFilePath();
-    if (records.isEmpty())
-        throw StoreError(
-            StoreError::Kind::WriteFailed, path, 0,
-            QCoreApplication::translate("vesk::SessionStore", "書き込む行がありません。"));
     QByteArray bytes;
     bytes.reserve(records.size() * 48);
     for (const HanchanRecord& record : records)
@@ -486,7 +481,17 @@ void SessionStore::RewriteScoreFile(const QList<HanchanRecord>& records) const
     // written again: the file ends with exactly one CR LF, like an appended file.
     bytes.chop(2);
     bytes += "\r\n";
-    WriteWholeFile(path, bytes);
+    return bytes;
+}
+
+void SessionStore::RewriteScoreFile(const QList<HanchanRecord>& records) const
+{
+    const QString path = scoreFilePath();
+    if (records.isEmpty())
+        throw StoreError(
+            StoreError::Kind::WriteFailed, path, 0,
+            QCoreApplication::translate("vesk::SessionStore", "書き込む行がありません。"));
+    WriteWholeFile(path, FormatScoreFile(records));
 }
 
 QByteArray ReadSessionFile(const QString& path)

@@ -49,6 +49,9 @@ public:
 
     static QString settingsFileName() { return QStringLiteral("veskini.qrl"); }
     static QString scoreFileName() { return QStringLiteral("veskten.qrl"); }
+    // The house rules beside them (read and written in formats/), named here so that the
+    // archive keeps and restores the file with the others.
+    static QString houseRulesFileName() { return QStringLiteral("veskrule.ini"); }
 
     SessionSettings ReadSettings(TornLine torn = TornLine::Refuse) const;
     void WriteSettings(const SessionSettings& settings) const;
@@ -62,6 +65,8 @@ public:
     // The exact bytes the formats prescribe (also used by tests and the crash test).
     static QByteArray FormatSettings(const SessionSettings& settings);
     static QByteArray FormatRecord(const HanchanRecord& record);
+    // A whole score file of `records`, as RewriteScoreFile writes it.
+    static QByteArray FormatScoreFile(const QList<HanchanRecord>& records);
 
     // Parsers over bytes already read; `fileName` only names the file in errors.
     static SessionSettings ParseSettings(const QByteArray& bytes, const QString& fileName,

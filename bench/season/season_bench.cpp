@@ -170,7 +170,8 @@ int main(int argc, char* argv[])
 
         // The window's road in parts: the archive read, then the season added up.
         timer.restart();
-        const QList<SeasonNight> nights = ReadArchivedNights(SeasonArchiveFolder(dir.path()));
+        const QList<SeasonNight> nights =
+            ReadArchivedNights(SeasonArchiveFolder(dir.path()), QString());
         archive.add(timer);
         timer.restart();
         const Season s = BuildSeason(nights, {}, {}, ReadAliases(SeasonArchiveFolder(dir.path())));

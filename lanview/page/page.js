@@ -183,14 +183,19 @@
             return;
         }
         const table = node("table");
-        table.appendChild(headRow([[labels.name, false], [labels.nights, true],
-                                   [labels.played, true], [labels.balance, true]]));
+        const heads = [[labels.name, false], [labels.nights, true], [labels.played, true],
+                       [labels.balance, true]];
+        if (data.season.totals)
+            heads.push([labels.total, true]);
+        table.appendChild(headRow(heads));
         for (const player of data.season.players) {
             const row = node("tr");
             row.appendChild(node("td", "name", player.name));
             row.appendChild(node("td", "num", String(player.nights)));
             row.appendChild(node("td", "num", String(player.hanchans)));
             row.appendChild(yenCell(player.balance));
+            if (data.season.totals)
+                row.appendChild(yenCell(player.total));
             table.appendChild(row);
         }
         element.appendChild(table);

@@ -465,15 +465,18 @@ void TestNight::endOfNight()
     QCOMPARE(night.balances(), (Balances{4000, 500, -750, -2250, -1500, {}}));
     QVERIFY(night.hasChipsOrFee());
 
-    // Final total = balance + chips - fee.
+    // The end-of-night row: total = balance + chips + fee, the fee as the yen it takes.
     const std::array<qint32, PlayerCount> chips{300, -100, 0, -400, 0, 200};
     const std::array<qint32, PlayerCount> fees{600, 600, 300, 600, 300, 0};
     const std::array<std::optional<qint32>, PlayerCount> finals{3700,  -200,  -1050,
                                                                 -3250, -1800, 200};
     for (int p = 1; p <= PlayerCount; ++p) {
-        QCOMPARE(night.chipYen(p), chips[std::size_t(p - 1)]);
-        QCOMPARE(night.tableFee(p), fees[std::size_t(p - 1)]);
-        QCOMPARE(night.finalTotal(p), finals[std::size_t(p - 1)]);
+        const auto row = night.endOfNight(p);
+        QVERIFY(row);
+        QCOMPARE(row->chips, chips[std::size_t(p - 1)]);
+        QCOMPARE(row->fee, -fees[std::size_t(p - 1)]);
+        QCOMPARE(row->total, finals[std::size_t(p - 1)]);
+        QCOMPARE(row->total, row->balance + row->chips + row->fee);
     }
     QVERIFY(night.settlesUp(6));
 
@@ -485,8 +488,8 @@ void TestNight::endOfNight()
         RebuildScoreboard(SessionSettings{}, house, file({{40000, 30000, 20000, 10000, A, A}}));
     QVERIFY(!plain.hasChipsOrFee());
     QCOMPARE(plain.chipYen(1), 0);
-    QCOMPARE(plain.finalTotal(1), plain.balance(1));
-    QCOMPARE(plain.finalTotal(6), std::nullopt);
+    QCOMPARE(plain.endOfNight(1)->total, plain.balance(1));
+    QCOMPARE(plain.endOfNight(6), std::nullopt);
 }
 
 // A rate of 100000: 200000, 0, -50000, -50000 (the last two tied: no uma) wins player 1
@@ -503,7 +506,7 @@ void TestNight::endOfNightBeyond32BitsIsRefused()
     QList<Scores> seven(7, big);
 
     const Night night = RebuildScoreboard(settings, house, file(seven));
-    QCOMPARE(night.finalTotal(1).value_or(0), 2'000'000'000 + 7 * 19'000'000);
+    QCOMPARE(night.endOfNight(1)->total, 2'000'000'000 + 7 * 19'000'000);
     QVERIFY_THROWS_EXCEPTION(SettlementError, night.settle({8, big}));
     QVERIFY_THROWS_EXCEPTION(SettlementError,
                              RebuildScoreboard(settings, house, file(seven + QList<Scores>{big})));

@@ -142,8 +142,10 @@ private Q_SLOTS:
         session.RecordHanchan({40000, 30000, 20000, 10000, X, X}, {});
         session.RecordHanchan({X, 30000, 20000, 10000, X, 40000}, {});
         session.StartNewSession();
+        session.RecordHanchan({40000, 30000, 20000, 10000, X, X}, {});
         session.StartNewSession(); // same second: a second folder beside the first
         now = now.addDays(1);
+        session.RecordHanchan({40000, 30000, 20000, 10000, X, X}, {});
         session.StartNewSession();
 
         const QDir archive(session.archiveFolder());
@@ -158,9 +160,9 @@ private Q_SLOTS:
         const QList<ArchivedSession> list = ListArchivedSessions(session.archiveFolder());
         QCOMPARE(list.size(), 4);
         QCOMPARE(list[0].savedAt, QDateTime(QDate(2024, 5, 2), QTime(21, 30, 0)));
-        QCOMPARE(list[0].hanchans, 0);
+        QCOMPARE(list[0].hanchans, 1);
         QVERIFY(list[1].folder.endsWith(u"20240501-213000-2"_s));
-        QCOMPARE(list[1].hanchans, 0);
+        QCOMPARE(list[1].hanchans, 1);
         QVERIFY(list[2].folder.endsWith(u"20240501-213000"_s));
         QCOMPARE(list[2].names, (QStringList{u"東"_s, u"南"_s, u"西"_s, u"北"_s, u"六"_s}));
         QCOMPARE(list[2].hanchans, 2);

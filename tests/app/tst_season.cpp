@@ -311,7 +311,8 @@ private Q_SLOTS:
         scores.write("6,1,2,3\r\n");
         scores.close();
 
-        const QList<SeasonNight> nights = ReadArchivedNights(SeasonArchiveFolder(dir.path()));
+        const QList<SeasonNight> nights =
+            ReadArchivedNights(SeasonArchiveFolder(dir.path()), QString());
         QCOMPARE(nights.size(), 2);
         QVERIFY(nights[0].problem.isEmpty());
         QVERIFY(nights[1].problem.contains(u"7 行目"_s));

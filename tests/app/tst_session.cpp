@@ -4,6 +4,7 @@
 // the one a fresh start builds from the file.
 #include "../table_view.h"
 #include "app/night_export.h"
+#include "app/season.h"
 #include "app/session.h"
 
 #include <QDir>
@@ -201,6 +202,8 @@ private Q_SLOTS:
     void startNewSession();
     void startNewSession_failure_data();
     void startNewSession_failure();
+    void firstHanchanDatesTheNight();
+    void folderFromBeforeIdentitiesIsLeftAsItIs();
 
     void recordHanchan_typedText_data();
     void recordHanchan_typedText();
@@ -397,30 +400,40 @@ void TestSession::startNewSession()
     QCOMPARE(readBytes(archive.filePath(u"20240506-070809/veskini.qrl"_s)), oldSettings);
     QCOMPARE(readBytes(archive.filePath(u"20240506-070809/veskten.qrl"_s)), oldScores);
 
-    // A second click within the same second keeps both archives apart.
+    // The night put away is a night of its own; the new one has a new identity.
+    const std::optional<NightIdentity> kept =
+        ReadNightIdentity(archive.filePath(u"20240506-070809"_s));
+    QVERIFY(kept);
+    QCOMPARE(kept->reason, KeptReason::NewSession);
+    QVERIFY(session.identity());
+    QVERIFY(session.identity()->id != kept->id);
+    QCOMPARE(ReadNightIdentity(folder.dir.path()), session.identity());
+
+    // The new night is empty and has no version: a second click puts nothing away.
+    QCOMPARE(session.StartNewSession(), QString());
+    QCOMPARE(archive.entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 1);
+    // One with a hanchan, within the same second, keeps both archives apart.
+    session.RecordHanchan({40000, 30000, 20000, 10000, AbsentScore, AbsentScore}, {});
+    const QByteArray secondScores = readBytes(folder.scores());
     session.StartNewSession();
     QCOMPARE(readBytes(archive.filePath(u"20240506-070809/veskten.qrl"_s)), oldScores);
     QCOMPARE(readBytes(archive.filePath(u"20240506-070809-2/veskini.qrl"_s)), NewSettingsBytes);
-    QCOMPARE(readBytes(archive.filePath(u"20240506-070809-2/veskten.qrl"_s)), NewScoresBytes);
+    QCOMPARE(readBytes(archive.filePath(u"20240506-070809-2/veskten.qrl"_s)), secondScores);
 }
 
 void TestSession::startNewSession_failure_data()
 {
     QTest::addColumn<QString>("obstacle");
-    QTest::addColumn<bool>("scoresReset");
 
-    QTest::newRow("archive blocked by a file: nothing changes") << u"archive file"_s << false;
-    QTest::newRow("read-only folder: nothing changes") << u"read-only"_s << false;
-#ifdef Q_OS_LINUX
-    QTest::newRow("settings unwritable after the score reset: board shows the empty file")
-        << u"settings unwritable"_s << true;
-#endif
+    QTest::newRow("archive blocked by a file: nothing changes") << u"archive file"_s;
+    QTest::newRow("read-only folder: nothing changes") << u"read-only"_s;
+    QTest::newRow("a new file cannot be staged: nothing changes, nothing left")
+        << u"staging blocked"_s;
 }
 
 void TestSession::startNewSession_failure()
 {
     QFETCH(QString, obstacle);
-    QFETCH(bool, scoresReset);
 
     Folder folder;
     folder.write(settingsBytes(FourNames), scoreFile(4));
@@ -436,11 +449,11 @@ void TestSession::startNewSession_failure()
         QVERIFY(QFile::setPermissions(folder.dir.path(),
                                       QFileDevice::ReadOwner | QFileDevice::ExeOwner));
     } else {
-        // A settings file that can be read but whose folder takes no new file, so that an
-        // atomic replacement must fail, even for the superuser.
-        QVERIFY(QFile::remove(folder.settings()));
-        QVERIFY(QFile::link(u"/proc/version"_s, folder.settings()));
+        // Where the new settings file would be staged, a folder: no file can be written
+        // there, even by the superuser.
+        QVERIFY(QDir(folder.dir.path()).mkdir(u".new-veskini.qrl"_s));
     }
+    const QStringList filesBefore = folderContents(folder.dir.path());
     const QByteArray settingsBefore = readBytes(folder.settings());
     const QByteArray scoresBefore = readBytes(folder.scores());
 
@@ -449,19 +462,72 @@ void TestSession::startNewSession_failure()
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
     QCOMPARE(readBytes(folder.settings()), settingsBefore);
-    if (!scoresReset) {
-        QCOMPARE(readBytes(folder.scores()), scoresBefore);
-        QCOMPARE(board(session), before);
-        return;
+    // All or nothing: the files, the folder and what is shown are as they were.
+    QCOMPARE(folderContents(folder.dir.path()), filesBefore);
+    QCOMPARE(readBytes(folder.scores()), scoresBefore);
+    QCOMPARE(board(session), before);
+}
+
+// "新規開始" at the end of one evening or the start of the next: the night's date is that of
+// its first hanchan, and stays so once a copy of the night is kept.
+void TestSession::firstHanchanDatesTheNight()
+{
+    Folder folder;
+    folder.write(settingsBytes(FourNames), scoreFile(2));
+    Session session(folder.dir.path());
+    QDateTime now(QDate(2024, 5, 6), QTime(23, 0));
+    session.setClock([&now] { return now; });
+    session.LoadSession();
+    session.StartNewSession();
+    QCOMPARE(session.identity()->started, now);
+
+    const Scores scores{40000, 30000, 20000, 10000, AbsentScore, AbsentScore};
+    now = QDateTime(QDate(2024, 5, 13), QTime(19, 30));
+    const QDateTime begun = now;
+    session.RecordHanchan(scores, {});
+    QCOMPARE(session.identity()->started, begun);
+    QCOMPARE(ReadNightIdentity(folder.dir.path()), session.identity());
+
+    now = now.addSecs(3600);
+    session.RecordHanchan(scores, {});
+    session.RemoveHanchan(2, session.night().hanchan(1), KeptReason::Undo);
+    session.RemoveHanchan(1, session.night().hanchan(0), KeptReason::Undo);
+    session.RecordHanchan(scores, {});
+    QCOMPARE(session.identity()->started, begun);
+    QCOMPARE(ReadNightIdentity(folder.dir.path())->started, begun);
+}
+
+// A session folder and an archive written before nights had identities: a start reads it
+// and writes nothing, and every archived folder is a night of its own.
+void TestSession::folderFromBeforeIdentitiesIsLeftAsItIs()
+{
+    Folder folder;
+    folder.write(settingsBytes(FourNames), scoreFile(2));
+    for (const QString& name : {u"20240101-200000"_s, u"20240108-200000"_s}) {
+        const QString old = folder.dir.filePath(u"archive/"_s + name);
+        QVERIFY(QDir().mkpath(old));
+        writeBytes(old + u"/veskini.qrl"_s, settingsBytes(FourNames));
+        writeBytes(old + u"/veskten.qrl"_s, scoreFile(3));
     }
-    QCOMPARE(readBytes(folder.scores()), NewScoresBytes);
-    for (int i = 1; i <= 6; ++i) {
-        QCOMPARE(test::Tables(session).scores().text(i, 0), FourNames[i - 1]);
-        QCOMPARE(test::Tables(session).money().text(0, i), FourNames[i - 1]);
-        QCOMPARE(test::Tables(session).money().text(1, i), QString());
-        for (int c = 1; c < test::Tables(session).scores().columnCount(); ++c)
-            QCOMPARE(test::Tables(session).scores().text(i, c), QString());
+    const QStringList before = folderContents(folder.dir.path());
+
+    Session session(folder.dir.path());
+    session.LoadSession();
+    QCOMPARE(session.night().hanchanCount(), 2);
+    QVERIFY(!session.identity());
+    QCOMPARE(folderContents(folder.dir.path()), before);
+
+    const QList<ArchivedNight> nights =
+        ListArchivedNights(session.archiveFolder(), session.currentNightId());
+    QCOMPARE(nights.size(), 2);
+    for (const ArchivedNight& night : nights) {
+        QVERIFY(!night.current);
+        QCOMPARE(night.copies.size(), 1);
+        QVERIFY(night.versions().isEmpty());
     }
+    const Season season = ReadSeason(folder.dir.path(), {}, {}, QDateTime::currentDateTime());
+    QCOMPARE(season.nights.size(), 3);
+    QCOMPARE(folderContents(folder.dir.path()), before);
 }
 
 void TestSession::recordHanchan_typedText_data()
@@ -791,7 +857,7 @@ void TestSession::restoreArchivedSession_data()
     QTest::addColumn<QStringList>("names");
 
     QTest::newRow("written by this program") << settingsBytes(FourNames, u"100"_s) << FourNames;
-    QTest::newRow("Shift_JIS from Japanese Windows: written back in UTF-8")
+    QTest::newRow("Shift_JIS from Japanese Windows: moved back as it is")
         << ShiftJisSettingsBytes << FourNames;
 }
 
@@ -825,16 +891,20 @@ void TestSession::restoreArchivedSession()
     QCOMPARE(archived[0][0].value<Session::ArchiveReason>(),
              Session::ArchiveReason::SessionRestored);
 
-    // The archived one is current, written by the store's writers, and the archived copy
-    // stays where it was.
+    // The archived one is current, byte for byte, and has left the archive: the night was
+    // moved back. Put away before identities, it is given one, dated when it was put away.
     SessionSettings expected;
     for (int i = 0; i < 6; ++i)
         expected.names[std::size_t(i)] = names[i];
     if (archivedSettings != ShiftJisSettingsBytes)
         expected.rate = u"100"_s;
-    QCOMPARE(readBytes(folder.settings()), SessionStore::FormatSettings(expected));
+    QCOMPARE(readBytes(folder.settings()), archivedSettings);
     QCOMPARE(readBytes(folder.scores()), scoreFile(7));
-    QCOMPARE(readBytes(old + u"/veskini.qrl"_s), archivedSettings);
+    QVERIFY(!QFileInfo::exists(old));
+    QVERIFY(session.identity());
+    QCOMPARE(session.identity()->started, QDateTime(QDate(2024, 1, 1), QTime(20, 0)));
+    QCOMPARE(ReadNightIdentity(folder.dir.path()), session.identity());
+    QCOMPARE(ReadNightIdentity(archive)->reason, KeptReason::PutAway);
 
     // The running program holds the restored settings and shows the restored night.
     QCOMPARE(session.settings().names(), expected.names);
@@ -851,10 +921,8 @@ void TestSession::restoreArchivedSession_refused_data()
     QTest::newRow("archived score file malformed") << u"bad scores"_s;
     QTest::newRow("archived rate not a number") << u"bad rate"_s;
     QTest::newRow("the current session cannot be archived") << u"archive blocked"_s;
-#ifdef Q_OS_LINUX
-    QTest::newRow("settings unwritable after the score file was written: put back")
-        << u"settings unwritable"_s;
-#endif
+    QTest::newRow("a new file cannot be staged: nothing changes, nothing left")
+        << u"staging blocked"_s;
 }
 
 void TestSession::restoreArchivedSession_refused()
@@ -878,10 +946,8 @@ void TestSession::restoreArchivedSession_refused()
     session.LoadSession();
     if (obstacle == u"archive blocked") {
         writeBytes(session.archiveFolder(), "not a folder");
-    } else if (obstacle == u"settings unwritable") {
-        // Readable, but no atomic replacement can succeed, even for the superuser.
-        QVERIFY(QFile::remove(folder.settings()));
-        QVERIFY(QFile::link(u"/proc/version"_s, folder.settings()));
+    } else if (obstacle == u"staging blocked") {
+        QVERIFY(QDir(folder.dir.path()).mkdir(u".new-veskten.qrl"_s));
     }
     const QStringList filesBefore = folderContents(folder.dir.path());
     const QStringList before = board(session);

@@ -350,7 +350,8 @@ private Q_SLOTS:
             rules.chips = {3, -1, -2, 0, 0, 0};
             session.SaveChips(rules.chips);
             QCOMPARE(readBytes(folder.rules()), FormatHouseRules(rules));
-            QCOMPARE(NightBalances(session.night())[0], qint64(*session.night().balance(1)) + 150);
+            QCOMPARE(session.night().betweenPlayers()[0],
+                     qint64(*session.night().balance(1)) + 150);
         }
 
         QCOMPARE(session.night().houseRules(), rules);

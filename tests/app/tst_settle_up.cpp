@@ -150,7 +150,7 @@ private Q_SLOTS:
         QCOMPARE(unallocated.yen, yen);
         QCOMPARE(unallocated.parts, parts);
         // It is exactly what the balances leave over.
-        QCOMPARE(unallocated.yen, PlanPayments(NightBalances(night)).imbalance);
+        QCOMPARE(unallocated.yen, PlanPayments(night.betweenPlayers()).imbalance);
         QCOMPARE(UnallocatedTexts(night, unallocated).isEmpty(), yen == 0);
     }
 
@@ -159,7 +159,7 @@ private Q_SLOTS:
         // Rate 50, uma 500/250: 1700, 200, -700, -1200.
         const Night night = NightOf(Rules("50", "0"), {{35600, 28300, 21000, 15100, A, A}});
         const QString text =
-            PaymentPlanText(night, PlanPayments(NightBalances(night)), UnallocatedMoney(night));
+            PaymentPlanText(night, PlanPayments(night.betweenPlayers()), UnallocatedMoney(night));
         QCOMPARE(text, u"【収支】\n"
                        "佐藤さん ¥1700\n鈴木さん ¥200\n高橋さん ¥-700\n田中さん ¥-1200\n"
                        "【精算】\n"
@@ -180,10 +180,10 @@ private Q_SLOTS:
         house.chips = {-4, 0, 0, 4, 0, 0};
         const Night night = RebuildScoreboard(
             settings, house, {HanchanRecord{}, {1, {35600, 28300, 21000, 15100, 999, 999}}});
-        QCOMPARE(NightBalances(night), (YenBalances{1300, 200, -700, -800, 0, 0}));
+        QCOMPARE(night.betweenPlayers(), (YenBalances{1300, 200, -700, -800, 0, 0}));
 
         const QString text =
-            PaymentPlanText(night, PlanPayments(NightBalances(night)), UnallocatedMoney(night));
+            PaymentPlanText(night, PlanPayments(night.betweenPlayers()), UnallocatedMoney(night));
         QCOMPARE(text, u"【収支】\n"
                        "佐藤さん 収支 ¥1700 チップ ¥-400 場代 ¥-200 合計 ¥1100\n"
                        "鈴木さん 収支 ¥200 チップ ¥0 場代 ¥-200 合計 ¥0\n"
@@ -203,7 +203,7 @@ private Q_SLOTS:
         const Night night = NightOf(Rules("50", "0"), {{35600, 28300, 21000, 15100, A, A},
                                                        {35000, 35000, 20000, A, 10000, A}});
         const QString text =
-            PaymentPlanText(night, PlanPayments(NightBalances(night)), UnallocatedMoney(night));
+            PaymentPlanText(night, PlanPayments(night.betweenPlayers()), UnallocatedMoney(night));
         QCOMPARE(text, u"【収支】\n"
                        "佐藤さん ¥1950\n鈴木さん ¥450\n高橋さん ¥-1200\n田中さん ¥-1200\n"
                        "伊藤さん ¥-1000\n"

@@ -269,13 +269,24 @@ private Q_SLOTS:
         QCOMPARE(rows.size(), 4); // the four who played; the unplayed fifth settles nothing
         for (int p = 1; p <= 4; ++p) {
             const QJsonValue row = rows[p - 1];
-            QCOMPARE(row[QStringLiteral("chips")][QStringLiteral("value")].toInteger(),
-                     night.chipYen(p));
+            const Night::EndOfNightRow end = *night.endOfNight(p);
+            QCOMPARE(row[QStringLiteral("chips")][QStringLiteral("value")].toInteger(), end.chips);
             QCOMPARE(row[QStringLiteral("fee")][QStringLiteral("text")].toString(),
-                     YenText(-qint64(night.tableFee(p))));
-            QCOMPARE(row[QStringLiteral("total")][QStringLiteral("value")].toInteger(),
-                     *night.finalTotal(p));
+                     YenText(end.fee));
+            QCOMPARE(row[QStringLiteral("total")][QStringLiteral("value")].toInteger(), end.total);
         }
+        // The month's season takes the chips and the fee in too.
+        const QJsonObject season = data()[QStringLiteral("season")].toObject();
+        QVERIFY(season[QStringLiteral("totals")].toBool());
+        bool found = false;
+        for (const QJsonValue player : season[QStringLiteral("players")].toArray()) {
+            if (player[QStringLiteral("name")].toString() != QStringLiteral("東"))
+                continue;
+            found = true;
+            QCOMPARE(player[QStringLiteral("total")][QStringLiteral("value")].toInteger(),
+                     night.endOfNight(1)->total);
+        }
+        QVERIFY(found);
         QCOMPARE(settle()[QStringLiteral("feeTotal")].toString(), YenText(TableFeeTotal(night)));
     }
 

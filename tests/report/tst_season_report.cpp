@@ -2,6 +2,7 @@
 // against the nights' own --csv one by one, the range, the aliases, the arguments, and a
 // night that cannot be read.
 #include "../season_fixture.h"
+#include "app/session.h"
 #include "formats/season_aliases.h"
 
 #include <QDir>
@@ -9,6 +10,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <random>
 
 using namespace vesk;
 using namespace Qt::StringLiterals;
@@ -42,7 +44,65 @@ QStringList csvLines(const QString& text)
     return lines;
 }
 
-const QString Header = u"name,nights,hanchans,balance,first,second,third,fourth"_s;
+const QString Header = u"name,nights,hanchans,balance,first,second,third,fourth,chips,fee,total"_s;
+
+struct Sum {
+    qint64 balance = 0;
+    int hanchans = 0;
+    int nights = 0;
+};
+
+// Adds what `vesk-report --csv FOLDER` says of one night to the sums by name.
+void addNight(std::map<QString, Sum>& sums, const QString& folder)
+{
+    const Run night = report({u"--csv"_s, folder});
+    QCOMPARE(night.exitCode, 0);
+    for (const QString& line : csvLines(night.out).mid(1)) {
+        const QStringList f = line.split(u',');
+        if (f[2].isEmpty())
+            continue; // never played
+        const int played = int(
+            std::count_if(f.begin() + 3, f.end(), [](const QString& s) { return !s.isEmpty(); }));
+        Sum& sum = sums[f[1].isEmpty() ? u"プレーヤー"_s + f[0] : f[1]];
+        sum.balance += f[2].toLongLong();
+        sum.hanchans += played;
+        ++sum.nights;
+    }
+}
+
+// The season's lines checked against the sums, and their order: by balance, then by name.
+void compareSeason(const QString& folder, const std::map<QString, Sum>& sums)
+{
+    const Run season = report({u"--season"_s, folder});
+    QCOMPARE(season.exitCode, 0);
+    QVERIFY(season.err.isEmpty());
+    const QStringList lines = csvLines(season.out);
+    QCOMPARE(lines.first(), Header);
+    QCOMPARE(lines.size() - 1, int(sums.size()));
+    qint64 previous = std::numeric_limits<qint64>::max();
+    QString previousName;
+    for (const QString& line : lines.mid(1)) {
+        const QStringList f = line.split(u',');
+        QCOMPARE(f.size(), 11);
+        QVERIFY2(sums.count(f[0]), qPrintable(f[0]));
+        const Sum& sum = sums.at(f[0]);
+        QCOMPARE(f[3].toLongLong(), sum.balance);
+        QCOMPARE(f[2].toInt(), sum.hanchans);
+        QCOMPARE(f[1].toInt(), sum.nights);
+        QCOMPARE(f[4].toInt() + f[5].toInt() + f[6].toInt() + f[7].toInt(), sum.hanchans);
+        // The total is what the nights took home: balance, chips and fee.
+        QCOMPARE(f[10].toLongLong(), f[3].toLongLong() + f[8].toLongLong() + f[9].toLongLong());
+        QVERIFY(f[3].toLongLong() < previous ||
+                (f[3].toLongLong() == previous && previousName < f[0]));
+        previous = f[3].toLongLong();
+        previousName = f[0];
+    }
+}
+
+qint64 yenOf(QString text)
+{
+    return text.remove(u'¥').toLongLong();
+}
 
 // 佐藤 every night, four of six others in turn beside him, one night with a blank sixth seat.
 QStringList namesOfNight(int k)
@@ -81,50 +141,151 @@ private Q_SLOTS:
     void seasonIsTheSumOfTheNightsOneByOne()
     {
         test::WriteNight(dir_->path(), namesOfNight(6), 5, 999);
-        struct Sum {
-            qint64 balance = 0;
-            int hanchans = 0;
-            int nights = 0;
-        };
         std::map<QString, Sum> sums;
-        for (const QString& folder : nights_ + QStringList{dir_->path()}) {
-            const Run night = report({u"--csv"_s, folder});
-            QCOMPARE(night.exitCode, 0);
-            for (const QString& line : csvLines(night.out).mid(1)) {
-                const QStringList f = line.split(u',');
-                if (f[2].isEmpty())
-                    continue; // never played
-                const int played = int(std::count_if(
-                    f.begin() + 3, f.end(), [](const QString& s) { return !s.isEmpty(); }));
-                Sum& sum = sums[f[1].isEmpty() ? u"プレーヤー"_s + f[0] : f[1]];
-                sum.balance += f[2].toLongLong();
-                sum.hanchans += played;
-                ++sum.nights;
+        for (const QString& folder : nights_ + QStringList{dir_->path()})
+            addNight(sums, folder);
+        compareSeason(dir_->path(), sums);
+    }
+
+    // Drawn sequences of what a night goes through: recording, undo, deletion, correction,
+    // 新規開始 and restoring a night or a version. However many copies they keep, the
+    // season counts each night once, as its newest form holds it.
+    void seasonCountsEachNightOnceInItsNewestForm_data()
+    {
+        QTest::addColumn<quint32>("seed");
+        for (quint32 seed : {1u, 2u, 3u, 4u})
+            QTest::newRow(qPrintable(u"sequence %1"_s.arg(seed))) << seed;
+    }
+    void seasonCountsEachNightOnceInItsNewestForm()
+    {
+        QFETCH(quint32, seed);
+        QTemporaryDir dir;
+        QDateTime now(QDate(2024, 6, 1), QTime(19, 0));
+        Session session(dir.path());
+        session.setClock([&now] { return now = now.addSecs(600); });
+        session.LoadSession();
+        std::mt19937 random(seed);
+        const auto draw = [&random](int n) { return int(random() % unsigned(n)); };
+        const auto nameTheNight = [&] {
+            SessionSettings settings;
+            const QStringList names = namesOfNight(draw(6));
+            for (int i = 0; i < names.size(); ++i)
+                settings.names[std::size_t(i)] = names[i];
+            session.SaveSettings(settings);
+        };
+        nameTheNight();
+        QStringList done;
+        for (int step = 0; step < 40; ++step) {
+            const Night& night = session.night();
+            const int count = night.hanchanCount();
+            const int what = draw(10);
+            if (what < 4 || count == 0) {
+                Scores scores;
+                scores.fill(AbsentScore);
+                const int first = draw(30) * 1000 + 25000;
+                const int second = draw(20) * 500 + 20000;
+                const int third = draw(20) * 500 + 15000;
+                const int seats[4] = {0, 1 + draw(2), 3, 4};
+                scores[std::size_t(seats[0])] = first;
+                scores[std::size_t(seats[1])] = second;
+                scores[std::size_t(seats[2])] = third;
+                scores[std::size_t(seats[3])] = 100000 - first - second - third;
+                session.RecordHanchan(scores, {});
+                done << u"record"_s;
+            } else if (what == 4) {
+                session.RemoveHanchan(count, night.hanchan(count - 1), KeptReason::Undo);
+                done << u"undo"_s;
+            } else if (what == 5) {
+                const int index = 1 + draw(count);
+                session.RemoveHanchan(index, night.hanchan(index - 1));
+                done << u"delete"_s;
+            } else if (what == 6) {
+                const int index = 1 + draw(count);
+                Scores scores = night.hanchan(index - 1).scores;
+                std::swap(scores[0], scores[3]);
+                session.CorrectHanchan(index, night.hanchan(index - 1), scores);
+                done << u"correct"_s;
+            } else if (what == 7) {
+                session.StartNewSession();
+                nameTheNight();
+                done << u"new session"_s;
+            } else {
+                QStringList copies;
+                for (const ArchivedNight& n :
+                     ListArchivedNights(session.archiveFolder(), session.currentNightId())) {
+                    for (const ArchivedSession& copy : n.copies)
+                        copies << copy.folder;
+                }
+                if (copies.isEmpty())
+                    continue;
+                session.RestoreArchivedSession(copies[draw(int(copies.size()))]);
+                done << u"restore"_s;
             }
         }
 
-        const Run season = report({u"--season"_s, dir_->path()});
-        QCOMPARE(season.exitCode, 0);
-        QVERIFY(season.err.isEmpty());
-        const QStringList lines = csvLines(season.out);
-        QCOMPARE(lines.first(), Header);
-        QCOMPARE(lines.size() - 1, int(sums.size()));
-        qint64 previous = std::numeric_limits<qint64>::max();
-        QString previousName;
-        for (const QString& line : lines.mid(1)) {
-            const QStringList f = line.split(u',');
-            QCOMPARE(f.size(), 8);
-            QVERIFY2(sums.count(f[0]), qPrintable(f[0]));
-            const Sum& sum = sums[f[0]];
-            QCOMPARE(f[3].toLongLong(), sum.balance);
-            QCOMPARE(f[2].toInt(), sum.hanchans);
-            QCOMPARE(f[1].toInt(), sum.nights);
-            QCOMPARE(f[4].toInt() + f[5].toInt() + f[6].toInt() + f[7].toInt(), sum.hanchans);
-            QVERIFY(f[3].toLongLong() < previous ||
-                    (f[3].toLongLong() == previous && previousName < f[0]));
-            previous = f[3].toLongLong();
-            previousName = f[0];
+        // Each night's newest form: the session itself for the current night.
+        std::map<QString, Sum> sums;
+        addNight(sums, dir.path());
+        int nights = 1;
+        for (const ArchivedNight& night :
+             ListArchivedNights(session.archiveFolder(), session.currentNightId())) {
+            if (const ArchivedSession* newest = night.newest()) {
+                addNight(sums, newest->folder);
+                ++nights;
+            }
         }
+        QVERIFY2(nights >= 2, qPrintable(done.join(u", "_s)));
+        compareSeason(dir.path(), sums);
+    }
+
+    // With chips and a table fee the season's total is, night by night, the 合計 that
+    // vesk-report FOLDER shows.
+    void seasonTotalIsTheNightsTotal()
+    {
+        QTemporaryDir dir;
+        Session session(dir.path());
+        session.LoadSession();
+        QStringList folders;
+        const auto playNight = [&](const std::array<qint32, PlayerCount>& chips) {
+            SessionSettings settings;
+            settings.names = {u"佐藤"_s, u"鈴木"_s, u"高橋"_s, u"田中"_s, u"伊藤"_s, {}};
+            session.SaveSettings(settings);
+            HouseRules rules;
+            rules.chip = 100;
+            rules.fee = 250;
+            rules.chips = chips;
+            session.SaveHouseRules(rules);
+            session.RecordHanchan({40000, 30000, 20000, 10000, AbsentScore, AbsentScore}, {});
+            session.RecordHanchan({AbsentScore, 41000, 29000, 15000, 15000, AbsentScore}, {});
+        };
+        playNight({5, -3, 0, 0, -2, 0});
+        folders << session.StartNewSession();
+        playNight({-4, 0, 4, 0, 0, 0});
+        folders << dir.path();
+
+        std::map<QString, qint64> totals;
+        for (const QString& folder : folders) {
+            const Run night = report({folder});
+            QCOMPARE(night.exitCode, 0);
+            const QStringList lines = night.out.split(u'\n', Qt::SkipEmptyParts);
+            QVERIFY2(lines.first().contains(u"合計"_s), qPrintable(night.out));
+            for (const QString& line : lines.mid(1)) {
+                const QStringList cells = line.split(u' ', Qt::SkipEmptyParts);
+                totals[cells[1]] += yenOf(cells[5]); // # 名前 収支 チップ 場代 合計 半荘数
+            }
+        }
+        const QStringList season = csvLines(report({u"--season"_s, dir.path()}).out);
+        QCOMPARE(season.first(), Header);
+        QCOMPARE(season.size() - 1, int(totals.size()));
+        for (const QString& line : season.mid(1)) {
+            const QStringList f = line.split(u',');
+            QCOMPARE(f[10].toLongLong(), totals.at(f[0]));
+            QCOMPARE(f[10].toLongLong(), f[3].toLongLong() + f[8].toLongLong() + f[9].toLongLong());
+        }
+        // Someone paid a fee and someone held chips, so the total is not the balance.
+        QVERIFY(std::any_of(season.begin() + 1, season.end(), [](const QString& line) {
+            return line.split(u',')[8] != u"0" && line.split(u',')[9] != u"0";
+        }));
     }
 
     void rangeIncludesBothEnds_data()
@@ -169,7 +330,7 @@ private Q_SLOTS:
         const auto after = rows();
         QCOMPARE(after.size(), before.size() - 1);
         QVERIFY(!after.count(u"山本"_s));
-        for (int column = 2; column < 8; ++column)
+        for (int column = 2; column < 11; ++column)
             QCOMPARE(after.at(u"佐藤"_s)[column].toLongLong(),
                      before.at(u"佐藤"_s)[column].toLongLong() +
                          before.at(u"山本"_s)[column].toLongLong());

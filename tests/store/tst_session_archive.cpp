@@ -96,6 +96,11 @@ private Q_SLOTS:
         QCOMPARE(listed[0].folder, kept); // listed, newest first, with why it does not open
         QVERIFY2(listed[0].problem.contains(u"途中で切れています"_s),
                  qPrintable(listed[0].problem));
+        // A version of the night the repaired session is, which was given its identity.
+        const std::optional<NightIdentity> night = ReadNightIdentity(dir.path());
+        QVERIFY(night);
+        QCOMPARE(listed[0].identity->id, night->id);
+        QCOMPARE(listed[0].reason(), KeptReason::TornLine);
     }
 
     void nothingWrittenWhenItCannotBeSetAside_data()

@@ -1,5 +1,7 @@
 // vesk-report: a session's standings in a terminal, a script or a spreadsheet.
+#include "app/season.h"
 #include "report.h"
+#include "store/disk_change.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -67,6 +69,10 @@ int main(int argc, char** argv)
     QString result;
     try {
         const vesk::SessionStore store(args.season.folder);
+        // Between a kill and the program's next start, the files may be half way through a
+        // change: nothing is read from them then.
+        if (vesk::HasInterruptedChange(store.folder()))
+            throw vesk::Error(vesk::InterruptedChangeText(store.folder()));
         switch (args.form) {
         case Arguments::Form::Standings:
             result = vesk::report::Standings(store);

@@ -55,15 +55,14 @@ QString Standings(const SessionStore& store)
     QList<QStringList> rows;
     for (int p = 1; p <= PlayerCount; ++p) {
         const QString& name = night.name(p);
-        if (name.isEmpty() && !night.settlesUp(p))
+        const std::optional<Night::EndOfNightRow> end = night.endOfNight(p);
+        if (name.isEmpty() && !end)
             continue;
         const auto balance = night.balance(p);
         QStringList row = {QString::number(p), name, balance ? YenText(*balance) : QString()};
         if (endOfNight) {
-            const bool settles = night.settlesUp(p);
-            row << (settles ? YenText(night.chipYen(p)) : QString())
-                << (settles ? YenText(-qint64(night.tableFee(p))) : QString())
-                << (settles ? YenText(*night.finalTotal(p)) : QString());
+            row << (end ? YenText(end->chips) : QString()) << (end ? YenText(end->fee) : QString())
+                << (end ? YenText(end->total) : QString());
         }
         row << QString::number(night.hanchansPlayed(p));
         rows.append(row);

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QToolButton>
 
@@ -178,13 +179,29 @@ void MainWindow::buildStatusBar()
     archiveNote_ = new QLabel(statusBar());
     archiveNote_->setObjectName(QStringLiteral("archiveNote"));
     statusBar()->addWidget(archiveNote_, 1);
+    undoNewSession_ = new QPushButton(tr("元に戻す"), statusBar());
+    undoNewSession_->setObjectName(QStringLiteral("undoNewSession"));
+    undoNewSession_->setToolTip(tr("新規開始の前のセッションを、そのまま今のセッションに戻します"));
+    UsePointingHand(undoNewSession_);
+    undoNewSession_->hide();
+    statusBar()->addPermanentWidget(undoNewSession_);
+    connect(undoNewSession_, &QPushButton::clicked, this, &MainWindow::undoNewSession);
     connect(
         &session_, &Session::archived, this,
         [this](Session::ArchiveReason reason, const QString& folder) {
+            // Only right after the new session: anything done since is the user's next night.
+            undoNewSession_->hide();
+            putAway_.clear();
             switch (reason) {
             case Session::ArchiveReason::NewSession:
-                showArchiveNote(tr("前のセッションは 集計 › 過去のセッション に保存しました。"),
-                                folder);
+                if (folder.isEmpty()) {
+                    showArchiveNote(tr("新しいセッションを始めました。"), folder);
+                } else {
+                    showArchiveNote(tr("前のセッションは 集計 › 過去のセッション に保存しました。"),
+                                    folder);
+                    putAway_ = folder;
+                    undoNewSession_->show();
+                }
                 break;
             case Session::ArchiveReason::HanchanRemoved:
                 showArchiveNote(
@@ -193,20 +210,42 @@ void MainWindow::buildStatusBar()
                 break;
             case Session::ArchiveReason::SessionRestored:
                 showArchiveNote(
-                    tr("再開しました。それまでの記録は 集計 › 過去のセッション にあります。"),
+                    folder.isEmpty()
+                        ? tr("再開しました。")
+                        : tr("再開しました。それまでの記録は 集計 › 過去のセッション にあります。"),
                     folder);
                 break;
             }
         });
+    // A hanchan recorded in the new night makes it a night of its own.
+    connect(&session_, &Session::nightChanged, this, [this] {
+        if (session_.night().hanchanCount() > 0)
+            undoNewSession_->hide();
+    });
+}
+
+void MainWindow::undoNewSession()
+{
+    if (putAway_.isEmpty())
+        return;
+    try {
+        session_.RestoreArchivedSession(putAway_);
+    } catch (const Error& error) {
+        ShowErrorBox(this, tr("ザ！ネモラ！Vesk！！"), error.message());
+    }
 }
 
 void MainWindow::showArchiveNote(const QString& text, const QString& folder)
 {
     // A line that stays, not a box: the user goes on playing, and can read it again later.
     // The tooltip says exactly where, and how to get the session back.
+    archiveNote_->setText(text);
+    if (folder.isEmpty()) {
+        archiveNote_->setToolTip(QString());
+        return;
+    }
     const QDateTime saved = QDateTime::fromString(QFileInfo(folder).fileName().left(15),
                                                   QStringLiteral("yyyyMMdd-HHmmss"));
-    archiveNote_->setText(text);
     archiveNote_->setToolTip(
         tr("集計 › 過去のセッション で %1 の行を選び、「このセッションを再開」を押すと戻せます。\n"
            "保存先: %2")
@@ -229,7 +268,7 @@ void MainWindow::undoLastHanchan()
     if (!AskYesNo(this, tr("ザ！ネモラ！Vesk！！"), question, true))
         return;
     try {
-        session_.RemoveHanchan(count, last);
+        session_.RemoveHanchan(count, last, KeptReason::Undo);
     } catch (const Error& error) {
         ShowErrorBox(this, tr("ザ！ネモラ！Vesk！！"), error.message());
     }

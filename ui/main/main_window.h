@@ -5,6 +5,7 @@
 
 class QAction;
 class QLabel;
+class QPushButton;
 class QToolButton;
 
 namespace vesk {
@@ -32,7 +33,8 @@ class WindowRegistry;
 // the session's terminator), so no dialog gets a chance to write anything.
 //
 // Below the client area a status bar says, without stopping anyone, where the session went
-// whenever its files were archived (a new session, a removed hanchan, a restore).
+// whenever its files were archived (a new session, a removed hanchan, a restore); after a new
+// session it offers to take it back.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
@@ -46,6 +48,8 @@ public:
     GridView* moneyView() const { return moneyView_; }
     // The line below the tables that says where an archived session went.
     QLabel* archiveNote() const { return archiveNote_; }
+    // "元に戻す" beside the note after "新規開始": brings the night put away back.
+    QPushButton* undoNewSessionButton() const { return undoNewSession_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -71,6 +75,7 @@ private:
 
     void buildStatusBar();
     void undoLastHanchan();
+    void undoNewSession();
     void showArchiveNote(const QString& text, const QString& folder);
     void onScoreTableContextMenu(int column, const QPoint& globalPos);
     void openEditorAt(int index);
@@ -84,6 +89,8 @@ private:
     GridView* moneyView_ = nullptr;
     QAction* undo_ = nullptr;
     QLabel* archiveNote_ = nullptr;
+    QPushButton* undoNewSession_ = nullptr;
+    QString putAway_; // the folder "元に戻す" brings back
 };
 
 } // namespace vesk::ui

@@ -10,6 +10,7 @@ class QLabel;
 class QPushButton;
 class QTabWidget;
 class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace vesk {
 class Session;
@@ -23,34 +24,43 @@ class StatisticsView;
 class SummaryHub;
 class WindowRegistry;
 
-// "過去のセッション": the sessions that "新規開始" (or a removal or a restore) put away, newest
-// first, with their date, names and number of hanchans. Opening one shows it in the viewer;
-// "このセッションを再開" makes it the current session again, after putting the current one
-// away too, so a restore can itself be undone. The list follows the session, so a session
-// archived while it is open appears in it.
+// "過去のセッション": the nights put away, newest first, one row each (when it began, who
+// played, how many hanchans), with the versions kept of it underneath (when, and why: before
+// an undo, a deletion, a correction, a restore or a repair). The current night has a row of
+// its own when it has versions. Any night or version can be opened in the viewer; "この
+// セッションを再開" moves it back as the current session, putting the current night away
+// (or keeping it as a version, when it is the same night), so a restore can itself be
+// undone; "削除" removes a night with all its versions, or one version, after a question
+// that says what goes. The list follows the session.
 class ArchiveWindow : public QWidget {
     Q_OBJECT
 public:
     ArchiveWindow(SummaryHub& hub, WindowRegistry& windows, QWidget* parent = nullptr);
 
-    const QList<ArchivedSession>& sessions() const { return sessions_; }
-    // Shows the session in row `row` in the viewer.
-    void open(int row);
-    // Makes the session in row `row` the current one; an error box says why not.
-    void restore(int row);
+    const QList<ArchivedNight>& nights() const { return nights_; }
+    QTreeWidget* tree() const { return list_; }
+    // Shows the copy in `folder` in the viewer.
+    void open(const QString& folder);
+    // Makes the copy in `folder` the current session; an error box says why not.
+    void restore(const QString& folder);
+    // Deletes the night or version of `item` after asking; true when it was deleted.
+    bool remove(QTreeWidgetItem* item);
 
 private:
     void reload();
-    void openCurrent();
     void updateButtons();
+    // The folder a row opens and restores; empty for the current night's row.
+    static QString folderOf(const QTreeWidgetItem* item);
+    const ArchivedSession* copyAt(const QString& folder) const;
 
     SummaryHub& hub_;
     WindowRegistry& windows_;
-    QList<ArchivedSession> sessions_;
+    QList<ArchivedNight> nights_;
     QTreeWidget* list_;
     QLabel* empty_;
     QPushButton* open_;
     QPushButton* restore_;
+    QPushButton* remove_;
 };
 
 // One archived session, read-only: the money and score tables as the main window showed

@@ -175,6 +175,9 @@ QVariant SeasonTableModel::playerData(int row, int column, int role) const
                               : int(Qt::AlignRight | Qt::AlignVCenter);
     if (role == Qt::ForegroundRole) {
         const qint64 yen = column == Balance      ? p.balance
+                           : column == Chips      ? p.chips
+                           : column == Fee        ? p.fee
+                           : column == Total      ? p.total
                            : column == AverageYen ? std::llround(p.averageYen())
                            : column == Best       ? p.best
                            : column == Worst      ? p.worst
@@ -207,6 +210,12 @@ QVariant SeasonTableModel::playerData(int row, int column, int role) const
         return role == SortRole ? QVariant(p.hanchans) : QString::number(p.hanchans);
     case Balance:
         return yen(p.balance);
+    case Chips:
+        return yen(p.chips);
+    case Fee:
+        return yen(p.fee);
+    case Total:
+        return yen(p.total);
     case AverageYen:
         return role == SortRole ? QVariant(p.averageYen()) : yen(std::llround(p.averageYen()));
     case AveragePlace:
@@ -292,6 +301,12 @@ QVariant SeasonTableModel::headerData(int section, Qt::Orientation orientation, 
         return tr("半荘数");
     case Balance:
         return tr("収支");
+    case Chips:
+        return tr("チップ");
+    case Fee:
+        return tr("場代");
+    case Total:
+        return tr("合計");
     case AverageYen:
         return tr("半荘平均");
     case AveragePlace:
@@ -461,7 +476,7 @@ void SeasonWindow::setClock(Clock clock)
 
 void SeasonWindow::refresh()
 {
-    archive_.refresh();
+    archive_.refresh(hub_.session().currentNightId());
     try {
         aliases_ = ReadAliases(archive_.folder());
         aliasesProblem_.clear();
@@ -479,8 +494,12 @@ void SeasonWindow::rebuild()
     const QDateTime now = clock_();
     const QDate today = now.date();
     QList<SeasonNight> nights = archive_.nights();
-    if (hub_.night().hanchanCount() > 0)
-        nights.append(SeasonNightOf(hub_.night(), hub_.session().store().folder(), now, true));
+    if (hub_.night().hanchanCount() > 0) {
+        const auto& identity = hub_.session().identity();
+        nights.append(SeasonNightOf(hub_.night(), hub_.session().store().folder(),
+                                    identity ? identity->started : now, true,
+                                    hub_.session().currentNightId()));
+    }
 
     QDate from, to;
     switch (range_) {
@@ -523,6 +542,12 @@ void SeasonWindow::rebuild()
         points.append(dateText(night.time));
     chart_->setSteps(tr("セッション"), points);
     chart_->setSeries(SeasonChartSeries(*season_));
+    // Like 精算: chips, fee and total only for a group that plays with chips or a fee.
+    const bool endOfNight = std::any_of(season_->players.cbegin(), season_->players.cend(),
+                                        [](const SeasonPlayer& p) { return p.chips || p.fee; });
+    for (const int column :
+         {SeasonTableModel::Chips, SeasonTableModel::Fee, SeasonTableModel::Total})
+        players_->setColumnHidden(column, !endOfNight);
     fitColumns(players_);
     fitColumns(nights_);
 

@@ -20,6 +20,8 @@ SummaryHub::SummaryHub(Session& session)
     : QObject(&session), session_(session), saveChooser_(DefaultSaveChooser())
 {
     connect(&session, &Session::nightChanged, this, &SummaryHub::onNightChanged);
+    // The archive's windows show what was deleted from it as well.
+    connect(&session, &Session::archiveChanged, this, &SummaryHub::onNightChanged);
 }
 
 const Night& SummaryHub::night() const

@@ -126,7 +126,7 @@ SettlementWindow::SettlementWindow(SummaryHub& hub, QWidget* parent) : NightWind
 
 void SettlementWindow::showNight(const Night& night)
 {
-    plan_ = PlanPayments(NightBalances(night));
+    plan_ = PlanPayments(night.betweenPlayers());
     unallocated_ = UnallocatedMoney(night);
     chatText_ = PaymentPlanText(night, plan_, unallocated_);
 
@@ -185,13 +185,14 @@ void SettlementWindow::showBalances(const Night& night)
         return item;
     };
     for (int p = 1; p <= PlayerCount; ++p) {
-        if (!night.settlesUp(p))
+        const std::optional<Night::EndOfNightRow> end = night.endOfNight(p);
+        if (!end)
             continue;
         const int row = balances_->rowCount();
         balances_->insertRow(row);
         balances_->setItem(row, 0, new QTableWidgetItem(night.displayName(p)));
         int column = 1;
-        balances_->setItem(row, column++, yenItem(night.balance(p).value_or(0)));
+        balances_->setItem(row, column++, yenItem(end->balance));
         if (chipCounts) {
             auto* box = new QSpinBox(balances_);
             box->setObjectName(ControlName("chips", p));
@@ -210,9 +211,9 @@ void SettlementWindow::showBalances(const Night& night)
             chipBoxes_[std::size_t(p - 1)] = box;
         }
         if (fourColumns) {
-            balances_->setItem(row, column++, yenItem(night.chipYen(p)));
-            balances_->setItem(row, column++, yenItem(-qint64(night.tableFee(p))));
-            balances_->setItem(row, column++, yenItem(night.finalTotal(p).value_or(0)));
+            balances_->setItem(row, column++, yenItem(end->chips));
+            balances_->setItem(row, column++, yenItem(end->fee));
+            balances_->setItem(row, column++, yenItem(end->total));
         }
     }
     chipsTyped();

@@ -83,6 +83,7 @@ private Q_SLOTS:
     void undoAsksFirst_data();
     void undoAsksFirst();
     void undoNeedsAHanchan();
+    void undoNewSessionBringsTheNightBackByteForByte();
     void archiveNoteSaysWhereItWent_data();
     void archiveNoteSaysWhereItWent();
     void contextMenuOpensTheEditorThere_data();
@@ -692,6 +693,50 @@ void TestMainWindow::undoNeedsAHanchan()
     QCOMPARE(boxes_.size(), 1);
 }
 
+// "元に戻す" in the status bar after 新規開始 moves the night back: every file of it as it was,
+// house rules and their chips included, and nothing of it left in the archive.
+void TestMainWindow::undoNewSessionBringsTheNightBackByteForByte()
+{
+    start({QStringLiteral("東家"), QStringLiteral("南家"), QStringLiteral("西家"),
+           QStringLiteral("北家")},
+          2);
+    HouseRules rules;
+    rules.chip = 100;
+    rules.fee = 300;
+    rules.chips = {2, -2, 0, 0, 0, 0};
+    session_->SaveHouseRules(rules);
+    session_->RemoveHanchan(2, session_->night().hanchan(1), KeptReason::Undo); // a version
+    const auto files = [this] {
+        QMap<QString, QByteArray> found;
+        for (const QString& name : SessionFileNames()) {
+            QFile file(QDir(dir_->path()).filePath(name));
+            found.insert(name, file.open(QIODevice::ReadOnly) ? file.readAll() : "<none>");
+        }
+        return found;
+    };
+    const auto before = files();
+    QVERIFY(before.value(QStringLiteral("vesknight.ini")) != "<none>");
+    const QStringList archiveBefore =
+        QDir(session_->archiveFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+
+    QPushButton* undo = main()->undoNewSessionButton();
+    QVERIFY(undo->isHidden());
+    run(QStringLiteral("Command1"));
+    QCOMPARE(session_->night().hanchanCount(), 0);
+    QVERIFY(files() != before);
+    QVERIFY(undo->isVisible());
+    QCOMPARE(undo->text(), QStringLiteral("元に戻す"));
+
+    QTest::mouseClick(undo, Qt::LeftButton);
+    QCOMPARE(files(), before);
+    QCOMPARE(QDir(session_->archiveFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
+             archiveBefore);
+    QCOMPARE(session_->night().hanchanCount(), 1);
+    QCOMPARE(session_->night().houseRules(), rules);
+    QVERIFY(undo->isHidden());
+    QVERIFY(boxes_.isEmpty());
+}
+
 void TestMainWindow::archiveNoteSaysWhereItWent_data()
 {
     QTest::addColumn<QString>("operation");
@@ -710,8 +755,11 @@ void TestMainWindow::archiveNoteSaysWhereItWent()
     QLabel* note = main()->archiveNote();
     QVERIFY(note->text().isEmpty());
     QString restored;
-    if (operation == u"restore")
+    if (operation == u"restore") {
         restored = session_->StartNewSession();
+        // A night of its own, put away by the restore.
+        session_->RecordHanchan({45000, 30000, 16800, 8200, AbsentScore, AbsentScore}, {});
+    }
 
     if (operation == u"new session")
         run(QStringLiteral("Command1"));
@@ -729,7 +777,8 @@ void TestMainWindow::archiveNoteSaysWhereItWent()
     // Below the client area, which keeps its size, and wide enough for the whole line.
     QCOMPARE(main()->centralWidget()->size(), TwipsSize(6780, 4290));
     QVERIFY(main()->statusBar()->geometry().top() >= main()->centralWidget()->geometry().bottom());
-    QVERIFY2(
+    // Once the status bar has laid out again (the note after a restore has it to itself).
+    QTRY_VERIFY2(
         note->width() >= note->sizeHint().width(),
         qPrintable(QStringLiteral("%1 < %2").arg(note->width()).arg(note->sizeHint().width())));
 }

@@ -12,6 +12,7 @@
 #include "ui/summary/summary_hub.h"
 #include "ui/summary/summary_menu.h"
 
+#include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QClipboard>
 #include <QDateEdit>
@@ -23,6 +24,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSortFilterProxyModel>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
@@ -348,6 +350,15 @@ private:
         window_ = qobject_cast<SeasonWindow*>(windows_->show(WindowId::Season));
         QVERIFY(window_);
         window_->setClock([] { return Now; });
+        // Both tables, their sorting proxies and the models behind them, checked on every
+        // change for as long as they live.
+        for (QTableView* view : {window_->playersView(), window_->nightsView()}) {
+            auto* proxy = qobject_cast<QSortFilterProxyModel*>(view->model());
+            QVERIFY(proxy);
+            for (QAbstractItemModel* model : {proxy->sourceModel(), view->model()})
+                new QAbstractItemModelTester(
+                    model, QAbstractItemModelTester::FailureReportingMode::QtTest, model);
+        }
     }
     QDateEdit* from_() const { return window_->findChild<QDateEdit*>(u"from"_s); }
     QDateEdit* to_() const { return window_->findChild<QDateEdit*>(u"to"_s); }

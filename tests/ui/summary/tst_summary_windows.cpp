@@ -20,6 +20,7 @@
 #include "ui/summary/summary_windows.h"
 #include "ui/wiring.h"
 
+#include <QAbstractItemModelTester>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -198,7 +199,7 @@ private Q_SLOTS:
         QVERIFY(window->chatText().endsWith(notes->text() + u'\n'));
 
         // The payments square every creditor; the debtors keep ¥1000 between them.
-        std::array<qint64, PlayerCount> left = NightBalances(session_->night());
+        std::array<qint64, PlayerCount> left = session_->night().betweenPlayers();
         for (const Payment& payment : window->plan().payments) {
             left[payment.from - 1] += payment.yen;
             left[payment.to - 1] -= payment.yen;
@@ -261,6 +262,9 @@ private Q_SLOTS:
         };
 
         StatisticsView view;
+        const auto mode = QAbstractItemModelTester::FailureReportingMode::QtTest;
+        const QAbstractItemModelTester modelTester(view.statisticsModel(), mode);
+        const QAbstractItemModelTester sortTester(view.model(), mode);
         view.setStatistics(NightStatistics(RebuildScoreboard(settings, HouseRules{}, records)));
         view.sortByColumn(column, order);
         QList<double> keys;
@@ -408,12 +412,13 @@ private Q_SLOTS:
         const QByteArray scoresBefore = readFile(archived + u"/veskten.qrl"_s);
 
         auto* list = qobject_cast<ArchiveWindow*>(windows_->show(WindowId::Archive));
-        QCOMPARE(list->sessions().size(), 1);
-        const auto* tree = list->findChild<QTreeWidget*>(u"sessions"_s);
+        const QTreeWidget* tree = list->tree();
+        QCOMPARE(tree->topLevelItemCount(), 1);
         QCOMPARE(tree->topLevelItem(0)->text(2), u"14"_s);
         QVERIFY(tree->topLevelItem(0)->text(1).startsWith(u"佐藤、鈴木"_s));
+        QCOMPARE(tree->topLevelItem(0)->text(3), u"新規開始"_s);
 
-        list->open(0);
+        list->open(archived);
         auto* viewer = qobject_cast<ArchiveViewer*>(windows_->existing(WindowId::ArchiveViewer));
         QVERIFY(viewer && viewer->isVisible());
         QVERIFY(viewer->problem().isEmpty());
@@ -424,18 +429,69 @@ private Q_SLOTS:
         QCOMPARE(viewer->findChild<StatisticsView*>()->model()->rowCount(), 6);
         QCOMPARE(viewer->findChild<BalanceChart*>()->series().size(), 6);
 
-        // A second session started meanwhile joins the list; the one viewer shows it instead.
-        session_->StartNewSession();
-        QTRY_COMPARE(list->sessions().size(), 2);
-        list->open(0);
+        // A second night put away meanwhile joins the list; the one viewer shows it instead.
+        session_->RecordHanchan({40000, 30000, 20000, 10000, 999, 999}, {});
+        const QString second = session_->StartNewSession();
+        QTRY_COMPARE(tree->topLevelItemCount(), 2);
+        list->open(second);
         QCOMPARE(openWindows<ArchiveViewer>().size(), 1);
-        QCOMPARE(viewer->findChild<BalanceChart*>()->series().size(), 0);
+        QCOMPARE(viewer->findChild<BalanceChart*>()->series().size(), 4);
 
         QFile::remove(archived + u"/veskini.qrl"_s);
-        list->open(1);
+        list->open(archived);
         QVERIFY(viewer->problem().contains(u"veskini.qrl"_s));
         QVERIFY(!QFile::exists(archived + u"/veskini.qrl"_s)); // nothing written back
         QCOMPARE(readFile(archived + u"/veskten.qrl"_s), scoresBefore);
+    }
+
+    // A night with its versions: a row each, the versions under it with why they were
+    // kept; deleting a version, then the night, after a question that says what goes.
+    void archiveListsNightsWithTheirVersions()
+    {
+        const auto undo = [this] {
+            const int count = session_->night().hanchanCount();
+            session_->RemoveHanchan(count, session_->night().hanchan(count - 1), KeptReason::Undo);
+        };
+        undo();
+        Scores corrected = session_->night().hanchan(0).scores;
+        std::swap(corrected[0], corrected[1]);
+        session_->CorrectHanchan(1, session_->night().hanchan(0), corrected);
+        auto* list = qobject_cast<ArchiveWindow*>(windows_->show(WindowId::Archive));
+        QTreeWidget* tree = list->tree();
+        // The current night's versions under a row of its own.
+        QCOMPARE(tree->topLevelItemCount(), 1);
+        QVERIFY(tree->topLevelItem(0)->text(0).contains(u"今のセッション"_s));
+        QCOMPARE(tree->topLevelItem(0)->childCount(), 2);
+        QCOMPARE(tree->topLevelItem(0)->child(0)->text(3), u"修正の前"_s);
+        QCOMPARE(tree->topLevelItem(0)->child(1)->text(3), u"取り消しの前"_s);
+
+        session_->StartNewSession();
+        QTRY_VERIFY(!tree->topLevelItem(0)->text(0).contains(u"今のセッション"_s));
+        QCOMPARE(tree->topLevelItemCount(), 1);
+        QTreeWidgetItem* night = tree->topLevelItem(0);
+        QCOMPARE(night->text(2), u"13"_s);
+        QCOMPARE(night->childCount(), 2);
+
+        // Enter answers いいえ: nothing goes.
+        boxes_.clear();
+        QVERIFY(!list->remove(night->child(1)));
+        QCOMPARE(boxes_.size(), 1);
+        QVERIFY2(boxes_[0].text.contains(u"取り消しの前"_s), qPrintable(boxes_[0].text));
+        QCOMPARE(night->childCount(), 2);
+
+        SetBoxInterceptorForTesting([this](const ShownBox& box) {
+            boxes_.append(box);
+            return BoxAnswer::Yes;
+        });
+        QVERIFY(list->remove(night->child(1)));
+        QTRY_COMPARE(tree->topLevelItem(0)->childCount(), 1);
+
+        QVERIFY(list->remove(tree->topLevelItem(0)));
+        QVERIFY2(boxes_[2].text.contains(u"その版 1 個"_s), qPrintable(boxes_[2].text));
+        QTRY_COMPARE(tree->topLevelItemCount(), 0);
+        QVERIFY(QDir(session_->archiveFolder())
+                    .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+                    .isEmpty());
     }
 
     // A removal through the main window's "直前の半荘を取り消す": the open windows show at
@@ -482,7 +538,7 @@ private Q_SLOTS:
         auto* list = qobject_cast<ArchiveWindow*>(windows_->show(WindowId::Archive));
         auto* restore = list->findChild<QPushButton*>(u"restore"_s);
         QCOMPARE(restore->text(), u"このセッションを再開"_s);
-        QCOMPARE(list->sessions().size(), 1);
+        QCOMPARE(list->tree()->topLevelItemCount(), 1);
         QTest::mouseClick(restore, Qt::LeftButton);
 
         QVERIFY(boxes_.isEmpty());
@@ -490,18 +546,23 @@ private Q_SLOTS:
         QCOMPARE(readFile(session_->store().scoreFilePath()), sampleScores);
         QCOMPARE(session_->settings().name(1), u"佐藤"_s);
         QTRY_VERIFY(settle->chatText().contains(u"佐藤"_s));
-        // The session it replaced was put away first, and is listed on top.
-        QTRY_COMPARE(list->sessions().size(), 2);
-        QCOMPARE(list->sessions()[0].names, (QStringList{u"一"_s, u"二"_s, u"三"_s, u"四"_s}));
-        QCOMPARE(list->sessions()[0].hanchans, 1);
+        // It left the archive, and the night it replaced was put away in its place.
+        QTRY_COMPARE(list->tree()->topLevelItem(0)->text(1), u"一、二、三、四"_s);
+        QCOMPARE(list->tree()->topLevelItemCount(), 1);
+        QCOMPARE(list->tree()->topLevelItem(0)->text(2), u"1"_s);
+        QCOMPARE(list->tree()->topLevelItem(0)->text(3), u"再開で入れ替え"_s);
         QVERIFY(main->archiveNote()->text().contains(u"再開しました"_s));
 
         // An archived session that cannot be read cannot be restored.
-        QFile::remove(list->sessions()[1].folder + u"/veskini.qrl"_s);
+        const QString unreadable = list->tree()->topLevelItem(0)->data(0, Qt::UserRole).toString();
+        QFile::remove(unreadable + u"/veskini.qrl"_s);
         session_->StartNewSession();
-        QTRY_COMPARE(list->sessions().size(), 3);
-        list->findChild<QTreeWidget*>(u"sessions"_s)
-            ->setCurrentItem(list->findChild<QTreeWidget*>(u"sessions"_s)->topLevelItem(2));
+        QTRY_COMPARE(list->tree()->topLevelItemCount(), 2);
+        const QList<QTreeWidgetItem*> damagedRows =
+            list->tree()->findItems(u"（読めません）"_s, Qt::MatchExactly, 1);
+        QCOMPARE(damagedRows.size(), 1);
+        QTreeWidgetItem* damaged = damagedRows[0];
+        list->tree()->setCurrentItem(damaged);
         QVERIFY(!restore->isEnabled());
     }
 
