@@ -607,6 +607,108 @@ Please use that window. The program will now close.</translation>
     </message>
 </context>
 <context>
+    <name>vesk::lanview::LanView</name>
+    <message>
+        <source>空いているポートがありません。</source>
+        <translation>No port is free.</translation>
+    </message>
+    <message>
+        <source>ポート %1 から %2 までが使われています。別のポートを選んでください。</source>
+        <translation>Ports %1 to %2 are all in use. Choose another port.</translation>
+    </message>
+</context>
+<context>
+    <name>vesk::lanview::Page</name>
+    <message>
+        <source>今夜のセッション</source>
+        <translation>Tonight&apos;s session</translation>
+    </message>
+    <message>
+        <source>順位</source>
+        <translation>Standings</translation>
+    </message>
+    <message>
+        <source>名前</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>収支</source>
+        <translation>Balance</translation>
+    </message>
+    <message>
+        <source>半荘数</source>
+        <translation>Hanchan</translation>
+    </message>
+    <message>
+        <source>最近の半荘</source>
+        <translation>Latest hanchan</translation>
+    </message>
+    <message>
+        <source>半荘 %1</source>
+        <translation>Hanchan %1</translation>
+    </message>
+    <message>
+        <source>精算</source>
+        <translation>Settle up</translation>
+    </message>
+    <message>
+        <source>チップ</source>
+        <translation>Chips</translation>
+    </message>
+    <message>
+        <source>場代</source>
+        <translation>Table fee</translation>
+    </message>
+    <message>
+        <source>合計</source>
+        <translation>Total</translation>
+    </message>
+    <message>
+        <source>支払いはありません。</source>
+        <translation>Nobody needs to pay anyone.</translation>
+    </message>
+    <message>
+        <source>誰も受け取らない金額: %1</source>
+        <translation>Paid to no one: %1</translation>
+    </message>
+    <message>
+        <source>グラフ</source>
+        <translation>Chart</translation>
+    </message>
+    <message>
+        <source>通算成績 %1</source>
+        <translation>Season stats, %1</translation>
+    </message>
+    <message>
+        <source>セッション数</source>
+        <translation>Nights</translation>
+    </message>
+    <message>
+        <source>まだ半荘がありません。</source>
+        <translation>No hanchan yet.</translation>
+    </message>
+    <message>
+        <source>最新</source>
+        <translation>Up to date</translation>
+    </message>
+    <message>
+        <source>接続を待っています…</source>
+        <translation>Waiting for the program…</translation>
+    </message>
+    <message>
+        <source>プレーヤー%1</source>
+        <translation>Player %1</translation>
+    </message>
+    <message>
+        <source>yyyy年M月</source>
+        <translation>MMMM yyyy</translation>
+    </message>
+    <message>
+        <source>読み込み中…</source>
+        <translation>Loading…</translation>
+    </message>
+</context>
+<context>
     <name>vesk::program</name>
     <message>
         <source>ザ！ネモラ！Vesk！！</source>
@@ -639,6 +741,10 @@ This is not another window&apos;s lock. Delete &quot;%1&quot; or move it elsewhe
     <message>
         <source>「初期設定」で値を直してください。</source>
         <translation>Correct the values in Settings.</translation>
+    </message>
+    <message>
+        <source>vesk: --lan-view=PORT のポートは 0 から 65535 までの数です。</source>
+        <translation>vesk: the PORT of --lan-view=PORT is a number from 0 to 65535.</translation>
     </message>
 </context>
 <context>
@@ -880,6 +986,51 @@ This is not another window&apos;s lock. Delete &quot;%1&quot; or move it elsewhe
     <message>
         <source>Excel 用 CSV で保存</source>
         <translation>Save CSV for Excel</translation>
+    </message>
+</context>
+<context>
+    <name>vesk::ui::LanViewWindow</name>
+    <message>
+        <source>%1 台のスマホが見ています。</source>
+        <translation>Phones watching: %1</translation>
+    </message>
+    <message>
+        <source>スマホで見る</source>
+        <translation>View on phones</translation>
+    </message>
+    <message>
+        <source>オンにすると、同じネットワークにつながったスマホで今夜の成績を見られます。見るだけで、スマホから変えることはできません。
+QRコードを読み取るか、アドレスをブラウザで開いてください。</source>
+        <translation>When it is on, phones on the same network can see tonight&apos;s results. They can only look: nothing can be changed from a phone.
+Scan a QR code, or open an address in a browser.</translation>
+    </message>
+    <message>
+        <source>スマホで見られるようにする</source>
+        <translation>Let phones see tonight</translation>
+    </message>
+    <message>
+        <source>ポート</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>QRコードとアドレスはオンにするたびに新しくなり、前のものでは見られなくなります。</source>
+        <translation>The QR codes and addresses are new each time the view is switched on; the old ones stop working.</translation>
+    </message>
+    <message>
+        <source>オフです。</source>
+        <translation>Off.</translation>
+    </message>
+    <message>
+        <source>（このパソコンで見るとき）</source>
+        <translation>(to look on this computer)</translation>
+    </message>
+    <message>
+        <source>スマホで見る...</source>
+        <translation>View on phones...</translation>
+    </message>
+    <message>
+        <source>スマホ表示中（%1 台）</source>
+        <translation>Phone view on (%1 watching)</translation>
     </message>
 </context>
 <context>

@@ -3,11 +3,13 @@
 #include "app/session.h"
 #include "core/settings_limits.h"
 #include "i18n/language.h"
+#include "lanview/lan_view.h"
 #include "store/session_archive.h"
 #include "store/session_folder.h"
 #include "ui/common/error_box.h"
 #include "ui/common/look.h"
 #include "ui/common/window_registry.h"
+#include "ui/lanview/lan_view_window.h"
 #include "ui/main/pictures.h"
 #include "ui/summary/summary_menu.h"
 #include "ui/wiring.h"
@@ -22,6 +24,7 @@
 #include <QPointer>
 #include <QStandardPaths>
 #include <QStatusBar>
+#include <cstdio>
 #include <cstdlib>
 #include <sys/stat.h>
 
@@ -103,6 +106,49 @@ bool takeOverNamelessLock(QLockFile& lock)
     return lock.removeStaleLockFile() && lock.tryLock(0);
 }
 
+// A copy that restarts while the LAN view is on hands the view to the next copy, port and
+// token, so that the pages open on the phones carry on. The environment, not the command
+// line, carries the token: other users of the machine can read a command line.
+constexpr char LanViewHandover[] = "VESK_LAN_VIEW_HANDOVER";
+
+Launcher handingOverLanView(Launcher launch, const lanview::LanView& view)
+{
+    return [launch = std::move(launch), &view](const QString& program, const QStringList& arguments,
+                                               const QString& workingDirectory) {
+        if (view.isOn())
+            qputenv(LanViewHandover, QByteArray::number(view.port()) + ' ' + view.token());
+        const bool launched = launch(program, arguments, workingDirectory);
+        qunsetenv(LanViewHandover);
+        return launched;
+    };
+}
+
+// The view as the start asks for it: handed over by the copy before, or --lan-view.
+void startLanView(lanview::LanView& view, const StartPlace& place)
+{
+    const QByteArray handover = qgetenv(LanViewHandover);
+    qunsetenv(LanViewHandover);
+    const QList<QByteArray> parts = handover.split(' ');
+    bool ok = false;
+    const uint port = parts.value(0).toUInt(&ok);
+    if (parts.size() == 2 && ok && port > 0 && port <= 65535 && !parts[1].isEmpty()) {
+        view.resume(quint16(port), parts[1]);
+        return;
+    }
+    if (!place.lanViewPort)
+        return;
+    view.setPort(*place.lanViewPort);
+    if (!view.switchOn()) {
+        std::fprintf(stderr, "vesk: %s\n", qPrintable(view.problem()));
+        return;
+    }
+    QByteArray lines;
+    for (const QUrl& url : view.urls())
+        lines += url.toEncoded() + '\n';
+    std::fwrite(lines.constData(), 1, std::size_t(lines.size()), stdout);
+    std::fflush(stdout);
+}
+
 // LoadSession, offering to set a torn last line aside (each file at most once).
 bool loadSession(Session& session)
 {
@@ -172,7 +218,7 @@ void RegisterProgramWindows(ui::WindowRegistry& windows, Session& session)
 
 int RunProgram(QApplication& app, const QString& folder)
 {
-    return RunProgram(app, StartPlace{folder, {}, {}});
+    return RunProgram(app, StartPlace{folder, {}, {}, std::nullopt});
 }
 
 int RunProgram(QApplication& app, const StartPlace& place)
@@ -204,7 +250,10 @@ int RunProgram(QApplication& app, const StartPlace& place)
 
     ui::WindowRegistry windows;
     RegisterProgramWindows(windows, session);
+    lanview::LanView lanView(session);
+    session.setLauncher(handingOverLanView(handingOver(lock, place.folder), lanView));
     if (auto* main = qobject_cast<QMainWindow*>(windows.window(ui::WindowId::Main))) {
+        ui::AddLanView(main, windows, lanView);
         // Below the tables, which keep their size and place: the window grows by what the
         // notes add to the status bar it already makes room for.
         const auto addNote = [main](const char* name, const QString& text) {
@@ -229,6 +278,7 @@ int RunProgram(QApplication& app, const StartPlace& place)
                                             "vesk::program", "「初期設定」で値を直してください。"));
     }
     windows.show(ui::WindowId::Main);
+    startLanView(lanView, place);
     const int status = app.exec();
     // The windows view the session's tables, so they go first.
     QList<QPointer<QWidget>> windowsLeft;
@@ -241,13 +291,42 @@ int RunProgram(QApplication& app, const StartPlace& place)
     return status;
 }
 
+LanViewOption ParseLanViewOption(const QStringList& arguments)
+{
+    LanViewOption option;
+    for (const QString& argument : arguments) {
+        if (argument == QLatin1String("--lan-view")) {
+            option.given = true;
+            option.port = lanview::LanView::DefaultPort;
+        } else if (argument.startsWith(QLatin1String("--lan-view="))) {
+            option.given = true;
+            bool ok = false;
+            const uint port = argument.mid(11).toUInt(&ok);
+            option.valid = ok && port <= 65535;
+            option.port = option.valid ? quint16(port) : 0;
+        }
+    }
+    return option;
+}
+
 int RunThisProgram(QApplication& app)
 {
+    const LanViewOption lanView = ParseLanViewOption(app.arguments().mid(1));
+    if (!lanView.valid) {
+        std::fprintf(
+            stderr, "%s\n",
+            qPrintable(QCoreApplication::translate(
+                "vesk::program", "vesk: --lan-view=PORT のポートは 0 から 65535 までの数です。")));
+        return 2;
+    }
     const ProgramLocation program = LocateThisProgram();
     const SessionFolderChoice choice = ChooseSessionFolder(
         program.folder, QStandardPaths::writableLocation(QStandardPaths::AppDataLocation),
         program.shownFolder);
-    return RunProgram(app, StartPlace{choice.folder, choice.note, program.programFile});
+    StartPlace place{choice.folder, choice.note, program.programFile, std::nullopt};
+    if (lanView.given)
+        place.lanViewPort = lanView.port;
+    return RunProgram(app, place);
 }
 
 } // namespace vesk::program

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+#include <optional>
 
 class QApplication;
 
@@ -24,11 +26,22 @@ void SetUpApplication(QApplication& app);
 // Every window of the program, registered over the session, and the main window's menus.
 void RegisterProgramWindows(ui::WindowRegistry& windows, Session& session);
 
+// `vesk --lan-view[=PORT]`: the LAN view switched on at start, on PORT (0: any free port) or
+// on the default one, each address printed with its token on standard output, one URL a
+// line. Without the option the program starts as ever, the view off.
+struct LanViewOption {
+    bool given = false;
+    bool valid = true; // false: the option is there, but PORT is not a port
+    quint16 port = 0;
+};
+LanViewOption ParseLanViewOption(const QStringList& arguments);
+
 // Where a start finds its session.
 struct StartPlace {
     QString folder;
     QString folderNote;  // shown in the main window's status bar: why the session is there
     QString programFile; // what a restart launches; empty for this process's own file
+    std::optional<quint16> lanViewPort; // --lan-view given: the port it asks for
 };
 
 // Everything the program does once QApplication exists: takes the session folder for this

@@ -10,15 +10,24 @@
 //   VESK_DRIVER_RESTART   "1": once the window is up, save names 東 南 西 北 in the settings
 //                         dialog when the session has none, which restarts the program
 //   VESK_DRIVER_LIFETIME  milliseconds after which the event loop ends (default 60000)
+//   VESK_DRIVER_STDIN     "1": commands on standard input, one a line, each answered in the log
+//                         once done: "record S1 … S6" (a score, or "-" for an empty field)
+//                         types the scores into the score-entry dialog and presses OK
+//                         ("RECORDED <pid>"); "undo" takes the last hanchan back through the
+//                         menu, answering as VESK_DRIVER_ANSWER says ("UNDONE <pid>");
+//                         "rate N" saves rate N in the settings dialog, which restarts the
+//                         program ("SAVED <pid>" just before).
 #include "program/start_program.h"
 #include "ui/common/error_box.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPushButton>
+#include <QSocketNotifier>
 #include <QStatusBar>
 #include <QTimer>
 #include <cstdlib>
@@ -82,6 +91,41 @@ void saveNamesIfNone(QMainWindow* main)
     settings->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
 }
 
+// One command from standard input, carried out as a user would through the windows.
+void runCommand(const QString& line)
+{
+    QMainWindow* main = mainWindow();
+    const QStringList words = line.split(u' ', Qt::SkipEmptyParts);
+    if (!main || words.isEmpty())
+        return;
+    if (words.first() == u"record" && words.size() == 7) {
+        main->findChild<QAction*>(QStringLiteral("enter"))->trigger();
+        QWidget* entry = shownWindow(QStringLiteral("Form3"));
+        if (!entry)
+            std::_Exit(94);
+        for (int p = 1; p <= 6; ++p) {
+            auto* field = entry->findChild<QLineEdit*>(QStringLiteral("Text1(%1)").arg(p));
+            if (!field)
+                std::_Exit(95);
+            field->setText(words[p] == u"-" ? QString() : words[p]);
+        }
+        entry->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+        log(QStringLiteral("RECORDED"), line);
+    } else if (words.first() == u"rate" && words.size() == 2) {
+        main->findChild<QAction*>(QStringLiteral("pref"))->trigger();
+        QWidget* settings = shownWindow(QStringLiteral("Form2"));
+        auto* rate = settings ? settings->findChild<QComboBox*>(QStringLiteral("Combo1")) : nullptr;
+        if (!rate)
+            std::_Exit(96);
+        rate->setEditText(words[1]);
+        log(QStringLiteral("SAVED"), line);
+        settings->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+    } else if (words.first() == u"undo") {
+        main->findChild<QAction*>(QStringLiteral("undo"))->trigger();
+        log(QStringLiteral("UNDONE"), line);
+    }
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -115,6 +159,25 @@ int main(int argc, char* argv[])
     bool ok = false;
     const int lifetime = qEnvironmentVariableIntValue("VESK_DRIVER_LIFETIME", &ok);
     QTimer::singleShot(ok ? lifetime : 60000, &app, &QCoreApplication::quit);
+
+    if (qgetenv("VESK_DRIVER_STDIN") == "1") {
+        auto* input = new QSocketNotifier(0, QSocketNotifier::Read, &app);
+        QObject::connect(input, &QSocketNotifier::activated, &app, [input] {
+            static QByteArray pending;
+            char buffer[4096];
+            const ssize_t got = ::read(0, buffer, sizeof buffer);
+            if (got <= 0) {
+                input->setEnabled(false);
+                return;
+            }
+            pending.append(buffer, got);
+            for (qsizetype end; (end = pending.indexOf('\n')) >= 0;) {
+                const QString line = QString::fromUtf8(pending.left(end)).trimmed();
+                pending.remove(0, end + 1);
+                runCommand(line);
+            }
+        });
+    }
 
     const int status = vesk::program::RunThisProgram(app);
     log(QStringLiteral("EXIT"), QString::number(status));

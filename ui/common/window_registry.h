@@ -20,8 +20,9 @@ enum class WindowId {
     Chart,
     Archive,
     ArchiveViewer,
-    Rules,  // "ルール詳細"
-    Season, // "通算成績"
+    Rules,   // "ルール詳細"
+    Season,  // "通算成績"
+    LanView, // "スマホで見る"
 };
 
 // At most one instance of each window. A window is created the first time it is shown or
