@@ -380,6 +380,32 @@ private Q_SLOTS:
         QCOMPARE(report({u"--season"_s, dir_->path(), u"--to"_s, u"2024-04-12"_s}).exitCode, 0);
     }
 
+    // The session in progress is the one whose settings can still be corrected: its
+    // flagged values are warned of, as the other forms do. A settings file that is none,
+    // in a session outside the range, stops nothing.
+    void sessionInProgressSettings()
+    {
+        test::WriteNight(dir_->path(), namesOfNight(6), 5, 999);
+        const QString settings = SessionStore(dir_->path()).settingsFilePath();
+        const auto writeSettings = [&settings](const QByteArray& bytes) {
+            QFile file(settings);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(bytes);
+        };
+        writeSettings(
+            "\"a\",\"b\",\"c\",\"d\",\"\",\"\",\"-50\",\"25000\",\"500\",\"250\",\"0\"\r\n");
+        const Run flagged = report({u"--season"_s, dir_->path()});
+        QCOMPARE(flagged.exitCode, 0);
+        QVERIFY2(flagged.err.contains(QDir::toNativeSeparators(settings)) &&
+                     flagged.err.contains(u"レート「-50」"_s),
+                 qPrintable(flagged.err));
+
+        writeSettings("not a settings line\r\n");
+        const Run outside = report({u"--season"_s, dir_->path(), u"--to"_s, u"2024-04-12"_s});
+        QCOMPARE(outside.exitCode, 0);
+        QVERIFY2(outside.err.isEmpty(), qPrintable(outside.err));
+    }
+
     // An archive that cannot be listed (mode 711: others may enter, not read) would leave
     // the season with the session in progress alone: the report stops, naming the folder.
     // Root reads any folder, so the report runs as nobody.

@@ -252,10 +252,15 @@ QString SeasonCsv(const SeasonArguments& season)
 Report SeasonCsvReport(const SeasonArguments& season)
 {
     Report report{SeasonCsv(season), {}};
-    // The session in progress is the one whose settings the user can still correct.
+    // The session in progress is the one whose settings the user can still correct. A
+    // settings file the season had no need to read (no hanchan yet) stops nothing here.
     const SessionStore store(season.folder);
-    if (QFileInfo::exists(store.settingsFilePath()))
-        report.warnings = settingsWarnings(store.settingsFilePath(), store.ReadSettings());
+    if (QFileInfo::exists(store.settingsFilePath())) {
+        try {
+            report.warnings = settingsWarnings(store.settingsFilePath(), store.ReadSettings());
+        } catch (const Error&) {
+        }
+    }
     return report;
 }
 
