@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLayout>
 #include <QLockFile>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -255,13 +256,21 @@ int RunProgram(QApplication& app, const StartPlace& place)
     if (auto* main = qobject_cast<QMainWindow*>(windows.window(ui::WindowId::Main))) {
         ui::AddLanView(main, windows, lanView);
         // Below the tables, which keep their size and place: the window grows by what the
-        // notes add to the status bar it already makes room for.
+        // notes add to the status bar it already makes room for. A note takes nearly all of
+        // the bar's width (the archive's note, empty until 新規開始, shares it), and its
+        // height is that of its lines at that width: the bar would otherwise size it for one.
         const auto addNote = [main](const char* name, const QString& text) {
+            constexpr int Share = 8; // against the archive note's 1
             const int before = main->statusBar()->sizeHint().height();
             auto* note = new QLabel(text);
             note->setObjectName(QLatin1String(name));
             note->setWordWrap(true);
-            main->statusBar()->addWidget(note, 1);
+            main->statusBar()->addWidget(note, Share);
+            // Less the permanent widgets (the LAN view's button) and the size grip, each
+            // about as wide as the bar was high.
+            const int width = (main->width() - 3 * before) * Share / (Share + 1);
+            note->setMinimumHeight(note->heightForWidth(width));
+            main->statusBar()->layout()->invalidate();
             main->resize(main->width(),
                          main->height() + main->statusBar()->sizeHint().height() - before);
         };
