@@ -8,6 +8,7 @@
 #include "settlement/chips_and_fee.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <algorithm>
 #include <limits>
 
@@ -27,17 +28,23 @@ bool fits(qint64 yen)
     return yen >= std::numeric_limits<qint32>::min() && yen <= std::numeric_limits<qint32>::max();
 }
 
+// A hanchan number out of order: about the score file, not the settings.
+class NumberOrderError : public SettlementError {
+public:
+    using SettlementError::SettlementError;
+};
+
 // Out of line: the replay calls it only for a number that does not follow.
 [[noreturn, gnu::noinline]] void refuseNumber(int number, int previous)
 {
     if (number < 1)
-        throw SettlementError(
+        throw NumberOrderError(
             QCoreApplication::translate("vesk::Night", "半荘番号 %1 は表に表示できません")
                 .arg(number));
-    throw SettlementError(QCoreApplication::translate(
-                              "vesk::Night", "半荘番号 %1 が前の半荘（%2）より大きくありません")
-                              .arg(number)
-                              .arg(previous));
+    throw NumberOrderError(QCoreApplication::translate(
+                               "vesk::Night", "半荘番号 %1 が前の半荘（%2）より大きくありません")
+                               .arg(number)
+                               .arg(previous));
 }
 
 inline void checkNumber(int number, int previous)
@@ -213,22 +220,34 @@ Night RebuildScoreboard(SessionSettings settings, HouseRules house, QList<Hancha
         const SettlementRules* rules;
         operator SettlementResult() const { return SettleHanchan(record->scores, *rules); }
     };
-    for (qsizetype k = 0; k < count; ++k, ++record) {
-        checkNumber(record->number, previous);
-        previous = record->number;
-        const SettlementResult& result = night.results_.emplace_back(SettledInPlace{record, rules});
-        // postInPlace, seat by seat, with the night's other counts in the same pass.
-        for (int i = 0; i < PlayerCount; ++i) {
-            const SeatSettlement& seat = result.seats[std::size_t(i)];
-            if (seat.present) {
-                postSeat(totals[std::size_t(i)], seat, i + 1);
-                ++night.played_[std::size_t(i)];
-                const qint32 score = record->scores[std::size_t(i)];
-                lowest = std::min(lowest, score);
-                highest = std::max(highest, score);
+    try {
+        for (qsizetype k = 0; k < count; ++k, ++record) {
+            checkNumber(record->number, previous);
+            previous = record->number;
+            const SettlementResult& result =
+                night.results_.emplace_back(SettledInPlace{record, rules});
+            // postInPlace, seat by seat, with the night's other counts in the same pass.
+            for (int i = 0; i < PlayerCount; ++i) {
+                const SeatSettlement& seat = result.seats[std::size_t(i)];
+                if (seat.present) {
+                    postSeat(totals[std::size_t(i)], seat, i + 1);
+                    ++night.played_[std::size_t(i)];
+                    const qint32 score = record->scores[std::size_t(i)];
+                    lowest = std::min(lowest, score);
+                    highest = std::max(highest, score);
+                }
+                *balance++ = totals[std::size_t(i)].value_or(0);
             }
-            *balance++ = totals[std::size_t(i)].value_or(0);
         }
+    } catch (const NumberOrderError&) {
+        throw;
+    } catch (const SettlementError& error) {
+        const SessionSettings& settings = night.settings_;
+        throw SettlementError(
+            QCoreApplication::translate(
+                "vesk::Night", "第%1半荘を精算できません。%2（レート「%3」、ウマ「%4」・「%5」）")
+                .arg(QString::number(record->number), error.message(), settings.rate,
+                     settings.umaFirst, settings.umaSecond));
     }
     night.checkEndOfNight(totals, night.played_);
     if (lowest <= highest)
@@ -238,11 +257,23 @@ Night RebuildScoreboard(SessionSettings settings, HouseRules house, QList<Hancha
     return night;
 }
 
+Night RebuildScoreboardOf(const QString& settingsFile, SessionSettings settings, HouseRules house,
+                          QList<HanchanRecord> records)
+{
+    try {
+        return RebuildScoreboard(std::move(settings), house, std::move(records));
+    } catch (const SettlementError& error) {
+        throw SettlementError(QCoreApplication::translate("vesk::Night", "「%1」の設定では、%2")
+                                  .arg(QDir::toNativeSeparators(settingsFile), error.message()));
+    }
+}
+
 Night ReadNight(const SessionStore& store)
 {
     SessionSettings settings = store.ReadSettings();
     const HouseRules house = ReadHouseRules(store.folder());
-    return RebuildScoreboard(std::move(settings), house, store.ReadHanchanRecords());
+    return RebuildScoreboardOf(store.settingsFilePath(), std::move(settings), house,
+                               store.ReadHanchanRecords());
 }
 
 } // namespace vesk

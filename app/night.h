@@ -156,8 +156,14 @@ private:
 // The whole night of a settings record, the house rules and a score file's records
 // (sentinel first): every hanchan settled in file order from cleared working values and
 // posted onto the running totals. Throws SettlementError naming what cannot be settled or
-// shown. With the default house rules it is the night of the settings alone.
+// shown (a hanchan's money that does not fit names the hanchan and the settings it was
+// settled with). With the default house rules it is the night of the settings alone.
 Night RebuildScoreboard(SessionSettings settings, HouseRules house, QList<HanchanRecord> records);
+
+// RebuildScoreboard of a folder's files: what cannot be settled is said to be so under the
+// settings of `settingsFile`, which the message names.
+Night RebuildScoreboardOf(const QString& settingsFile, SessionSettings settings, HouseRules house,
+                          QList<HanchanRecord> records);
 
 // The night of a folder's files as they are on disk: reads the settings file, veskrule.ini
 // (missing: no house rules), then the score file. Throws StoreError or SettlementError.

@@ -108,11 +108,14 @@ QList<SeasonNight> ReadArchivedNights(const QString& archiveFolder, const QStrin
 
 bool ArchivedNights::refresh(const QString& currentId)
 {
+    const QString problem = ArchiveListingProblem(folder_);
+    const bool problemChanged = problem != problem_;
+    problem_ = problem;
     const QStringList entries =
         QDir(folder_).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
     const bool damaged = std::any_of(nights_.cbegin(), nights_.cend(),
                                      [](const SeasonNight& n) { return !n.problem.isEmpty(); });
-    if (entries_ == entries && currentId_ == currentId && !damaged)
+    if (entries_ == entries && currentId_ == currentId && !damaged && !problemChanged)
         return false;
     entries_ = entries;
     currentId_ = currentId;
@@ -289,6 +292,10 @@ Season ReadSeason(const QString& sessionFolder, const QDate& from, const QDate& 
     if (HasInterruptedChange(sessionFolder))
         throw Error(InterruptedChangeText(sessionFolder));
     const QString archive = SeasonArchiveFolder(sessionFolder);
+    // An archive that cannot be listed would count the current night alone, as if it were
+    // the whole season.
+    if (const QString problem = ArchiveListingProblem(archive); !problem.isEmpty())
+        throw Error(problem);
     const std::optional<NightIdentity> identity = ReadNightIdentity(sessionFolder);
     const QString currentId = identity ? identity->id : QString();
     QList<SeasonNight> nights = ReadArchivedNights(archive, currentId);

@@ -55,9 +55,12 @@ public:
     // Reads what changed; true when the nights did.
     bool refresh(const QString& currentId);
     const QList<SeasonNight>& nights() const { return nights_; }
+    // Why the archive folder could not be listed at the last refresh; empty when it could.
+    const QString& problem() const { return problem_; }
 
 private:
     QString folder_;
+    QString problem_;
     std::optional<QStringList> entries_;
     QString currentId_;
     QList<SeasonNight> nights_;
@@ -134,8 +137,9 @@ QString SeasonCsv(const Season& season);
 
 // The season of a session folder as vesk-report --season reads it: every archived night in
 // its newest form plus the folder's own session when it holds a hanchan (dated by its
-// identity, else `now`), with the archive's aliases. Throws Error naming the folder of the first
-// night in the range that cannot be read, or StoreError for an alias list that cannot be read.
+// identity, else `now`), with the archive's aliases. Throws Error naming the archive folder
+// when it cannot be listed, the folder of the first night in the range that cannot be read,
+// or StoreError for an alias list that cannot be read.
 // Writes nothing. What a reader says of a folder where a change of several files was interrupted:
 // it reads nothing there until the program's next start has finished the change.
 QString InterruptedChangeText(const QString& sessionFolder);

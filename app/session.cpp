@@ -74,7 +74,8 @@ void Session::LoadSession()
     const HouseRules house = ReadHouseRules(store_.folder()); // no file: no house rules
     QList<HanchanRecord> records =
         haveScores ? store_.ReadHanchanRecords() : QList<HanchanRecord>{HanchanRecord{}};
-    Night night = RebuildScoreboard(settings, house, std::move(records));
+    Night night =
+        RebuildScoreboardOf(store_.settingsFilePath(), settings, house, std::move(records));
     std::optional<NightIdentity> identity = ReadNightIdentity(store_.folder());
 
     if (!haveSettings)

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <cerrno>
 
 namespace vesk {
 
@@ -38,6 +39,63 @@ QString composeMessage(StoreError::Kind kind, const QString& file, int line, con
 }
 
 } // namespace
+
+QString SystemErrorText(int error)
+{
+    const auto text = [](const char* sentence) {
+        return QCoreApplication::translate("vesk::SystemError", sentence);
+    };
+    switch (error) {
+    case ENOSPC:
+        return text(QT_TRANSLATE_NOOP("vesk::SystemError", "ディスクの空きがありません。"));
+    case EDQUOT:
+        return text(
+            QT_TRANSLATE_NOOP("vesk::SystemError", "ディスクの使用量の上限に達しています。"));
+    case EROFS:
+        return text(QT_TRANSLATE_NOOP("vesk::SystemError", "読み取り専用のファイルシステムです。"));
+    case EACCES:
+    case EPERM:
+        return text(QT_TRANSLATE_NOOP("vesk::SystemError", "アクセスが許可されていません。"));
+    case ENOENT:
+        return text(QT_TRANSLATE_NOOP("vesk::SystemError", "ファイルまたはフォルダがありません。"));
+    case ENOTDIR:
+        return text(QT_TRANSLATE_NOOP("vesk::SystemError", "フォルダではありません。"));
+    case EISDIR:
+        return text(QT_TRANSLATE_NOOP("vesk::SystemError", "ファイルではなくフォルダです。"));
+    case EEXIST:
+        return text(QT_TRANSLATE_NOOP("vesk::SystemError", "同じ名前のものがすでにあります。"));
+    case ENOTEMPTY:
+        return text(QT_TRANSLATE_NOOP("vesk::SystemError", "フォルダが空ではありません。"));
+    case EIO:
+        return text(QT_TRANSLATE_NOOP(
+            "vesk::SystemError",
+            "読み書きの途中でエラーが起きました（ディスクか接続の不具合かもしれません）。"));
+    case EPIPE:
+        return text(QT_TRANSLATE_NOOP("vesk::SystemError", "出力先が閉じられました。"));
+    case EFBIG:
+        return text(QT_TRANSLATE_NOOP("vesk::SystemError", "ファイルが大きすぎます。"));
+    case ENAMETOOLONG:
+        return text(QT_TRANSLATE_NOOP("vesk::SystemError", "名前が長すぎます。"));
+    case ELOOP:
+        return text(QT_TRANSLATE_NOOP("vesk::SystemError",
+                                      "シンボリックリンクが多すぎるか、輪になっています。"));
+    case EMFILE:
+    case ENFILE:
+        return text(QT_TRANSLATE_NOOP("vesk::SystemError", "開いているファイルが多すぎます。"));
+    case EBUSY:
+    case ETXTBSY:
+        return text(QT_TRANSLATE_NOOP("vesk::SystemError", "使用中です。"));
+    case EXDEV:
+        return text(QT_TRANSLATE_NOOP("vesk::SystemError", "別のファイルシステムへは移せません。"));
+    case ENOMEM:
+        return text(QT_TRANSLATE_NOOP("vesk::SystemError", "メモリが足りません。"));
+    case EAGAIN:
+        return text(QT_TRANSLATE_NOOP("vesk::SystemError", "一時的に使えません。"));
+    default:
+        return QCoreApplication::translate("vesk::SystemError", "システムのエラーです（番号 %1）。")
+            .arg(error);
+    }
+}
 
 StoreError::StoreError(Kind kind, QString file, int line, QString detail)
     : Error(composeMessage(kind, file, line, detail)), kind_(kind), file_(std::move(file)),

@@ -43,4 +43,9 @@ private:
     QString detail_;
 };
 
+// The cause of a failed system call (an errno value) as a sentence in the user's language,
+// for the messages above: the C library's and Qt's own texts are English whatever the
+// language, and would stand inside a Japanese message.
+QString SystemErrorText(int error);
+
 } // namespace vesk

@@ -27,7 +27,16 @@ enum class SettleMode : quint8 {
 struct HouseRules {
     static constexpr qint32 DefaultReturn = 30000;
     static constexpr qint32 MaxReturn = 1000000;
-    static constexpr qint32 MaxYen = 100000; // the limit of tobi, chip and fee
+    static constexpr qint32 MaxYen = 100000;  // the limit of tobi, chip and fee
+    static constexpr qint32 MaxChips = 99999; // chips of one player, won or lost
+
+    // The most chips one player may hold either way: MaxChips, or fewer when chip is so high
+    // that their yen would not fit in 32 bits (精算's boxes stop there too).
+    qint32 mostChips() const
+    {
+        const qint32 fitting = 2147483647 / (chip > 0 ? chip : 1);
+        return fitting < MaxChips ? fitting : MaxChips;
+    }
 
     qint32 returnPoints = DefaultReturn;
     Rounding rounding = Rounding::Standard;

@@ -1,5 +1,7 @@
 #include "csv.h"
 
+#include <algorithm>
+
 namespace vesk {
 
 QString CsvField(const QString& text)
@@ -21,12 +23,107 @@ QString TsvField(QString text)
     return text;
 }
 
+namespace {
+
+// What a spreadsheet takes for the start of a formula (or, for a tab or a carriage return,
+// what some of them skip before looking for one).
+bool startsFormula(QStringView cell)
+{
+    if (cell.isEmpty())
+        return false;
+    const QChar c = cell.front();
+    return c == u'=' || c == u'+' || c == u'-' || c == u'@' || c == u'\t' || c == u'\r';
+}
+
+// A number as the exports write one: an optional minus, digits, an optional fraction.
+bool isNumber(QStringView cell)
+{
+    qsizetype i = cell.startsWith(u'-') ? 1 : 0;
+    const qsizetype digitsStart = i;
+    while (i < cell.size() && cell[i].isDigit() && cell[i].unicode() < 0x80)
+        ++i;
+    if (i == digitsStart)
+        return false;
+    if (i < cell.size() && cell[i] == u'.') {
+        const qsizetype fraction = ++i;
+        while (i < cell.size() && cell[i].isDigit() && cell[i].unicode() < 0x80)
+            ++i;
+        if (i == fraction)
+            return false;
+    }
+    return i == cell.size();
+}
+
+// The CSV with a "'" before every text cell that a spreadsheet would run as a formula, so
+// that it opens as the text it is. Fields are found as a reader of RFC 4180 finds them.
+QString withFormulasDefused(const QString& csv)
+{
+    QString out;
+    out.reserve(csv.size() + 16);
+    qsizetype i = 0;
+    const qsizetype n = csv.size();
+    while (i <= n) {
+        // One field, starting at i.
+        if (i < n && csv[i] == u'"') {
+            qsizetype j = i + 1;
+            QString cell;
+            while (j < n) {
+                if (csv[j] == u'"') {
+                    if (j + 1 < n && csv[j + 1] == u'"') {
+                        cell += u'"';
+                        j += 2;
+                        continue;
+                    }
+                    break;
+                }
+                cell += csv[j++];
+            }
+            out += u'"';
+            if (startsFormula(cell) && !isNumber(cell))
+                out += u'\'';
+            out += QStringView(csv).sliced(i + 1, std::min(j + 1, n) - (i + 1));
+            i = std::min(j + 1, n);
+        } else {
+            qsizetype j = i;
+            while (j < n && csv[j] != u',' && csv[j] != u'\n' &&
+                   !(csv[j] == u'\r' && j + 1 < n && csv[j + 1] == u'\n'))
+                ++j;
+            const QStringView cell = QStringView(csv).sliced(i, j - i);
+            if (startsFormula(cell) && !isNumber(cell))
+                out += u'\'';
+            out += cell;
+            i = j;
+        }
+        // What ends it: a comma, a line end, or the end of the text.
+        if (i >= n)
+            break;
+        if (csv[i] == u',') {
+            out += u',';
+            ++i;
+        } else if (csv[i] == u'\r' && i + 1 < n && csv[i + 1] == u'\n') {
+            out += QStringLiteral("\r\n");
+            i += 2;
+            if (i == n)
+                break;
+        } else if (csv[i] == u'\n') {
+            out += u'\n';
+            ++i;
+            if (i == n)
+                break;
+        } else {
+            out += csv[i++]; // text after a closing quote: kept as it is
+        }
+    }
+    return out;
+}
+
+} // namespace
+
 QByteArray CsvFileBytes(const QString& csv, CsvFlavour flavour)
 {
-    QByteArray bytes = csv.toUtf8();
-    if (flavour == CsvFlavour::Excel)
-        bytes.prepend("\xEF\xBB\xBF");
-    return bytes;
+    if (flavour == CsvFlavour::Plain)
+        return csv.toUtf8();
+    return "\xEF\xBB\xBF" + withFormulasDefused(csv).toUtf8();
 }
 
 } // namespace vesk

@@ -13,6 +13,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
+#include <unistd.h>
 
 namespace vesk {
 
@@ -76,12 +78,11 @@ QString settleProblem(const QString& value)
         .arg(value);
 }
 
-QString chipsProblem(int player, const QString& value)
+QString chipsProblem(int player, const QString& value, qint32 most)
 {
-    return QCoreApplication::translate("vesk::HouseRules",
-                                       "[chips] の p%1「%2」は整数ではありません。")
-        .arg(player)
-        .arg(value);
+    return QCoreApplication::translate(
+               "vesk::HouseRules", "[chips] の p%1「%2」は -%3 から %3 までの整数ではありません。")
+        .arg(QString::number(player), value, QString::number(most));
 }
 
 QString chipsSumProblem(qint64 sum)
@@ -154,9 +155,10 @@ void readChipsKey(HouseRules& rules, const QString& key, const QString& value,
                QCoreApplication::translate("vesk::HouseRules",
                                            "[chips] の %1 は知らないキーです（p1～p6）。")
                    .arg(key));
+    // The range is checked once chip is known (it may come later in the file).
     const std::optional<qint32> chips = ParseInt32(value);
-    if (!chips)
-        refuse(fileName, line, chipsProblem(player, value));
+    if (!chips || *chips < -HouseRules::MaxChips || *chips > HouseRules::MaxChips)
+        refuse(fileName, line, chipsProblem(player, value, HouseRules::MaxChips));
     rules.chips[player - 1] = *chips;
 }
 
@@ -188,6 +190,11 @@ QString HouseRulesProblem(const HouseRules& rules)
         if (!inRange(value, HouseRules::MaxYen))
             return wholeRangeProblem(RulesSection, QString::fromLatin1(key), QString::number(value),
                                      HouseRules::MaxYen);
+    for (int p = 1; p <= PlayerCount; ++p) {
+        const qint32 chips = rules.chips[std::size_t(p - 1)];
+        if (chips < -rules.mostChips() || chips > rules.mostChips())
+            return chipsProblem(p, QString::number(chips), rules.mostChips());
+    }
     if (rules.chip != 0 && chipsSum(rules) != 0)
         return chipsSumProblem(chipsSum(rules));
     return {};
@@ -232,6 +239,7 @@ HouseRules ParseHouseRules(const QByteArray& bytes, const QString& fileName)
 {
     HouseRules rules;
     int lastChipsLine = 0;
+    std::array<int, PlayerCount> chipsLine{};
     const QList<IniEntry> entries =
         ReadIniEntries(bytes, fileName, {RulesSection, ChipsSection},
                        QCoreApplication::translate("vesk::HouseRules", "キー=値"));
@@ -243,7 +251,14 @@ HouseRules ParseHouseRules(const QByteArray& bytes, const QString& fileName)
         } else {
             readChipsKey(rules, entry.key, entry.written, fileName, entry.line);
             lastChipsLine = entry.line;
+            chipsLine[std::size_t(entry.key.back().unicode() - u'1')] = entry.line;
         }
+    }
+    for (int p = 1; p <= PlayerCount; ++p) {
+        const qint32 chips = rules.chips[std::size_t(p - 1)];
+        if (chips < -rules.mostChips() || chips > rules.mostChips())
+            refuse(fileName, chipsLine[std::size_t(p - 1)],
+                   chipsProblem(p, QString::number(chips), rules.mostChips()));
     }
     if (rules.chip != 0 && chipsSum(rules) != 0)
         refuse(fileName, lastChipsLine, chipsSumProblem(chipsSum(rules)));
@@ -276,9 +291,8 @@ void WriteHouseRules(const QString& folder, const HouseRules& rules)
         throw StoreError(
             StoreError::Kind::WriteFailed, path, 0,
             QCoreApplication::translate("vesk::HouseRules", "同じ名前のフォルダがあります。"));
-    QFile file(path);
-    if (!file.remove())
-        throw StoreError(StoreError::Kind::WriteFailed, path, 0, file.errorString());
+    if (::unlink(QFile::encodeName(path).constData()) != 0 && errno != ENOENT)
+        throw StoreError(StoreError::Kind::WriteFailed, path, 0, SystemErrorText(errno));
 }
 
 } // namespace vesk

@@ -20,9 +20,63 @@ struct Problem {
     QString name; // the old name it is about
 };
 
+// Each old name followed to the end of its chain once: a walk stops at a name already
+// followed and takes its end, so a list of n names costs O(n) however long its chains are.
+// A walk that meets its own path has found a circle.
+struct Chains {
+    QHash<QString, QString> end;  // old name → the name its chain ends at
+    QHash<QString, QString> loop; // old name → the first name of a circle its chain runs into
+};
+
+Chains followChains(const QHash<QString, QString>& to, const PlayerAliases& aliases)
+{
+    enum class State { OnPath, Done };
+    QHash<QString, State> state;
+    state.reserve(to.size());
+    Chains chains;
+    chains.end.reserve(to.size());
+    QList<QString> path;
+    for (const PlayerAlias& alias : aliases) {
+        if (state.contains(alias.from))
+            continue;
+        path.clear();
+        QString name = alias.from;
+        QString end;
+        QString loop;
+        while (true) {
+            const auto next = to.constFind(name);
+            if (next == to.cend()) {
+                end = name;
+                break;
+            }
+            if (const auto seen = state.constFind(name); seen != state.cend()) {
+                if (*seen == State::OnPath) {
+                    loop = name;
+                } else {
+                    end = chains.end.value(name);
+                    loop = chains.loop.value(name);
+                }
+                break;
+            }
+            state.insert(name, State::OnPath);
+            path.append(name);
+            name = *next;
+        }
+        for (const QString& step : std::as_const(path)) {
+            state.insert(step, State::Done);
+            if (loop.isEmpty())
+                chains.end.insert(step, end);
+            else
+                chains.loop.insert(step, loop);
+        }
+    }
+    return chains;
+}
+
 Problem findProblem(const PlayerAliases& aliases)
 {
     QHash<QString, QString> to;
+    to.reserve(aliases.size());
     for (const PlayerAlias& alias : aliases) {
         if (alias.from.isEmpty() || alias.to.isEmpty())
             return {QCoreApplication::translate("vesk::PlayerAliases", "名前が空の行があります。"),
@@ -40,17 +94,15 @@ Problem findProblem(const PlayerAliases& aliases)
                     alias.from};
         to.insert(alias.from, alias.to);
     }
-    // In the list's order, so that the same list always names the same player.
+    // In the list's order, so that the same list always names the same player: the first
+    // whose chain runs into a circle names the name where the circle closes.
+    const Chains chains = followChains(to, aliases);
     for (const PlayerAlias& alias : aliases) {
-        QString name = alias.to;
-        for (qsizetype steps = 0; to.contains(name); ++steps) {
-            name = to.value(name);
-            if (name == alias.from || steps > to.size())
-                return {QCoreApplication::translate("vesk::PlayerAliases",
-                                                    "「%1」の統合をたどると「%1」に戻ります。")
-                            .arg(alias.from),
-                        alias.from};
-        }
+        if (const auto loop = chains.loop.constFind(alias.from); loop != chains.loop.cend())
+            return {QCoreApplication::translate("vesk::PlayerAliases",
+                                                "「%1」の統合をたどると「%1」に戻ります。")
+                        .arg(*loop),
+                    *loop};
     }
     return {};
 }
@@ -75,16 +127,10 @@ QString AliasesProblem(const PlayerAliases& aliases)
 QHash<QString, QString> ResolveAliases(const PlayerAliases& aliases)
 {
     QHash<QString, QString> to;
+    to.reserve(aliases.size());
     for (const PlayerAlias& alias : aliases)
         to.insert(alias.from, alias.to);
-    QHash<QString, QString> resolved;
-    for (auto it = to.cbegin(); it != to.cend(); ++it) {
-        QString name = it.value();
-        for (qsizetype steps = 0; steps < to.size() && to.contains(name); ++steps)
-            name = to.value(name);
-        resolved.insert(it.key(), name);
-    }
-    return resolved;
+    return followChains(to, aliases).end;
 }
 
 QByteArray FormatAliases(const PlayerAliases& aliases)
@@ -100,7 +146,7 @@ QByteArray FormatAliases(const PlayerAliases& aliases)
         AppendIniValue(out, alias.to);
         out += "\r\n";
     }
-    return out;
+    return SessionStore::EncodeText(QString::fromUtf8(out));
 }
 
 PlayerAliases ParseAliases(const QByteArray& bytes, const QString& fileName)
@@ -112,13 +158,16 @@ PlayerAliases ParseAliases(const QByteArray& bytes, const QString& fileName)
         ReadIniEntries(bytes, fileName, {Section},
                        QCoreApplication::translate("vesk::PlayerAliases", "元の名前=新しい名前"));
     for (const IniEntry& entry : entries) {
-        // As QSettings reads it: a later line for the same name replaces the earlier one.
+        // The same line twice is harmless; one old name with two new names is what the
+        // dialog refuses, so the file is refused too, at the second.
         if (const auto known = indexOf.constFind(entry.key); known != indexOf.cend()) {
-            aliases[*known].to = entry.value;
-        } else {
-            indexOf.insert(entry.key, aliases.size());
-            aliases.append({entry.key, entry.value});
+            if (aliases[*known].to != entry.value)
+                throw StoreError(StoreError::Kind::Malformed, fileName, entry.line,
+                                 findProblem({aliases[*known], {entry.key, entry.value}}).text);
+            continue;
         }
+        indexOf.insert(entry.key, aliases.size());
+        aliases.append({entry.key, entry.value});
         lineOf.insert(entry.key, entry.line);
     }
     const Problem problem = findProblem(aliases);

@@ -44,8 +44,9 @@ QHash<QString, QString> ResolveAliases(const PlayerAliases& aliases);
 QByteArray FormatAliases(const PlayerAliases& aliases);
 
 // Throws StoreError (Malformed, naming the file and the line) for a line that is not
-// "key=value" in [aliases], or for a list with a problem (as for QSettings, a later line
-// with the same old name replaces an earlier one). `fileName` only names the file.
+// "key=value" in [aliases], or for a list with a problem, as the season window refuses it
+// (one old name on two lines with two new names among them). `fileName` only names the
+// file.
 PlayerAliases ParseAliases(const QByteArray& bytes, const QString& fileName);
 
 // The archive folder's list; a missing file is an empty list.

@@ -1,6 +1,6 @@
 // Any bytes as a settings file, through the decoder (UTF-8, else Shift_JIS) and the reader.
 // The reader either returns eleven fields or throws a StoreError about line 1; the fields it
-// returns survive a write and a second read when they hold kana or kanji or only ASCII. A file
+// returns survive a write and a second read, whatever they hold. A file
 // without a line end is a torn line 1, which left out reads as the new-session settings. A decoded
 // text with Japanese in it, or only ASCII, survives a round trip through UTF-8, which is how the
 // program writes every file (one of other scripts alone may read back as the half-width katakana it
@@ -13,23 +13,6 @@
 using vesk::SessionSettings;
 using vesk::SessionStore;
 using vesk::StoreError;
-
-namespace {
-
-// Kept as UTF-8 whatever its bytes also are in Shift_JIS.
-bool readsBackAsItself(const QString& text)
-{
-    bool allAscii = true;
-    bool kanaOrKanji = false;
-    for (const char32_t c : text.toUcs4()) {
-        allAscii = allAscii && c < 0x80;
-        kanaOrKanji = kanaOrKanji || (c >= 0x3040 && c <= 0x30FF) || (c >= 0x4E00 && c <= 0x9FFF) ||
-                      (c >= 0xFF61 && c <= 0xFF9F);
-    }
-    return allAscii || kanaOrKanji;
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -67,9 +50,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     if (!bytes.contains('\n'))
         std::abort();
+    // Whatever was read, written again reads back as itself (behind a BOM where its UTF-8
+    // would read as Shift_JIS).
     const QByteArray written = SessionStore::FormatSettings(settings);
-    if (readsBackAsItself(QString::fromUtf8(written)) &&
-        SessionStore::ParseSettings(written, name) != settings)
+    if (SessionStore::ParseSettings(written, name) != settings)
         std::abort();
     return 0;
 }

@@ -35,20 +35,12 @@ Please use that window. The program will now close.</translation>
         <source>削除できませんでした。</source>
         <translation>It could not be deleted.</translation>
     </message>
-    <message>
-        <source>フォルダを作れません。</source>
-        <translation>The folder cannot be created.</translation>
-    </message>
 </context>
 <context>
     <name>vesk::HouseRules</name>
     <message>
         <source>[%1] の %2「%3」は 0 から %4 までの整数ではありません。</source>
         <translation>[%1] %2 &quot;%3&quot; is not a whole number from 0 to %4.</translation>
-    </message>
-    <message>
-        <source>[chips] の p%1「%2」は整数ではありません。</source>
-        <translation>[chips] p%1 &quot;%2&quot; is not a whole number.</translation>
     </message>
     <message>
         <source>[chips] の p1～p6 の合計が %1 です。chip が 0 でないときは合計を 0 にしてください。</source>
@@ -77,6 +69,10 @@ Please use that window. The program will now close.</translation>
     <message>
         <source>キー=値</source>
         <translation>key=value</translation>
+    </message>
+    <message>
+        <source>[chips] の p%1「%2」は -%3 から %3 までの整数ではありません。</source>
+        <translation>[chips] p%1 &quot;%2&quot; is not a whole number from -%3 to %3.</translation>
     </message>
 </context>
 <context>
@@ -118,6 +114,14 @@ Please use that window. The program will now close.</translation>
     <message>
         <source>点数ファイルの最初の行が 0,0,0,0,0,0,0 ではありません</source>
         <translation>The first line of the score file is not 0,0,0,0,0,0,0</translation>
+    </message>
+    <message>
+        <source>第%1半荘を精算できません。%2（レート「%3」、ウマ「%4」・「%5」）</source>
+        <translation>Hanchan %1 cannot be settled: %2 (rate &quot;%3&quot;, uma &quot;%4&quot; and &quot;%5&quot;)</translation>
+    </message>
+    <message>
+        <source>「%1」の設定では、%2</source>
+        <translation>With the settings in &quot;%1&quot;: %2</translation>
     </message>
 </context>
 <context>
@@ -225,6 +229,10 @@ Please use that window. The program will now close.</translation>
         <source>「%1」を「%2」に保存できないため、直しませんでした。</source>
         <translation>&quot;%1&quot; could not be saved to &quot;%2&quot;, so nothing was repaired.</translation>
     </message>
+    <message>
+        <source>フォルダ「%1」の中を一覧できません。%2</source>
+        <translation>The contents of the folder &quot;%1&quot; cannot be listed. %2</translation>
+    </message>
 </context>
 <context>
     <name>vesk::SessionFolder</name>
@@ -310,6 +318,45 @@ Please use that window. The program will now close.</translation>
     <message>
         <source>書き込む行がありません。</source>
         <translation>There is no line to write.</translation>
+    </message>
+</context>
+<context>
+    <name>vesk::SettingsLimits</name>
+    <message>
+        <source>レート</source>
+        <translation>Rate</translation>
+    </message>
+    <message>
+        <source>持点</source>
+        <translation>Start points</translation>
+    </message>
+    <message>
+        <source>１位のウマ</source>
+        <translation>Uma for 1st</translation>
+    </message>
+    <message>
+        <source>２位のウマ</source>
+        <translation>Uma for 2nd</translation>
+    </message>
+    <message>
+        <source>同点者がいる場合のウマ設定</source>
+        <translation>Uma when players tie</translation>
+    </message>
+    <message>
+        <source>点数入力の合計はこの値で確かめます。</source>
+        <translation>Score entry checks its total against this value.</translation>
+    </message>
+    <message>
+        <source>ファイルのとおりに精算しています。</source>
+        <translation>The money is settled as the file says.</translation>
+    </message>
+    <message>
+        <source>「%1」の%2「%3」は、設定画面が書く 0 と 1 のどちらでもありません。%4</source>
+        <translation>In &quot;%1&quot;, %2 &quot;%3&quot; is neither of the 0 and 1 that the Settings dialog writes. %4</translation>
+    </message>
+    <message>
+        <source>「%1」の%2「%3」は、設定画面で入力できる範囲（%4～%5 の整数）の外です。%6</source>
+        <translation>In &quot;%1&quot;, %2 &quot;%3&quot; is outside what the Settings dialog accepts (a whole number from %4 to %5). %6</translation>
     </message>
 </context>
 <context>
@@ -446,6 +493,89 @@ Please use that window. The program will now close.</translation>
     </message>
 </context>
 <context>
+    <name>vesk::SystemError</name>
+    <message>
+        <source>システムのエラーです（番号 %1）。</source>
+        <translation>The system reported error number %1.</translation>
+    </message>
+    <message>
+        <source>ディスクの空きがありません。</source>
+        <translation>No space left on device.</translation>
+    </message>
+    <message>
+        <source>ディスクの使用量の上限に達しています。</source>
+        <translation>The disk quota is used up.</translation>
+    </message>
+    <message>
+        <source>読み取り専用のファイルシステムです。</source>
+        <translation>The file system is read-only.</translation>
+    </message>
+    <message>
+        <source>アクセスが許可されていません。</source>
+        <translation>Permission denied.</translation>
+    </message>
+    <message>
+        <source>ファイルまたはフォルダがありません。</source>
+        <translation>No such file or folder.</translation>
+    </message>
+    <message>
+        <source>フォルダではありません。</source>
+        <translation>Not a folder.</translation>
+    </message>
+    <message>
+        <source>ファイルではなくフォルダです。</source>
+        <translation>It is a folder, not a file.</translation>
+    </message>
+    <message>
+        <source>同じ名前のものがすでにあります。</source>
+        <translation>Something of the same name exists already.</translation>
+    </message>
+    <message>
+        <source>フォルダが空ではありません。</source>
+        <translation>The folder is not empty.</translation>
+    </message>
+    <message>
+        <source>読み書きの途中でエラーが起きました（ディスクか接続の不具合かもしれません）。</source>
+        <translation>An input/output error occurred (the disk or its connection may be failing).</translation>
+    </message>
+    <message>
+        <source>出力先が閉じられました。</source>
+        <translation>The output was closed by its reader.</translation>
+    </message>
+    <message>
+        <source>ファイルが大きすぎます。</source>
+        <translation>The file is too large.</translation>
+    </message>
+    <message>
+        <source>名前が長すぎます。</source>
+        <translation>The name is too long.</translation>
+    </message>
+    <message>
+        <source>シンボリックリンクが多すぎるか、輪になっています。</source>
+        <translation>Too many symbolic links, or links that form a loop.</translation>
+    </message>
+    <message>
+        <source>開いているファイルが多すぎます。</source>
+        <translation>Too many open files.</translation>
+    </message>
+    <message>
+        <source>使用中です。</source>
+        <translation>It is in use.</translation>
+    </message>
+    <message>
+        <source>別のファイルシステムへは移せません。</source>
+        <translation>It cannot be moved to another file system.</translation>
+    </message>
+    <message>
+        <source>メモリが足りません。</source>
+        <translation>Not enough memory.</translation>
+    </message>
+    <message>
+        <source>一時的に使えません。</source>
+        <translation>Temporarily unavailable.</translation>
+    </message>
+</context>
+<context>
     <name>vesk::TieRule</name>
     <message>
         <source>２位が同点の時、１・４位のみ 「あり」</source>
@@ -485,6 +615,10 @@ Please use that window. The program will now close.</translation>
     <message>
         <source>同じ名前のフォルダがあります。</source>
         <translation>A folder of the same name is in the way.</translation>
+    </message>
+    <message>
+        <source>書き込みが完了しませんでした。</source>
+        <translation>The write did not complete.</translation>
     </message>
 </context>
 <context>
@@ -598,6 +732,30 @@ Please use that window. The program will now close.</translation>
     <message>
         <source>プログラムを終了します。</source>
         <translation>The program will now close.</translation>
+    </message>
+    <message>
+        <source>シンボリックリンク</source>
+        <translation>a symbolic link</translation>
+    </message>
+    <message>
+        <source>フォルダ</source>
+        <translation>a folder</translation>
+    </message>
+    <message>
+        <source>特殊なファイル</source>
+        <translation>a special file</translation>
+    </message>
+    <message>
+        <source>ロックファイル「%1」のところに%2があるため、セッションを開けません。
+
+これは他のウィンドウのロックではありません。「%1」を削除するか別の場所へ移してから、もう一度起動してください。</source>
+        <translation>The session cannot be opened: where its lock file &quot;%1&quot; belongs there is %2.
+
+This is not another window&apos;s lock. Delete &quot;%1&quot; or move it elsewhere, then start again.</translation>
+    </message>
+    <message>
+        <source>「初期設定」で値を直してください。</source>
+        <translation>Correct the values in Settings.</translation>
     </message>
     <message>
         <source>vesk: --lan-view=PORT のポートは 0 から 65535 までの数です。</source>
@@ -1667,6 +1825,10 @@ Saved in: %2</translation>
         <source>Excel 用 CSV で保存</source>
         <translation>Save CSV for Excel</translation>
     </message>
+    <message>
+        <source>過去のセッションを読めないため、集計に入っていません。%1</source>
+        <translation>The past sessions cannot be read, so they are not in these totals. %1</translation>
+    </message>
 </context>
 <context>
     <name>vesk::ui::SeatDrawDialog</name>
@@ -1882,6 +2044,22 @@ Saved in: %2</translation>
 &quot;No uma at all&quot;: whenever players tie, for whatever place, that hanchan has no uma.
 
 &quot;Tie for 2nd: 1st and 4th only&quot;: when the tie is for 2nd, 1st and 4th are clear, so only 1st and 4th get uma, and the tied 2nd (= 3rd) none.</translation>
+    </message>
+    <message>
+        <source>%1「%2」（0 か 1）</source>
+        <translation>%1 &quot;%2&quot; (0 or 1)</translation>
+    </message>
+    <message>
+        <source>%1「%2」（%3～%4 の整数）</source>
+        <translation>%1 &quot;%2&quot; (a whole number from %3 to %4)</translation>
+    </message>
+    <message>
+        <source>設定ファイルに、この画面では入力できない値があります: %1。値を直して「設定」を押してください。</source>
+        <translation>The settings file holds values this dialog does not accept: %1. Correct them and press Save.</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>, </translation>
     </message>
 </context>
 <context>

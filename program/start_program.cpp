@@ -1,6 +1,7 @@
 #include "start_program.h"
 
 #include "app/session.h"
+#include "core/settings_limits.h"
 #include "i18n/language.h"
 #include "lanview/lan_view.h"
 #include "store/session_archive.h"
@@ -15,7 +16,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
+#include <QLayout>
 #include <QLockFile>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -24,6 +27,7 @@
 #include <QStatusBar>
 #include <cstdio>
 #include <cstdlib>
+#include <sys/stat.h>
 
 namespace vesk::program {
 
@@ -73,6 +77,40 @@ Launcher handingOver(QLockFile& lock, const QString& folder, ui::WindowRegistry&
         }
         return false;
     };
+}
+
+// What stands at the lock's path when it is not a file a lock can be: a folder, a symbolic
+// link (dangling or not) or something else. QLockFile would take any of them for a lock that
+// another copy holds, and the user would be told of a window that does not exist. Empty when
+// nothing is there or a plain file.
+QString notALock(const QString& path)
+{
+    struct stat info {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0 || S_ISREG(info.st_mode))
+        return {};
+    const QString what =
+        S_ISLNK(info.st_mode) ? QCoreApplication::translate("vesk::program", "シンボリックリンク")
+        : S_ISDIR(info.st_mode) ? QCoreApplication::translate("vesk::program", "フォルダ")
+                                : QCoreApplication::translate("vesk::program", "特殊なファイル");
+    return QCoreApplication::translate(
+               "vesk::program",
+               "ロックファイル「%1」のところに%2があるため、セッションを開けません。"
+               "\n\nこれは他のウィンドウのロックではありません。"
+               "「%1」を削除するか別の場所へ移してから、もう一度起動してください。")
+        .arg(QDir::toNativeSeparators(path), what);
+}
+
+// A lock file that names no one (empty, or not a lock at all: a copy killed between making
+// the file and writing it, a file left by hand) is never stale to QLockFile, however old.
+// It is taken over when no copy holds it: the one that makes a lock holds it from before it
+// writes it, so removeStaleLockFile() refuses a lock still being made.
+bool takeOverNamelessLock(QLockFile& lock)
+{
+    qint64 pid = 0;
+    QString host, application;
+    if (lock.getLockInfo(&pid, &host, &application))
+        return false; // names a copy that runs: QLockFile checked that it is not gone
+    return lock.removeStaleLockFile() && lock.tryLock(0);
 }
 
 // A copy that restarts while the LAN view is on hands the view to the next copy, port and
@@ -210,9 +248,16 @@ int RunProgram(QApplication& app, const StartPlace& place)
     // gone and is taken over; age alone never makes a lock stale, since a session stays
     // open for hours. A folder that takes no lock file (read-only, full) takes no session
     // file either, so the start goes on and meets that with the session's own messages.
-    QLockFile lock(QDir(place.folder).filePath(QStringLiteral("vesk.lock")));
+    const QString lockPath = QDir(place.folder).filePath(QStringLiteral("vesk.lock"));
+    if (const QString problem = notALock(lockPath); !problem.isEmpty()) {
+        ui::ShowErrorBox(nullptr, title(), problem,
+                         QCoreApplication::translate("vesk::program", "プログラムを終了します。"));
+        return 1;
+    }
+    QLockFile lock(lockPath);
     lock.setStaleLockTime(0);
-    if (!lock.tryLock(HandOverMilliseconds) && lock.error() == QLockFile::LockFailedError) {
+    if (!lock.tryLock(HandOverMilliseconds) && lock.error() == QLockFile::LockFailedError &&
+        !takeOverNamelessLock(lock)) {
         tellOpenElsewhere(place.folder);
         return 1;
     }
@@ -230,17 +275,36 @@ int RunProgram(QApplication& app, const StartPlace& place)
     session.setLauncher(handingOverLanView(handingOver(lock, place.folder, windows), lanView));
     if (auto* main = qobject_cast<QMainWindow*>(windows.window(ui::WindowId::Main))) {
         ui::AddLanView(main, windows, lanView);
-        if (!place.folderNote.isEmpty()) {
-            // Below the tables, which keep their size and place: the window grows by what the
-            // note adds to the status bar it already makes room for.
+        // Below the tables, which keep their size and place: the window grows by what the
+        // notes add to the status bar it already makes room for. A note takes nearly all of
+        // the bar's width (the archive's note, empty until 新規開始, shares it), and its
+        // height is that of its lines at that width: the bar would otherwise size it for one.
+        const auto addNote = [main](const char* name, const QString& text) {
+            constexpr int Share = 8; // against the archive note's 1
             const int before = main->statusBar()->sizeHint().height();
-            auto* note = new QLabel(place.folderNote);
-            note->setObjectName(QStringLiteral("folderNote"));
+            auto* note = new QLabel(text);
+            note->setObjectName(QLatin1String(name));
             note->setWordWrap(true);
-            main->statusBar()->addWidget(note, 1);
+            main->statusBar()->addWidget(note, Share);
+            // Less the permanent widgets (the LAN view's button) and the size grip, each
+            // about as wide as the bar was high.
+            const int width = (main->width() - 3 * before) * Share / (Share + 1);
+            note->setMinimumHeight(note->heightForWidth(width));
+            main->statusBar()->layout()->invalidate();
             main->resize(main->width(),
                          main->height() + main->statusBar()->sizeHint().height() - before);
-        }
+        };
+        if (!place.folderNote.isEmpty())
+            addNote("folderNote", place.folderNote);
+        // Values the settings dialog would not have written are settled as they stand, and
+        // said so, until 設定 corrects them.
+        QStringList flags;
+        for (const SettingsFlag& flag : FlaggedSettings(session.night().settings()))
+            flags << SettingsFlagText(session.store().settingsFilePath(), flag);
+        if (!flags.isEmpty())
+            addNote("settingsNote", flags.join(QLatin1Char('\n')) + QLatin1Char('\n') +
+                                        QCoreApplication::translate(
+                                            "vesk::program", "「初期設定」で値を直してください。"));
         if (!place.windowGeometry.isEmpty())
             main->restoreGeometry(place.windowGeometry);
     }

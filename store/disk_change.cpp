@@ -27,6 +27,20 @@ const QByteArray JournalHead = "vesk-journal 1";
     throw StoreError(StoreError::Kind::WriteFailed, path, 0, reason);
 }
 
+// The folder and any missing above it, failing with the system's cause (a read-only or full
+// disk), which QDir's mkpath does not give.
+void makeFolders(const QString& path)
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) == 0 && S_ISDIR(info.st_mode))
+        return;
+    const QString parent = QFileInfo(path).absolutePath();
+    if (parent != path)
+        makeFolders(parent);
+    if (::mkdir(QFile::encodeName(path).constData(), 0777) != 0)
+        failWrite(path, SystemErrorText(errno));
+}
+
 QString randomSuffix()
 {
     return QString::number(QRandomGenerator::system()->generate64(), 36);
@@ -41,7 +55,7 @@ bool exists(const QString& path)
 void renamePath(const QString& from, const QString& to)
 {
     if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
-        failWrite(to, qt_error_string(errno));
+        failWrite(to, SystemErrorText(errno));
 }
 
 void removeTree(const QString& path)
@@ -53,7 +67,7 @@ void removeTree(const QString& path)
 void removePath(const QString& path)
 {
     if (::unlink(QFile::encodeName(path).constData()) != 0 && errno != ENOENT)
-        failWrite(path, qt_error_string(errno));
+        failWrite(path, SystemErrorText(errno));
 }
 
 QString archiveOf(const QString& sessionFolder)
@@ -68,7 +82,7 @@ void WriteSyncedFile(const QString& path, const QByteArray& bytes)
     const int fd = ::open(QFile::encodeName(path).constData(),
                           O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
     if (fd < 0)
-        failWrite(path, qt_error_string(errno));
+        failWrite(path, SystemErrorText(errno));
     const char* p = bytes.constData();
     qsizetype left = bytes.size();
     while (left > 0) {
@@ -78,7 +92,7 @@ void WriteSyncedFile(const QString& path, const QByteArray& bytes)
         if (done <= 0) {
             const int error = done < 0 ? errno : ENOSPC;
             ::close(fd);
-            failWrite(path, qt_error_string(error));
+            failWrite(path, SystemErrorText(error));
         }
         p += done;
         left -= done;
@@ -86,22 +100,22 @@ void WriteSyncedFile(const QString& path, const QByteArray& bytes)
     if (::fsync(fd) != 0) {
         const int error = errno;
         ::close(fd);
-        failWrite(path, qt_error_string(error));
+        failWrite(path, SystemErrorText(error));
     }
     if (::close(fd) != 0)
-        failWrite(path, qt_error_string(errno));
+        failWrite(path, SystemErrorText(errno));
 }
 
 void SyncFolder(const QString& path)
 {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
-        failWrite(path, qt_error_string(errno));
+        failWrite(path, SystemErrorText(errno));
     const int rc = ::fsync(fd);
     const int error = errno;
     ::close(fd);
     if (rc != 0)
-        failWrite(path, qt_error_string(error));
+        failWrite(path, SystemErrorText(error));
 }
 
 QString JournalFileName()
@@ -136,12 +150,9 @@ void DiskChange::addFolder(const QString& finalPath, const Files& files)
     const QString parent = QFileInfo(finalPath).absolutePath();
     if (!QFileInfo::exists(parent))
         made_ << parent;
-    if (!QDir().mkpath(parent))
-        failWrite(parent,
-                  QCoreApplication::translate("vesk::DiskChange", "フォルダを作れません。"));
+    makeFolders(parent);
     const QString temp = QDir(parent).filePath(TempFolderPrefix + randomSuffix());
-    if (!QDir().mkdir(temp))
-        failWrite(temp, QCoreApplication::translate("vesk::DiskChange", "フォルダを作れません。"));
+    makeFolders(temp);
     staged_ << temp;
     for (const auto& [name, bytes] : files)
         WriteSyncedFile(QDir(temp).filePath(name), bytes);

@@ -8,6 +8,9 @@
 #include <QFileInfo>
 #include <QHash>
 #include <algorithm>
+#include <cerrno>
+#include <dirent.h>
+#include <sys/stat.h>
 
 namespace vesk {
 
@@ -64,12 +67,19 @@ QDateTime ArchivedNight::time() const
 
 QString NewArchiveFolderPath(const QString& archiveFolder, const QDateTime& time)
 {
+    // One past the highest number this second has, never a number freed by a removal: the
+    // copies of one second are listed by their numbers, which must be the order they were
+    // kept in.
     const QString stamp = time.toString(QStringLiteral("yyyyMMdd-HHmmss"));
     const QDir root(archiveFolder);
-    QString name = stamp;
-    for (int k = 2; root.exists(name); ++k)
-        name = stamp + u'-' + QString::number(k);
-    return root.filePath(name);
+    int highest = 0;
+    for (const QString& name :
+         root.entryList({stamp + u'*'}, QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot |
+                                            QDir::Hidden | QDir::System)) {
+        if (const auto found = parseFolderName(name); found && name.startsWith(stamp))
+            highest = std::max(highest, found->sequence);
+    }
+    return root.filePath(highest == 0 ? stamp : stamp + u'-' + QString::number(highest + 1));
 }
 
 bool ArchiveHoldsNight(const QString& archiveFolder, const QString& id)
@@ -162,6 +172,29 @@ QList<ArchivedSession> ListArchivedSessions(const QString& archiveFolder)
     for (auto& entry : found)
         sessions.append(std::move(entry.second));
     return sessions;
+}
+
+QString ArchiveListingProblem(const QString& archiveFolder)
+{
+    const QByteArray native = QFile::encodeName(archiveFolder);
+    struct stat info {};
+    if (::stat(native.constData(), &info) != 0 && errno == ENOENT)
+        return {};
+    int error = 0;
+    if (DIR* dir = ::opendir(native.constData())) {
+        errno = 0;
+        while (::readdir(dir)) {
+        }
+        error = errno;
+        ::closedir(dir);
+    } else {
+        error = errno;
+    }
+    if (error == 0)
+        return {};
+    return QCoreApplication::translate("vesk::SessionArchive",
+                                       "フォルダ「%1」の中を一覧できません。%2")
+        .arg(QDir::toNativeSeparators(archiveFolder), SystemErrorText(error));
 }
 
 QList<ArchivedNight> ListArchivedNights(const QString& archiveFolder, const QString& currentId)

@@ -67,6 +67,11 @@ QString NewArchiveFolderPath(const QString& archiveFolder, const QDateTime& time
 // archive folder lists nothing.
 QList<ArchivedSession> ListArchivedSessions(const QString& archiveFolder);
 
+// Why the archive folder cannot be listed (a folder others may enter but not read, or not
+// a folder at all), as a sentence naming it; empty when it can, or when there is none. A
+// listing that fails reads as an empty one, so a reader that adds nights up asks first.
+QString ArchiveListingProblem(const QString& archiveFolder);
+
 // The copies grouped into nights, the night of the newest copy first; the night whose id is
 // `currentId` (the current session's) is marked current and comes first, even with no copy.
 QList<ArchivedNight> ListArchivedNights(const QString& archiveFolder, const QString& currentId);

@@ -71,12 +71,15 @@ bool allJapaneseOrAscii(const QString& text)
     return true;
 }
 
-// Some character beyond ASCII, and not one of them Japanese.
+// Some character beyond ASCII, and none of them kana, kanji or another character only
+// Japanese text has. The Latin-1 signs (¶, · …) do not count: in Shift_JIS the half-width
+// katakana ﾂ and ﾃ followed by another one are exactly their UTF-8 bytes (C2 A1–BF). The
+// yen sign does, which Japanese text in UTF-8 holds far more often than "ﾂ･".
 bool foreignOnly(const QString& text)
 {
     bool beyondAscii = false;
     for (const char32_t c : text.toUcs4()) {
-        if (c >= 0x80 && isJapaneseOrAscii(c))
+        if ((c >= 0x2000 && isJapaneseOrAscii(c)) || c == 0xA5)
             return false;
         beyondAscii = beyondAscii || c >= 0x80;
     }
@@ -174,6 +177,8 @@ QString SessionStore::DecodeText(const QByteArray& bytes)
     const QByteArrayView view = withoutBom(bytes);
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8.decode(view);
+    if (!utf8.hasError() && view.size() != bytes.size())
+        return text; // marked as UTF-8 (EncodeText)
     if (!utf8.hasError()) {
         // Half-width katakana in Shift_JIS are often valid UTF-8 too, and read as Cyrillic,
         // Greek or Arabic. The Shift_JIS reading wins only when the UTF-8 one has nothing
@@ -190,6 +195,14 @@ QString SessionStore::DecodeText(const QByteArray& bytes)
     return text; // neither: show what UTF-8 makes of it, with replacement characters
 }
 
+QByteArray SessionStore::EncodeText(const QString& text)
+{
+    QByteArray bytes = text.toUtf8();
+    if (DecodeText(bytes) != text)
+        bytes.prepend("\xEF\xBB\xBF");
+    return bytes;
+}
+
 QByteArray SessionStore::FormatSettings(const SessionSettings& s)
 {
     const QString fields[SettingsFieldCount] = {
@@ -204,7 +217,7 @@ QByteArray SessionStore::FormatSettings(const SessionSettings& s)
         line += '"';
     }
     line += "\r\n";
-    return line;
+    return EncodeText(QString::fromUtf8(line));
 }
 
 SessionSettings SessionStore::ParseSettings(const QByteArray& bytes, const QString& fileName,

@@ -17,8 +17,9 @@ namespace vesk {
 //   settings: "n1","n2","n3","n4","n5","n6","rate","start","uma1","uma2","tie" CR LF
 //   scores:   one line "number,s1,s2,s3,s4,s5,s6" CR LF per hanchan, first the sentinel
 //             line 0,0,0,0,0,0,0
-// Written in UTF-8; read as UTF-8, or as Shift_JIS (files saved on Japanese Windows) when
-// the bytes are not valid UTF-8 or when only the Shift_JIS reading is Japanese text. CR LF
+// Written in UTF-8 (EncodeText); read as UTF-8, or as Shift_JIS (files saved on Japanese
+// Windows) when the bytes are not valid UTF-8 or when only the Shift_JIS reading is
+// Japanese text. CR LF
 // or LF is read. Every write goes through QSaveFile, so a crash leaves the old file or the
 // new one, never half of one; a file that could not be read is never written over by an
 // append.
@@ -75,8 +76,14 @@ public:
                                             TornLine torn = TornLine::Refuse);
 
     // Decodes a session file's bytes: UTF-8 when valid, otherwise Shift_JIS; when both are
-    // valid, Shift_JIS only if its reading is Japanese or ASCII text and UTF-8's is not.
+    // valid, Shift_JIS only if its reading is Japanese or ASCII text and UTF-8's has no kana,
+    // kanji or other character only Japanese text has. A file that starts with a UTF-8 BOM
+    // is UTF-8.
     static QString DecodeText(const QByteArray& bytes);
+    // `text` in UTF-8, as the program writes its files; in the rare text that DecodeText
+    // would read as Shift_JIS (Latin-1 signs alone, "¥" or "¶"), behind a BOM, so that
+    // whatever the program writes reads back as itself.
+    static QByteArray EncodeText(const QString& text);
 
 private:
     QString folder_;

@@ -69,7 +69,7 @@ QByteArray ReadWholeFile(const QString& path, qint64 maxSize)
     if (::stat(native.constData(), &info) != 0) {
         if (errno == ENOENT)
             throw StoreError(StoreError::Kind::Missing, path, 0, {});
-        throwUnreadable(path, qt_error_string(errno));
+        throwUnreadable(path, SystemErrorText(errno));
     }
     if (!S_ISREG(info.st_mode))
         throwUnreadable(path, notRegularReason(info.st_mode));
@@ -79,10 +79,10 @@ QByteArray ReadWholeFile(const QString& path, qint64 maxSize)
     if (fd.get() < 0) {
         if (errno == ENOENT)
             throw StoreError(StoreError::Kind::Missing, path, 0, {});
-        throwUnreadable(path, qt_error_string(errno));
+        throwUnreadable(path, SystemErrorText(errno));
     }
     if (::fstat(fd.get(), &info) != 0)
-        throwUnreadable(path, qt_error_string(errno));
+        throwUnreadable(path, SystemErrorText(errno));
     if (!S_ISREG(info.st_mode))
         throwUnreadable(path, notRegularReason(info.st_mode));
     if (info.st_size > maxSize)
@@ -101,7 +101,7 @@ QByteArray ReadWholeFile(const QString& path, qint64 maxSize)
         if (got < 0) {
             if (errno == EINTR)
                 continue;
-            throwUnreadable(path, qt_error_string(errno));
+            throwUnreadable(path, SystemErrorText(errno));
         }
         if (got == 0)
             break;
@@ -122,21 +122,32 @@ void WriteWholeFile(const QString& path, const QByteArray& bytes)
         throw StoreError(
             StoreError::Kind::WriteFailed, path, 0,
             QCoreApplication::translate("vesk::WholeFile", "同じ名前のフォルダがあります。"));
+    // errno is taken right after the call that failed, so that the message names the real
+    // cause (a full disk, a read-only folder) in the user's language.
+    const auto failed = [&path](const QFileDevice&, int error) {
+        return StoreError(StoreError::Kind::WriteFailed, path, 0,
+                          error ? SystemErrorText(error)
+                                : QCoreApplication::translate("vesk::WholeFile",
+                                                              "書き込みが完了しませんでした。"));
+    };
     QSaveFile file(path);
+    errno = 0;
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        throw StoreError(StoreError::Kind::WriteFailed, path, 0, file.errorString());
+        throw failed(file, errno);
+    errno = 0;
     if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
+        const int error = errno ? errno : ENOSPC; // a short write without an error: full
         file.cancelWriting();
-        throw StoreError(StoreError::Kind::WriteFailed, path, 0, reason);
+        throw failed(file, error);
     }
     if (::fsync(file.handle()) != 0) {
-        const QString reason = qt_error_string(errno);
+        const int error = errno;
         file.cancelWriting();
-        throw StoreError(StoreError::Kind::WriteFailed, path, 0, reason);
+        throw failed(file, error);
     }
+    errno = 0;
     if (!file.commit())
-        throw StoreError(StoreError::Kind::WriteFailed, path, 0, file.errorString());
+        throw failed(file, errno);
 }
 
 } // namespace vesk

@@ -104,7 +104,7 @@ private Q_SLOTS:
         QTest::newRow("escaped keys") << "[aliases]\r\n%U7530%U4E2D=t\r\na%3Db=c\r\n"_ba;
         QTest::newRow("other sections kept apart")
             << "[General]\r\nk=v\r\n[aliases]\r\na=b\r\n[more]\r\nc=d\r\n"_ba;
-        QTest::newRow("a later line wins") << "[aliases]\r\na=b\r\na=c\r\n"_ba;
+        QTest::newRow("the same line twice") << "[aliases]\r\na=b\r\na=b\r\n"_ba;
     }
     void handWrittenFilesReadAsQSettingsReadsThem()
     {
@@ -129,6 +129,9 @@ private Q_SLOTS:
             << PlayerAliases{{u"a"_s, u"b"_s}, {u"a"_s, u"c"_s}} << u"二つ"_s;
         QTest::newRow("a chain in a circle")
             << PlayerAliases{{u"a"_s, u"b"_s}, {u"b"_s, u"c"_s}, {u"c"_s, u"a"_s}} << u"戻ります"_s;
+        QTest::newRow("a chain into a circle")
+            << PlayerAliases{{u"x"_s, u"a"_s}, {u"a"_s, u"b"_s}, {u"b"_s, u"a"_s}}
+            << u"「a」の統合をたどると「a」に戻ります"_s;
     }
     void unusableAliasListsAreRefused()
     {
@@ -153,14 +156,39 @@ private Q_SLOTS:
         for (const PlayerAlias& a : aliases)
             file.write((a.from + u'=' + a.to + u"\r\n"_s).toUtf8());
         file.close();
-        if (problem == u"二つ"_s)
-            return; // by hand, a later line replaces the earlier one, as in QSettings
         try {
             ReadAliases(dir.path());
             QFAIL("read");
         } catch (const StoreError& e) {
             QCOMPARE(e.kind(), StoreError::Kind::Malformed);
             QVERIFY(e.line() >= 2);
+        }
+    }
+
+    // A player renamed 70,000 times in a row (a file under the 1 MiB cap): each name is
+    // followed once, so this returns at once, and every old name ends at the last one.
+    void longChainsResolveToTheirLastName()
+    {
+        constexpr int Links = 70000;
+        QByteArray bytes = "[aliases]\r\n";
+        for (int i = 0; i < Links; ++i)
+            bytes += "p" + QByteArray::number(i) + "=p" + QByteArray::number(i + 1) + "\r\n";
+        const PlayerAliases aliases = ParseAliases(bytes, u"aliases.ini"_s);
+        QCOMPARE(aliases.size(), Links);
+        const QHash<QString, QString> resolved = ResolveAliases(aliases);
+        QCOMPARE(resolved.size(), Links);
+        for (const int i : {0, 1, Links / 2, Links - 1})
+            QCOMPARE(resolved.value(u"p%1"_s.arg(i)), u"p%1"_s.arg(Links));
+
+        // The same chain closed into a circle at its end is refused, naming where it closes.
+        bytes += "p" + QByteArray::number(Links) + "=p" + QByteArray::number(Links / 2) + "\r\n";
+        try {
+            ParseAliases(bytes, u"aliases.ini"_s);
+            QFAIL("read");
+        } catch (const StoreError& e) {
+            QVERIFY2(e.message().contains(u"「p%1」の統合をたどると"_s.arg(Links / 2)),
+                     qPrintable(e.message()));
+            QCOMPARE(e.line(), Links / 2 + 2);
         }
     }
 
@@ -330,6 +358,36 @@ private Q_SLOTS:
         const Season may2024 = ReadSeason(dir.path(), QDate(2024, 5, 1), QDate(2024, 5, 31), now);
         QCOMPARE(may2024.nights.size(), 1);
         QCOMPARE(may2024.players.constFirst().hanchans, 5);
+    }
+
+    // An archive that cannot be listed is no empty archive: the report stops naming it, and
+    // the window's nights carry the problem. (A folder others may not read is the usual
+    // case; it needs another user, which tst_season_report runs. Here: a file in its place.)
+    void unlistableArchiveIsNoEmptyArchive()
+    {
+        QTemporaryDir dir;
+        test::WriteNight(dir.path(), {u"a"_s, u"b"_s, u"c"_s, u"d"_s}, 3, 1);
+        const QString archive = SeasonArchiveFolder(dir.path());
+        QFile file(archive);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        try {
+            ReadSeason(dir.path(), {}, {}, QDateTime::currentDateTime());
+            QFAIL("the report went on with the current night alone");
+        } catch (const Error& e) {
+            QVERIFY2(e.message().contains(QDir::toNativeSeparators(archive)),
+                     qPrintable(e.message()));
+        }
+        ArchivedNights nights(archive);
+        nights.refresh(QString());
+        QVERIFY(nights.problem().contains(QDir::toNativeSeparators(archive)));
+
+        // A folder again: nothing to say.
+        QVERIFY(QFile::remove(archive));
+        QVERIFY(QDir().mkdir(archive));
+        nights.refresh(QString());
+        QVERIFY(nights.problem().isEmpty());
+        QCOMPARE(ReadSeason(dir.path(), {}, {}, QDateTime::currentDateTime()).nights.size(), 1);
     }
 };
 

@@ -161,6 +161,11 @@ void TestHouseRules::refusesBadValues_data()
         << QByteArray("[chips]\np3=1.5\n") << 2 << "p3「1.5」";
     QTest::newRow("chips beyond 32 bits")
         << QByteArray("[chips]\np1=2147483648\n") << 2 << "p1「2147483648」";
+    QTest::newRow("chips beyond what 精算 takes")
+        << QByteArray("[chips]\np2=-100000\n") << 2 << "p2「-100000」は -99999 から 99999";
+    QTest::newRow("chips whose yen at this chip would not fit")
+        << QByteArray("[chips]\np1=30000\np2=-30000\n[rules]\nchip=100000\n") << 2
+        << "p1「30000」は -21474 から 21474";
     QTest::newRow("chips not summing to 0 while chip is set")
         << QByteArray("[rules]\nchip=100\n[chips]\np1=3\np2=-2\n") << 5 << "p1～p6 の合計が 1";
     QTest::newRow("a seventh player") << QByteArray("[chips]\np7=1\n") << 2 << "p7";
@@ -207,7 +212,9 @@ void TestHouseRules::writesWhatItReads_data()
                                           .tobi = 100000,
                                           .chip = 0,
                                           .fee = 100000,
-                                          .chips = {2147483647, -2147483647 - 1, 0, 0, 0, 0}};
+                                          .chips = {99999, -99999, 0, 0, 0, 0}};
+    QTest::newRow("chips at their limit at a high chip")
+        << HouseRules{.chip = 100000, .chips = {21474, -21474, 0, 0, 0, 0}};
 }
 
 void TestHouseRules::writesWhatItReads()

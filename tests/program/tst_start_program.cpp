@@ -223,6 +223,104 @@ private Q_SLOTS:
         QCOMPARE(place.log("BOX"_L1).size(), 1);
     }
 
+    // Whatever stands at vesk.lock that is not a lock a running copy holds is never taken
+    // for another window: an empty or unreadable lock file is taken over and the session
+    // opens; a folder or a symbolic link there stops the start with a message that names
+    // the path and says what to do, and nothing is written.
+    void lockThatIsNoOtherCopy_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("empty file") << u"empty"_s << true;
+        QTest::newRow("file that is no lock") << u"garbage"_s << true;
+        QTest::newRow("folder") << u"folder"_s << false;
+        QTest::newRow("symbolic link to a file") << u"link"_s << false;
+        QTest::newRow("dangling symbolic link") << u"dangling"_s << false;
+    }
+    void lockThatIsNoOtherCopy()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, opens);
+        Place place;
+        place.install("session");
+        // The program names its own folder, not the link the test starts it through.
+        const QByteArray native = place.nativeFolder() + "/vesk.lock";
+        const QString lock = QFile::decodeName(native);
+        if (kind == u"empty")
+            writeBytes(lock, {});
+        else if (kind == u"garbage")
+            writeBytes(lock, "not a lock at all\n");
+        else if (kind == u"folder")
+            QCOMPARE(::mkdir(native.constData(), 0700), 0);
+        else if (kind == u"link") {
+            writeBytes(place.folder() + u"/elsewhere"_s, "12345\n");
+            QCOMPARE(::symlink("elsewhere", native.constData()), 0);
+        } else {
+            QCOMPARE(::symlink("nowhere", native.constData()), 0);
+        }
+        const auto filesBefore = folderContent(place.folder());
+
+        QProcess* program = place.start({u"VESK_DRIVER_LIFETIME=1500"_s});
+        QVERIFY(program->waitForFinished(30000));
+        const QList<LogLine> boxes = place.log("BOX"_L1);
+        if (opens) {
+            QVERIFY2(boxes.isEmpty(), qPrintable(logText(place)));
+            QCOMPARE(place.log("SHOWN"_L1).size(), 1);
+            return;
+        }
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY2(!boxes[0].text.contains(OpenElsewhere) &&
+                     boxes[0].text.contains(QDir::toNativeSeparators(lock)) &&
+                     boxes[0].text.contains(u"削除"_s),
+                 qPrintable(boxes[0].text));
+        QVERIFY(place.log("SHOWN"_L1).isEmpty());
+        QCOMPARE(folderContent(place.folder()), filesBefore);
+    }
+
+    // veskini.qrl values the settings dialog would not have written: the start opens the
+    // session and notes each (file, setting, value, range); a value the money needs that is
+    // no number stops it, naming the file, the setting and the value.
+    void settingsValuesAtStart_data()
+    {
+        QTest::addColumn<QByteArray>("values"); // the last five fields
+        QTest::addColumn<bool>("opens");
+        QTest::addColumn<QStringList>("named"); // in the note, or the box
+        QTest::newRow("as the dialog writes them")
+            << QByteArray("\"50\",\"25000\",\"500\",\"250\",\"0\"") << true << QStringList{};
+        QTest::newRow("negative rate, tie rule 2")
+            << QByteArray("\"-50\",\"25000\",\"500\",\"250\",\"2\"") << true
+            << QStringList{u"veskini.qrl"_s, u"レート「-50」"_s, u"0～100000"_s,
+                           u"同点者がいる場合のウマ設定「2」"_s};
+        QTest::newRow("uma beyond the range")
+            << QByteArray("\"50\",\"25000\",\"-2147483647\",\"250\",\"0\"") << true
+            << QStringList{u"veskini.qrl"_s, u"１位のウマ「-2147483647」"_s, u"0～1000000"_s};
+        QTest::newRow("rate not a number")
+            << QByteArray("\"5O\",\"25000\",\"500\",\"250\",\"0\"") << false
+            << QStringList{u"veskini.qrl"_s, u"レート"_s, u"「5O」"_s};
+        QTest::newRow("money that does not fit")
+            << QByteArray("\"2147483647\",\"25000\",\"500\",\"250\",\"0\"") << false
+            << QStringList{u"veskini.qrl"_s, u"レート「2147483647」"_s, u"第1半荘"_s};
+    }
+    void settingsValuesAtStart()
+    {
+        QFETCH(QByteArray, values);
+        QFETCH(bool, opens);
+        QFETCH(QStringList, named);
+        Place place;
+        place.install("session");
+        writeBytes(place.folder() + u"/veskini.qrl"_s,
+                   "\"東\",\"南\",\"西\",\"北\",\"\",\"\"," + values + "\r\n");
+        writeBytes(place.folder() + u"/veskten.qrl"_s,
+                   "0,0,0,0,0,0,0\r\n1,40000,30000,20000,10000,999,999\r\n");
+        QProcess* program = place.start({u"VESK_DRIVER_LIFETIME=1500"_s});
+        QVERIFY(program->waitForFinished(30000));
+        QCOMPARE(place.log("SHOWN"_L1).size(), opens ? 1 : 0);
+        const QList<LogLine> said = place.log(opens ? "NOTE"_L1 : "BOX"_L1);
+        QCOMPARE(said.size(), named.isEmpty() ? 0 : 1);
+        for (const QString& part : named)
+            QVERIFY2(said[0].text.contains(part), qPrintable(said[0].text));
+    }
+
     // The session is beside the program whatever the folder is called, and the program
     // restarts from there, handing the folder to the new copy; only when the folder takes
     // no files does the session live in the user data folder, and then the window says so.

@@ -5,7 +5,8 @@
 //   VESK_DRIVER_LOG       file the lines are appended to (one write each):
 //                         "SHOWN <pid> <status bar note>", "PLACE <pid> <x,y,w,h of the
 //                         main window when shown>", "BOX <pid> <text>",
-//                         "QUESTION <pid> <text>", "EXIT <pid> <status>"
+//                         "QUESTION <pid> <text>", "EXIT <pid> <status>", and
+//                         "NOTE <pid> <text>" for the note on the settings file's values
 //   VESK_DRIVER_ANSWER    "yes" answers questions with はい, anything else いいえ
 //   VESK_DRIVER_RESTART   "1": once the window is up, save names 東 南 西 北 in the settings
 //                         dialog when the session has none, which restarts the program;
@@ -159,6 +160,8 @@ int main(int argc, char* argv[])
                                          .arg(place.y())
                                          .arg(place.width())
                                          .arg(place.height()));
+        if (const auto* flags = main->findChild<QLabel*>(QStringLiteral("settingsNote")))
+            log(QStringLiteral("NOTE"), flags->text());
         if (qgetenv("VESK_DRIVER_RESTART") == "1")
             saveNamesIfNone(main);
     });

@@ -1,3 +1,6 @@
+#include "app/night.h"
+#include "app/night_export.h"
+#include "formats/csv.h"
 #include "tools/report/report.h"
 
 #include <QDir>
@@ -205,6 +208,117 @@ private Q_SLOTS:
         QVERIFY2(error.contains(QFileInfo(path).fileName()), qPrintable(error));
     }
 
+    // veskini.qrl as the dialog writes it reads without a word; a value the dialog refuses
+    // but the settlement can compute is settled as written, with a warning naming the
+    // file, the setting, the value and the dialog's range; one the settlement cannot use
+    // stops the report with a message naming the file, the setting and the value (and the
+    // hanchan, for money that does not fit).
+    void settingsValuesFlaggedOrRefused_data()
+    {
+        QTest::addColumn<QStringList>("values"); // rate, starting points, uma 1, uma 2, tie
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QStringList>("named"); // in standard error; none: nothing there
+        QTest::newRow("as the dialog writes it")
+            << QStringList{u"50"_s, u"25000"_s, u"500"_s, u"250"_s, u"1"_s} << 0 << QStringList{};
+        QTest::newRow("uma off") << QStringList{u"50"_s, u"25000"_s, u"0"_s, u"0"_s, u"0"_s} << 0
+                                 << QStringList{};
+        QTest::newRow("full-width digits, as typed")
+            << QStringList{u"５０"_s, u"25000"_s, u"500"_s, u"250"_s, u"0"_s} << 0 << QStringList{};
+        QTest::newRow("negative rate")
+            << QStringList{u"-50"_s, u"25000"_s, u"500"_s, u"250"_s, u"0"_s} << 0
+            << QStringList{u"veskini.qrl"_s, u"レート「-50」"_s, u"0～100000"_s};
+        QTest::newRow("rate with a fraction")
+            << QStringList{u"12.5"_s, u"25000"_s, u"500"_s, u"250"_s, u"0"_s} << 0
+            << QStringList{u"レート「12.5」"_s};
+        QTest::newRow("uma far below the range")
+            << QStringList{u"50"_s, u"25000"_s, u"-2147483647"_s, u"250"_s, u"0"_s} << 0
+            << QStringList{u"１位のウマ「-2147483647」"_s, u"0～1000000"_s};
+        QTest::newRow("uma above the range")
+            << QStringList{u"50"_s, u"25000"_s, u"500"_s, u"1000001"_s, u"0"_s} << 0
+            << QStringList{u"２位のウマ「1000001」"_s};
+        QTest::newRow("starting points not a number")
+            << QStringList{u"50"_s, u"abc"_s, u"500"_s, u"250"_s, u"0"_s} << 0
+            << QStringList{u"持点「abc」"_s, u"1～1000000"_s};
+        QTest::newRow("tie rule other than 0 and 1")
+            << QStringList{u"50"_s, u"25000"_s, u"500"_s, u"250"_s, u"2"_s} << 0
+            << QStringList{u"同点者がいる場合のウマ設定「2」"_s};
+        QTest::newRow("rate not a number")
+            << QStringList{u"abc"_s, u"25000"_s, u"500"_s, u"250"_s, u"0"_s} << 1
+            << QStringList{u"veskini.qrl"_s, u"レート"_s, u"「abc」"_s};
+        QTest::newRow("uma not a number")
+            << QStringList{u"50"_s, u"25000"_s, u"500"_s, u""_s, u"0"_s} << 1
+            << QStringList{u"veskini.qrl"_s, u"ウマ(2位)"_s};
+        QTest::newRow("money that does not fit")
+            << QStringList{u"2147483647"_s, u"25000"_s, u"500"_s, u"250"_s, u"0"_s} << 1
+            << QStringList{u"veskini.qrl"_s, u"レート「2147483647」"_s, u"第2半荘"_s,
+                           u"プレーヤー"_s};
+    }
+    void settingsValuesFlaggedOrRefused()
+    {
+        QFETCH(QStringList, values);
+        QFETCH(int, exitCode);
+        QFETCH(QStringList, named);
+        QTemporaryDir dir;
+        const SessionStore store(dir.path());
+        SessionSettings settings;
+        settings.names = {u"東"_s, u"南"_s, u"西"_s, u"北"_s, {}, {}};
+        settings.rate = values[0];
+        settings.startingPoints = values[1];
+        settings.umaFirst = values[2];
+        settings.umaSecond = values[3];
+        settings.tieRule = values[4];
+        store.WriteSettings(settings);
+        // The first hanchan fits at any rate (every point money is 0); the second does not
+        // at the highest.
+        store.RewriteScoreFile(
+            {HanchanRecord{},
+             HanchanRecord{1, {30000, 30000, 30000, 30000, AbsentScore, AbsentScore}},
+             HanchanRecord{2, {40000, 30000, 20000, 10000, AbsentScore, AbsentScore}}});
+        for (const QString& form : {u"--csv"_s, u"--amounts"_s, QString()}) {
+            QProcess report;
+            report.start(QStringLiteral(VESK_REPORT_EXE),
+                         form.isEmpty() ? QStringList{dir.path()} : QStringList{form, dir.path()});
+            QVERIFY(report.waitForFinished(10000));
+            QCOMPARE(report.exitCode(), exitCode);
+            QCOMPARE(report.readAllStandardOutput().isEmpty(), exitCode != 0);
+            const QString error = QString::fromUtf8(report.readAllStandardError());
+            QCOMPARE(error.isEmpty(), named.isEmpty());
+            for (const QString& part : named)
+                QVERIFY2(error.contains(part), qPrintable(error));
+        }
+    }
+
+    // --csv --excel writes the bytes of 「Excel 用」: a name a spreadsheet would run as a
+    // formula opens as text, a negative balance is still a number; the plain CSV keeps
+    // the name as it is.
+    void excelCsvIsTheProgramsExcelFile()
+    {
+        QTemporaryDir dir;
+        const SessionStore store(dir.path());
+        SessionSettings settings;
+        settings.names = {u"=1+2"_s, u"@A1"_s, u"南"_s, u"-西"_s, {}, {}};
+        settings.rate = u"500"_s;
+        settings.umaFirst = settings.umaSecond = u"0"_s;
+        store.WriteSettings(settings);
+        store.RewriteScoreFile(
+            {HanchanRecord{}, HanchanRecord{1, {70000, 30000, 9000, -9000, 999, 999}}});
+        const auto run = [&](const QStringList& args) {
+            QProcess report;
+            report.start(QStringLiteral(VESK_REPORT_EXE), args + QStringList{dir.path()});
+            report.waitForFinished(10000);
+            return report.exitCode() == 0 ? report.readAllStandardOutput() : QByteArray();
+        };
+        const QByteArray excel = run({u"--csv"_s, u"--excel"_s});
+        QCOMPARE(excel, CsvFileBytes(vesk::ScoreboardCsv(ReadNight(store)), CsvFlavour::Excel));
+        QVERIFY(excel.startsWith("\xEF\xBB\xBF"));
+        QVERIFY(excel.contains("\r\n1,'=1+2,"));
+        QVERIFY(excel.contains("\r\n2,'@A1,"));
+        QVERIFY(excel.contains("\r\n4,'-西,-19500,-9000,"));
+        const QByteArray plain = run({u"--csv"_s});
+        QVERIFY(plain.contains("\r\n1,=1+2,"));
+        QCOMPARE(plain, vesk::ScoreboardCsv(ReadNight(store)).toUtf8());
+    }
+
     // Standard output that takes nothing is an error, not a report delivered.
     void unwrittenOutputExitsNonZero_data()
     {
@@ -239,6 +353,11 @@ private Q_SLOTS:
         QCOMPARE(report.exitCode(), 1);
         const QString error = QString::fromUtf8(report.readAllStandardError());
         QVERIFY2(error.contains(u"標準出力"_s), qPrintable(error));
+        // The cause as the system gave it, in Japanese.
+        if (output == u"/dev/full")
+            QVERIFY2(error.contains(u"ディスクの空きがありません"_s), qPrintable(error));
+        if (output == u"pipe")
+            QVERIFY2(error.contains(u"出力先が閉じられました"_s), qPrintable(error));
     }
 };
 

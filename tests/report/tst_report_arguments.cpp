@@ -63,6 +63,43 @@ private Q_SLOTS:
         QTest::newRow("a date missing") << QStringList{u"--season"_s, u"f"_s, u"--from"_s};
         QTest::newRow("an unknown option") << QStringList{u"--csvv"_s, u"f"_s};
         QTest::newRow("an empty season folder") << QStringList{u"--season"_s, QString()};
+        QTest::newRow("--excel without a CSV") << QStringList{u"--excel"_s, u"f"_s};
+        QTest::newRow("--excel with the amounts")
+            << QStringList{u"--amounts"_s, u"--excel"_s, u"f"_s};
+    }
+
+    // A date that is not one, or a range that ends before it starts, is named.
+    void wrongDatesAreNamed_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("a day that does not exist")
+            << QStringList{u"--season"_s, u"f"_s, u"--from"_s, u"2026-02-30"_s}
+            << u"--from の「2026-02-30」"_s;
+        QTest::newRow("another form of date")
+            << QStringList{u"--season"_s, u"f"_s, u"--to=2026/03/01"_s}
+            << u"--to の「2026/03/01」"_s;
+        QTest::newRow("a reversed range")
+            << QStringList{u"--season"_s, u"f"_s, u"--from=2026-03-01"_s, u"--to=2026-02-01"_s}
+            << u"2026-03-01 が --to の 2026-02-01 より後"_s;
+    }
+    void wrongDatesAreNamed()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, named);
+        const Arguments parsed = ParseArguments(QStringList{u"vesk-report"_s} + args);
+        QCOMPARE(parsed.action, Action::Wrong);
+        QVERIFY2(parsed.problem.contains(named), qPrintable(parsed.problem));
+    }
+
+    void excelGoesWithEitherCsv()
+    {
+        for (const QString& form : {u"--csv"_s, u"--season"_s}) {
+            const Arguments parsed = ParseArguments({u"vesk-report"_s, u"--excel"_s, form, u"f"_s});
+            QCOMPARE(parsed.action, Action::Report);
+            QVERIFY(parsed.excel);
+        }
+        QVERIFY(!ParseArguments({u"vesk-report"_s, u"--csv"_s, u"f"_s}).excel);
     }
     void refusedLines()
     {

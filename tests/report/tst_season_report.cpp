@@ -2,15 +2,22 @@
 // against the nights' own --csv one by one, the range, the aliases, the arguments, and a
 // night that cannot be read.
 #include "../season_fixture.h"
+#include "app/season.h"
 #include "app/session.h"
 #include "formats/season_aliases.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <grp.h>
+#include <pwd.h>
 #include <random>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace vesk;
 using namespace Qt::StringLiterals;
@@ -115,6 +122,20 @@ QStringList namesOfNight(int k)
     if (k == 2)
         names << QString();
     return names;
+}
+
+// Every folder under `root` (itself included) open to others, every file readable.
+bool readableByOthers(const QString& root)
+{
+    bool ok = ::chmod(QFile::encodeName(root).constData(), 0755) == 0;
+    QDirIterator it(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo info = it.nextFileInfo();
+        ok = ok && ::chmod(QFile::encodeName(info.filePath()).constData(),
+                           info.isDir() ? 0755 : 0644) == 0;
+    }
+    return ok;
 }
 
 } // namespace
@@ -359,6 +380,71 @@ private Q_SLOTS:
         QCOMPARE(report({u"--season"_s, dir_->path(), u"--to"_s, u"2024-04-12"_s}).exitCode, 0);
     }
 
+    // The session in progress is the one whose settings can still be corrected: its
+    // flagged values are warned of, as the other forms do. A settings file that is none,
+    // in a session outside the range, stops nothing.
+    void sessionInProgressSettings()
+    {
+        test::WriteNight(dir_->path(), namesOfNight(6), 5, 999);
+        const QString settings = SessionStore(dir_->path()).settingsFilePath();
+        const auto writeSettings = [&settings](const QByteArray& bytes) {
+            QFile file(settings);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(bytes);
+        };
+        writeSettings(
+            "\"a\",\"b\",\"c\",\"d\",\"\",\"\",\"-50\",\"25000\",\"500\",\"250\",\"0\"\r\n");
+        const Run flagged = report({u"--season"_s, dir_->path()});
+        QCOMPARE(flagged.exitCode, 0);
+        QVERIFY2(flagged.err.contains(QDir::toNativeSeparators(settings)) &&
+                     flagged.err.contains(u"レート「-50」"_s),
+                 qPrintable(flagged.err));
+
+        writeSettings("not a settings line\r\n");
+        const Run outside = report({u"--season"_s, dir_->path(), u"--to"_s, u"2024-04-12"_s});
+        QCOMPARE(outside.exitCode, 0);
+        QVERIFY2(outside.err.isEmpty(), qPrintable(outside.err));
+    }
+
+    // An archive that cannot be listed (mode 711: others may enter, not read) would leave
+    // the season with the session in progress alone: the report stops, naming the folder.
+    // Root reads any folder, so the report runs as nobody.
+    void unlistableArchiveStopsTheReport()
+    {
+        if (::geteuid() != 0)
+            QSKIP("needs root, to run vesk-report as another user (nobody)");
+        const passwd* nobody = ::getpwnam("nobody");
+        if (!nobody)
+            QSKIP("no user nobody here");
+        // nobody must reach the program and the folder: every folder above both searchable.
+        for (const QString& path : {QStringLiteral(VESK_REPORT_EXE), dir_->path()}) {
+            for (QString up = QFileInfo(path).absolutePath(); up != u"/"_s;
+                 up = QFileInfo(up).absolutePath()) {
+                if (!(QFile::permissions(up) & QFile::ExeOther))
+                    QSKIP(qPrintable(u"nobody cannot enter "_s + up));
+            }
+        }
+        QVERIFY(readableByOthers(dir_->path()));
+        const QString archive = SeasonArchiveFolder(dir_->path());
+        QCOMPARE(::chmod(QFile::encodeName(archive).constData(), 0711), 0);
+
+        QProcess process;
+        process.setChildProcessModifier([uid = nobody->pw_uid, gid = nobody->pw_gid] {
+            if (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0)
+                ::_exit(97);
+        });
+        process.start(QStringLiteral(VESK_REPORT_EXE), {u"--season"_s, dir_->path()});
+        QVERIFY(process.waitForFinished(20000));
+        QCOMPARE(process.exitCode(), 1);
+        QVERIFY(process.readAllStandardOutput().isEmpty());
+        const QString err = QString::fromUtf8(process.readAllStandardError());
+        QVERIFY2(err.contains(QDir::toNativeSeparators(archive)) &&
+                     err.contains(u"一覧できません"_s),
+                 qPrintable(err));
+        // Root can list it: the same season is there.
+        QCOMPARE(report({u"--season"_s, dir_->path()}).exitCode, 0);
+    }
+
     void wrongArgumentsShowTheUsage_data()
     {
         QTest::addColumn<QStringList>("args");
@@ -370,6 +456,10 @@ private Q_SLOTS:
         QTest::newRow("twice") << QStringList{u"--season"_s,   u"a"_s,    u"--to"_s,
                                               u"2024-01-01"_s, u"--to"_s, u"2024-01-02"_s};
         QTest::newRow("unknown option") << QStringList{u"--season"_s, u"a"_s, u"--csv"_s};
+        QTest::newRow("a day that does not exist")
+            << QStringList{u"--season"_s, u"a"_s, u"--from"_s, u"2026-02-30"_s};
+        QTest::newRow("a reversed range") << QStringList{
+            u"--season"_s, u"a"_s, u"--from"_s, u"2026-03-01"_s, u"--to"_s, u"2026-02-01"_s};
     }
     void wrongArgumentsShowTheUsage()
     {
@@ -378,6 +468,11 @@ private Q_SLOTS:
         QCOMPARE(run.exitCode, 2);
         QVERIFY(run.out.isEmpty());
         QVERIFY(run.err.contains(u"--season"_s));
+        // A date that was given and is wrong is named.
+        for (const QString& arg : args) {
+            if (arg.startsWith(u"2026"_s))
+                QVERIFY2(run.err.contains(arg), qPrintable(run.err));
+        }
     }
 
 private:

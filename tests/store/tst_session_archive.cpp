@@ -1,14 +1,18 @@
 // Setting a torn last line aside: the session as it was goes into the archive, the file is
 // rewritten without that line, and a file with more wrong with it, or an archive that
-// cannot be made, leaves everything as it was.
+// cannot be made, leaves everything as it was. The copies of one second keep the order they
+// were kept in; a reader without the lock reads one state of the folder.
 #include "store/session_archive.h"
 #include "store/session_store.h"
+#include "store/steady_read.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <thread>
+#include <utility>
 
 using namespace vesk;
 using namespace Qt::StringLiterals;
@@ -127,6 +131,81 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(Error, SetTornLineAside(store, store.scoreFilePath(), archive,
                                                          QDateTime::currentDateTime()));
         QCOMPARE(contents(dir.path()), before);
+    }
+
+    // A copy removed and a new one kept in the same second: the new one is the newest,
+    // never a reuse of the freed number that would list it among the older ones.
+    void copiesOfOneSecondListInTheOrderKept()
+    {
+        QTemporaryDir dir;
+        const QString archive = dir.filePath(u"archive"_s);
+        const QDateTime second(QDate(2026, 3, 1), QTime(23, 0, 5));
+        const auto keep = [&](const QByteArray& name) {
+            const QString folder = NewArchiveFolderPath(archive, second);
+            QVERIFY(QDir().mkpath(folder));
+            writeBytes(SessionStore(folder).settingsFilePath(),
+                       "\"" + name +
+                           "\",\"b\",\"c\",\"d\",\"\",\"\",\"50\",\"25000\",\"500\",\"250\","
+                           "\"0\"\r\n");
+            writeBytes(SessionStore(folder).scoreFilePath(), "0,0,0,0,0,0,0\r\n");
+        };
+        keep("first");
+        keep("second");
+        keep("third");
+        QVERIFY(QDir(archive + u"/20260301-230005-2"_s).removeRecursively());
+        keep("fourth");
+        QVERIFY(QDir(archive).exists(u"20260301-230005-4"_s));
+        QVERIFY(QDir(archive + u"/20260301-230005"_s).removeRecursively());
+        keep("fifth");
+        QStringList order;
+        for (const ArchivedSession& copy : ListArchivedSessions(archive))
+            order << copy.names.constFirst();
+        QCOMPARE(order, (QStringList{u"fifth"_s, u"fourth"_s, u"third"_s}));
+    }
+
+    // A read that a change overlapped is taken again; a journal left standing stops it.
+    void steadyReadSeesOneStateOfTheFolder()
+    {
+        QTemporaryDir dir;
+        const SessionStore store(dir.path());
+        writeBytes(store.settingsFilePath(), SettingsBytes);
+        writeBytes(store.scoreFilePath(), ScoreBytes);
+
+        // The scores change between the read of the settings and that of the scores, once.
+        int reads = 0;
+        bool change = true;
+        const auto readBoth = [&] {
+            ++reads;
+            const SessionSettings settings = store.ReadSettings();
+            if (std::exchange(change, false))
+                writeBytes(store.scoreFilePath(), "0,0,0,0,0,0,0\r\n");
+            return std::pair{settings, store.ReadHanchanRecords()};
+        };
+        const auto [settings, records] = ReadSteadily(dir.path(), u"interrupted"_s, readBoth);
+        QCOMPARE(reads, 2);
+        QCOMPARE(records.size(), 1);
+
+        // A journal that goes while the reader waits: it reads once it is gone.
+        const QString journal = dir.filePath(u"vesk.journal"_s);
+        writeBytes(journal, "rename\n");
+        std::thread remover([&journal] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(60));
+            QFile::remove(journal);
+        });
+        reads = 0;
+        const auto afterChange = ReadSteadily(dir.path(), u"interrupted"_s, readBoth);
+        remover.join();
+        QCOMPARE(reads, 1);
+        QCOMPARE(afterChange.second.size(), 1);
+
+        // A journal that stays (a kill left it): the reader says so.
+        writeBytes(journal, "rename\n");
+        try {
+            ReadSteadily(dir.path(), u"interrupted"_s, readBoth);
+            QFAIL("read past a journal");
+        } catch (const Error& e) {
+            QCOMPARE(e.message(), u"interrupted"_s);
+        }
     }
 };
 

@@ -91,6 +91,15 @@ private Q_SLOTS:
             << QByteArray("\"\xD0\xB7\",\"\xD5\xB7\",\"\xCF\xB7\",\"\xDA\xB2\",\"\",\"\","
                           "\"50\",\"25000\",\"500\",\"250\",\"0\"\r\n")
             << QStringList{u"ﾐｷ"_s, u"ﾕｷ"_s, u"ﾏｷ"_s, u"ﾚｲ"_s};
+        // ﾂｶ ﾂｷ ﾂｱ ﾂｿ are C2 B6, C2 B7, C2 B1, C2 BF: in UTF-8 the Latin-1 signs ¶ · ± ¿.
+        QTest::newRow("half-width katakana: Latin-1 signs in UTF-8")
+            << QByteArray("\"\xC2\xB6\",\"\xC2\xB7\",\"\xC2\xB1\",\"\xC2\xBF\",\"\",\"\","
+                          "\"50\",\"25000\",\"500\",\"250\",\"0\"\r\n")
+            << QStringList{u"ﾂｶ"_s, u"ﾂｷ"_s, u"ﾂｱ"_s, u"ﾂｿ"_s};
+        QTest::newRow("half-width katakana: ﾂ and ﾃ pairs")
+            << QByteArray("\"\xC2\xB6\xC2\xB7\",\"\xC3\xB1\",\"a\",\"b\",\"\",\"\","
+                          "\"50\",\"25000\",\"500\",\"250\",\"0\"\r\n")
+            << QStringList{u"ﾂｶﾂｷ"_s, u"ﾃｱ"_s, u"a"_s, u"b"_s};
     }
     void shiftJisSettingsShowTheirNames()
     {
@@ -104,6 +113,33 @@ private Q_SLOTS:
         // Saved again (in UTF-8), they read back as themselves.
         store.WriteSettings(s);
         QCOMPARE(store.ReadSettings(), s);
+    }
+
+    // Names the program writes in UTF-8 read back as themselves, also those whose bytes are
+    // half-width katakana in Shift_JIS; the usual ones are written without a BOM.
+    void writtenNamesReadBackAsThemselves_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("marked");
+        QTest::newRow("kanji") << u"東家"_s << false;
+        QTest::newRow("half-width katakana") << u"ﾂｶ"_s << false;
+        QTest::newRow("kanji and a Latin-1 sign") << u"田中¶"_s << false;
+        QTest::newRow("a yen sign") << u"¥"_s << false;
+        // Ç is C3 87, and in Shift_JIS ﾃ then a symbol of row 13 with the next byte.
+        QTest::newRow("accented Latin") << u"Çelik"_s << true;
+        QTest::newRow("Latin-1 signs alone") << u"¶·±"_s << true;
+    }
+    void writtenNamesReadBackAsThemselves()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, marked);
+        QTemporaryDir dir;
+        SessionStore store(dir.path());
+        SessionSettings s;
+        s.names = {name, u"b"_s, u"c"_s, u"d"_s, {}, {}};
+        store.WriteSettings(s);
+        QCOMPARE(store.ReadSettings(), s);
+        QCOMPARE(readBytes(store.settingsFilePath()).startsWith("\xEF\xBB\xBF"), marked);
     }
 
     void rewriteOfWhatWasReadIsByteIdentical_data()

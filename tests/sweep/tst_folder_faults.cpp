@@ -165,6 +165,24 @@ private:
     void (*previousHandler_)(int) = SIG_DFL;
 };
 
+// What the box says the system gave as the cause, in Japanese (never the C library's
+// English); nothing for a fault that the program finds before it asks the system.
+QString CauseOf(Fault fault)
+{
+    switch (fault) {
+    case Fault::ReadOnlyFolder:
+        return QStringLiteral("アクセスが許可されていません"); // EPERM (immutable) or EACCES
+    case Fault::FullDisk:
+        return QStringLiteral("ディスクの空きがありません");
+    case Fault::WriteFails:
+        return QStringLiteral("ファイルが大きすぎます"); // EFBIG past the size limit
+    case Fault::ScoreFileIsFolder:
+    case Fault::SettingsFileIsFolder:
+        break;
+    }
+    return {};
+}
+
 const char* FaultName(Fault fault)
 {
     switch (fault) {
@@ -277,6 +295,7 @@ private Q_SLOTS:
             QCOMPARE(h.boxes[0].icon, BoxIcon::Error);
             QVERIFY2(h.boxes[0].text.contains(QDir::toNativeSeparators(folder)),
                      qPrintable(h.boxes[0].text));
+            QVERIFY2(h.boxes[0].text.contains(CauseOf(fault)), qPrintable(h.boxes[0].text));
             QCOMPARE(FolderContent(folder), filesFaulty);
             QCOMPARE(TableCells(*h.session), tablesBefore);
             QCOMPARE(run.typed(), typedBefore);

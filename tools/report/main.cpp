@@ -1,7 +1,8 @@
 // vesk-report: a session's standings in a terminal, a script or a spreadsheet.
 #include "app/season.h"
+#include "formats/csv.h"
 #include "report.h"
-#include "store/disk_change.h"
+#include "store/steady_read.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -17,23 +18,36 @@ void print(FILE* stream, const QString& text)
 {
     const QByteArray bytes = text.toUtf8();
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
+    std::fflush(stream);
 }
 
-// The whole output, checked down to the flush: a report that did not arrive (a full
-// device, a closed pipe) must not end as if it had.
+// The whole output, written straight to the descriptor and checked: a report that did not
+// arrive (a full device, a closed pipe) must not end as if it had, and the message names
+// what the system said went wrong.
+bool printResult(const QByteArray& bytes)
+{
+    const char* p = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t done = ::write(STDOUT_FILENO, p, size_t(left));
+        if (done < 0 && errno == EINTR)
+            continue;
+        if (done <= 0) {
+            const int error = done < 0 ? errno : ENOSPC;
+            print(stderr, QCoreApplication::translate(
+                              "vesk-report", "vesk-report: 結果を標準出力に書き込めません。%1\n")
+                              .arg(vesk::SystemErrorText(error)));
+            return false;
+        }
+        p += done;
+        left -= done;
+    }
+    return true;
+}
+
 bool printResult(const QString& text)
 {
-    const QByteArray bytes = text.toUtf8();
-    errno = 0;
-    const bool written =
-        std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) == size_t(bytes.size());
-    if (std::fflush(stdout) == 0 && written && !std::ferror(stdout))
-        return true;
-    const int error = errno;
-    print(stderr, QCoreApplication::translate(
-                      "vesk-report", "vesk-report: 結果を標準出力に書き込めません（%1）。\n")
-                      .arg(qt_error_string(error ? error : EIO)));
-    return false;
+    return printResult(text.toUtf8());
 }
 
 } // namespace
@@ -54,6 +68,8 @@ int main(int argc, char** argv)
     const Arguments args = vesk::report::ParseArguments(QCoreApplication::arguments());
     switch (args.action) {
     case Arguments::Action::Wrong:
+        if (!args.problem.isEmpty())
+            print(stderr, QStringLiteral("vesk-report: ") + args.problem + QLatin1Char('\n'));
         print(stderr, vesk::report::UsageText());
         return 2;
     case Arguments::Action::Help:
@@ -66,27 +82,32 @@ int main(int argc, char** argv)
         break;
     }
 
-    QString result;
+    const vesk::CsvFlavour flavour = args.excel ? vesk::CsvFlavour::Excel : vesk::CsvFlavour::Plain;
+    QByteArray result;
     try {
         const vesk::SessionStore store(args.season.folder);
-        // Between a kill and the program's next start, the files may be half way through a
-        // change: nothing is read from them then.
-        if (vesk::HasInterruptedChange(store.folder()))
-            throw vesk::Error(vesk::InterruptedChangeText(store.folder()));
-        switch (args.form) {
-        case Arguments::Form::Standings:
-            result = vesk::report::Standings(store);
-            break;
-        case Arguments::Form::Csv:
-            result = vesk::report::ScoreboardCsv(store);
-            break;
-        case Arguments::Form::Amounts:
-            result = vesk::report::AmountsCsv(store);
-            break;
-        case Arguments::Form::Season:
-            print(stdout, vesk::report::SeasonCsv(args.season));
-            break;
-        }
+        // The program may be changing several files while this reads (it holds the folder's
+        // lock, this does not): the read is taken again until it saw one state of the folder.
+        // Between a kill and the program's next start nothing is read.
+        const vesk::report::Report report =
+            vesk::ReadSteadily(store.folder(), vesk::InterruptedChangeText(store.folder()), [&] {
+                switch (args.form) {
+                case Arguments::Form::Standings:
+                    return vesk::report::StandingsReport(store);
+                case Arguments::Form::Csv:
+                    return vesk::report::ScoreboardCsvReport(store);
+                case Arguments::Form::Amounts:
+                    return vesk::report::AmountsCsvReport(store);
+                case Arguments::Form::Season:
+                    break;
+                }
+                return vesk::report::SeasonCsvReport(args.season);
+            });
+        for (const QString& warning : report.warnings)
+            print(stderr, QStringLiteral("vesk-report: ") + warning + QLatin1Char('\n'));
+        result = args.form == Arguments::Form::Standings || args.form == Arguments::Form::Amounts
+                     ? report.text.toUtf8()
+                     : vesk::CsvFileBytes(report.text, flavour);
     } catch (const vesk::Error& e) {
         print(stderr, e.message() + QLatin1Char('\n'));
         return 1;

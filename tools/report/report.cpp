@@ -3,10 +3,12 @@
 #include "app/night.h"
 #include "app/night_export.h"
 #include "app/season.h"
+#include "core/settings_limits.h"
 #include "formats/yen_text.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QStringList>
 
 namespace vesk::report {
@@ -41,9 +43,48 @@ int DisplayWidth(const QString& text)
     return width;
 }
 
+namespace {
+
+QStringList settingsWarnings(const QString& settingsFile, const SessionSettings& settings)
+{
+    QStringList warnings;
+    for (const SettingsFlag& flag : FlaggedSettings(settings))
+        warnings.append(SettingsFlagText(settingsFile, flag));
+    return warnings;
+}
+
+QString standingsOf(const Night& night);
+
+} // namespace
+
 QString Standings(const SessionStore& store)
 {
+    return standingsOf(ReadNight(store));
+}
+
+Report StandingsReport(const SessionStore& store)
+{
     const Night night = ReadNight(store);
+    return {standingsOf(night), settingsWarnings(store.settingsFilePath(), night.settings())};
+}
+
+Report ScoreboardCsvReport(const SessionStore& store)
+{
+    const Night night = ReadNight(store);
+    return {vesk::ScoreboardCsv(night),
+            settingsWarnings(store.settingsFilePath(), night.settings())};
+}
+
+Report AmountsCsvReport(const SessionStore& store)
+{
+    const Night night = ReadNight(store);
+    return {vesk::AmountsCsv(night), settingsWarnings(store.settingsFilePath(), night.settings())};
+}
+
+namespace {
+
+QString standingsOf(const Night& night)
+{
     // With a chip or a table fee the balance is the hanchans' money, and the chips, the fee
     // and what each player takes home follow it.
     const bool endOfNight = night.hasChipsOrFee();
@@ -90,6 +131,8 @@ QString Standings(const SessionStore& store)
     return out;
 }
 
+} // namespace
+
 QString ScoreboardCsv(const SessionStore& store)
 {
     return vesk::ScoreboardCsv(ReadNight(store));
@@ -118,9 +161,10 @@ Arguments ParseArguments(const QStringList& arguments)
     const QCommandLineOption csv(QStringLiteral("csv"));
     const QCommandLineOption amounts(QStringLiteral("amounts"));
     const QCommandLineOption season(QStringLiteral("season"));
+    const QCommandLineOption excel(QStringLiteral("excel"));
     const QCommandLineOption from(QStringLiteral("from"), QString(), QStringLiteral("date"));
     const QCommandLineOption to(QStringLiteral("to"), QString(), QStringLiteral("date"));
-    parser.addOptions({help, version, csv, amounts, season, from, to});
+    parser.addOptions({help, version, csv, amounts, season, excel, from, to});
 
     Arguments out;
     if (!parser.parse(arguments))
@@ -145,9 +189,21 @@ Arguments ParseArguments(const QStringList& arguments)
         if (out.form != Arguments::Form::Season || values.size() > 1)
             return out;
         *date = QDate::fromString(values.first(), QStringLiteral("yyyy-MM-dd"));
-        if (!date->isValid())
+        if (!date->isValid()) {
+            out.problem = reportText("--%1 の「%2」は日付（yyyy-MM-dd）ではありません。")
+                              .arg(option->names().constFirst(), values.first());
             return out;
+        }
     }
+    if (out.season.from.isValid() && out.season.to.isValid() && out.season.from > out.season.to) {
+        out.problem =
+            reportText("--from の %1 が --to の %2 より後です。")
+                .arg(out.season.from.toString(Qt::ISODate), out.season.to.toString(Qt::ISODate));
+        return out;
+    }
+    out.excel = parser.isSet(excel);
+    if (out.excel && out.form != Arguments::Form::Csv && out.form != Arguments::Form::Season)
+        return out;
     const QStringList folders = parser.positionalArguments();
     if (folders.size() != 1 || folders.first().startsWith(QLatin1String("--")) ||
         (out.form == Arguments::Form::Season && folders.first().isEmpty()))
@@ -159,8 +215,8 @@ Arguments ParseArguments(const QStringList& arguments)
 
 QString UsageText()
 {
-    return reportText("使い方: vesk-report [--csv | --amounts] フォルダ\n"
-                      "        vesk-report --season フォルダ [--from yyyy-MM-dd] "
+    return reportText("使い方: vesk-report [--csv [--excel] | --amounts] フォルダ\n"
+                      "        vesk-report --season [--excel] フォルダ [--from yyyy-MM-dd] "
                       "[--to yyyy-MM-dd]\n");
 }
 
@@ -175,6 +231,9 @@ QString HelpText()
                       "  --csv               点数表を CSV で\n"
                       "  --amounts           半荘ごとの金額を CSV で\n"
                       "  --season            通算成績を CSV で（archive の全セッション）\n"
+                      "  --excel             --csv、--season で、表計算ソフトで開く CSV に\n"
+                      "                      （プログラムの「Excel 用」と同じ。BOM 付き、\n"
+                      "                      = + - @ で始まる文字の欄の前に '）\n"
                       "  --from yyyy-MM-dd   --season で、この日より前を除く\n"
                       "  --to yyyy-MM-dd     --season で、この日より後を除く\n"
                       "  -h, --help          この説明\n"
@@ -188,6 +247,21 @@ QString SeasonCsv(const SeasonArguments& season)
 {
     return vesk::SeasonCsv(
         ReadSeason(season.folder, season.from, season.to, QDateTime::currentDateTime()));
+}
+
+Report SeasonCsvReport(const SeasonArguments& season)
+{
+    Report report{SeasonCsv(season), {}};
+    // The session in progress is the one whose settings the user can still correct. A
+    // settings file the season had no need to read (no hanchan yet) stops nothing here.
+    const SessionStore store(season.folder);
+    if (QFileInfo::exists(store.settingsFilePath())) {
+        try {
+            report.warnings = settingsWarnings(store.settingsFilePath(), store.ReadSettings());
+        } catch (const Error&) {
+        }
+    }
+    return report;
 }
 
 } // namespace vesk::report

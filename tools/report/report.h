@@ -17,6 +17,17 @@ QString Standings(const SessionStore& store);
 QString ScoreboardCsv(const SessionStore& store);
 QString AmountsCsv(const SessionStore& store);
 
+// One output with what the user should know beside it (for standard error): the values of
+// the folder's veskini.qrl that the settings dialog would not have written, settled as they
+// stand.
+struct Report {
+    QString text;
+    QStringList warnings;
+};
+Report StandingsReport(const SessionStore& store);
+Report ScoreboardCsvReport(const SessionStore& store);
+Report AmountsCsvReport(const SessionStore& store);
+
 // --season FOLDER [--from yyyy-MM-dd] [--to yyyy-MM-dd]: the season of a session folder and
 // its archive, both ends of the range included, a missing end open.
 struct SeasonArguments {
@@ -33,9 +44,12 @@ struct Arguments {
     Action action = Action::Wrong;
     Form form = Form::Standings;
     SeasonArguments season; // the folder for every form; the dates with --season only
+    bool excel = false;     // --excel: the CSV as 「Excel 用」 saves it (--csv, --season)
+    QString problem;        // Wrong: what is wrong, when there is more to say than the usage
 };
 // `arguments` as QCoreApplication::arguments() gives them, the program first. Wrong: two
-// forms at once, a date without --season, a date given twice or not a date, an unknown
+// forms at once, a date without --season, a date given twice, a date that is not one (named
+// in `problem`), --from after --to (named too), --excel without a CSV form, an unknown
 // option, or not exactly one folder.
 Arguments ParseArguments(const QStringList& arguments);
 // The two lines shown on a wrong command line, and the whole help.
@@ -45,6 +59,7 @@ QString HelpText();
 // The season's CSV (SeasonCsv), the session in progress dated today. Throws Error naming the
 // folder of a night that cannot be read.
 QString SeasonCsv(const SeasonArguments& season);
+Report SeasonCsvReport(const SeasonArguments& season);
 
 // Columns of text that mixes Japanese (two cells wide in a terminal) and ASCII.
 int DisplayWidth(const QString& text);

@@ -3,6 +3,7 @@
 #include "app/session.h"
 #include "core/errors.h"
 #include "core/number_text.h"
+#include "core/settings_limits.h"
 #include "formats/yen_text.h"
 #include "ui/common/error_box.h"
 #include "ui/common/look.h"
@@ -39,14 +40,10 @@ constexpr double DefaultPoints = 9;
 // the frame's border under its title, and at 240 it would run through them.
 constexpr int DigitTop = 300;
 
-// Limits of the typed numbers, so that the settlement's 32-bit yen cannot overflow in a real
-// session: with scores within four times the largest starting points a seat's point money
-// is at most rate × 4031 yen, the first-place remainder sums at most five of those, and an
-// uma comes on top: 5 × 100000 × 4031 + 1000000 < 2^31. Four times the starting points
-// (score entry's total) fits as well.
-constexpr qint64 MaxRate = 100000;
-constexpr qint64 MaxStartingPoints = 1000000;
-constexpr qint64 MaxUma = 1000000;
+// Limits of the typed numbers (why they are these: SettingsLimits).
+constexpr qint64 MaxRate = SettingsLimits::MaxRate;
+constexpr qint64 MaxStartingPoints = SettingsLimits::MaxStartingPoints;
+constexpr qint64 MaxUma = SettingsLimits::MaxUma;
 
 // The "詳細説明..." label: a label that acts on a click (press and release inside it).
 class ClickLabel : public QLabel {
@@ -278,6 +275,43 @@ void SettingsDialog::buildControls()
     confirm->setGeometry(TwipsRect(4800, 5040, 1095, 375));
     UsePointingHand(confirm);
     connect(confirm, &QPushButton::clicked, this, &SettingsDialog::onConfirmClicked);
+
+    // Below everything the dialog always shows, and only while the file holds a value the
+    // dialog would not have written: the dialog then grows by the note.
+    flagNote_ = new QLabel(this);
+    flagNote_->setObjectName(QStringLiteral("flagNote"));
+    flagNote_->setWordWrap(true);
+    QPalette redPalette = flagNote_->palette();
+    redPalette.setColor(QPalette::WindowText, NegativeYenColour());
+    flagNote_->setPalette(redPalette);
+    flagNote_->hide();
+}
+
+void SettingsDialog::showFlags()
+{
+    QStringList lines;
+    for (const SettingsFlag& flag : FlaggedSettings(session_.night().settings())) {
+        lines << (flag.field == SettingsFlag::Field::TieRule
+                      ? tr("%1「%2」（0 か 1）").arg(SettingsFieldName(flag.field), flag.value)
+                      : tr("%1「%2」（%3～%4 の整数）")
+                            .arg(SettingsFieldName(flag.field), flag.value,
+                                 QString::number(flag.min), QString::number(flag.max)));
+    }
+    const QSize usual = TwipsSize(6375, 5505);
+    if (lines.isEmpty()) {
+        flagNote_->hide();
+        setFixedSize(usual);
+        return;
+    }
+    flagNote_->setText(
+        tr("設定ファイルに、この画面では入力できない値があります: %1。値を直して「設定」を押して"
+           "ください。")
+            .arg(lines.join(tr("、"))));
+    const int width = Twips(6135);
+    const int height = flagNote_->heightForWidth(width);
+    flagNote_->setGeometry(Twips(120), usual.height(), width, height);
+    flagNote_->show();
+    setFixedSize(usual.width(), usual.height() + height + Twips(120));
 }
 
 void SettingsDialog::fillFromModel()
@@ -293,6 +327,7 @@ void SettingsDialog::fillFromModel()
     ShowInCombo(umaSecond_, settings.umaSecond());
     (settings.umaOn() ? umaOn_ : umaOff_)->setChecked(true);
     (settings.tieRuleOne() ? tieRuleOne_ : tieRuleZero_)->setChecked(true);
+    showFlags();
 }
 
 void SettingsDialog::showEvent(QShowEvent* event)

@@ -7,6 +7,7 @@
 #include <optional>
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QRadioButton;
 
@@ -37,6 +38,8 @@ protected:
 private:
     void buildControls();
     void fillFromModel();
+    // The settings file's values that this dialog would refuse, named under its controls.
+    void showFlags();
     void onConfirmClicked();
     void showTieRuleHelp();
     // The record "設定" saves, or nothing after an error box explained what is wrong.
@@ -58,6 +61,7 @@ private:
     QRadioButton* umaOff_ = nullptr;
     QRadioButton* tieRuleZero_ = nullptr;
     QRadioButton* tieRuleOne_ = nullptr;
+    QLabel* flagNote_ = nullptr;
 };
 
 } // namespace vesk::ui

@@ -566,6 +566,9 @@ void SeasonWindow::pick(Range range)
 QString SeasonWindow::problemText() const
 {
     QStringList lines;
+    if (!archive_.problem().isEmpty())
+        lines << tr("過去のセッションを読めないため、集計に入っていません。%1")
+                     .arg(archive_.problem());
     const QList<int> damaged = season_->damagedNights();
     if (!damaged.isEmpty()) {
         lines << tr("読めないセッションがあります。この期間の集計に入っていません。");

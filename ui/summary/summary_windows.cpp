@@ -206,8 +206,7 @@ void SettlementWindow::showBalances(const Night& night)
             auto* box = new QSpinBox(balances_);
             box->setObjectName(ControlName("chips", p));
             // Any count whose yen fits; chips × chip is checked again when saved.
-            const int most = std::min(99999, std::numeric_limits<qint32>::max() /
-                                                 std::max(1, night.houseRules().chip));
+            const int most = night.houseRules().mostChips();
             box->setRange(-most, most);
             box->setAlignment(Qt::AlignRight);
             box->setValue(unsavedChips_[std::size_t(p - 1)].value_or(

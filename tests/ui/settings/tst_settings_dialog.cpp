@@ -20,6 +20,7 @@
 
 using namespace vesk;
 using namespace vesk::ui;
+using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(BoxAnswer)
 
@@ -375,6 +376,52 @@ private Q_SLOTS:
         QCOMPARE(h.editOf(field)->text(), typed);
         QCOMPARE(Held(h.session.settings()), Held(SessionWithNames()));
         QCOMPARE(test::Tables(h.session).scores().text(1, 0), QStringLiteral("東"));
+    }
+
+    // A value in the file that the dialog would refuse is shown in its box and named
+    // under the controls; "設定" refuses it until it is corrected, then saves, and the note
+    // is gone. Values the dialog writes bring no note and keep the dialog's size.
+    void flaggedValueShownAndCorrected_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("negative rate") << u"Combo1"_s << u"-50"_s << u"レート「-50」"_s;
+        QTest::newRow("uma beyond the range")
+            << u"Combo3(0)"_s << u"-2147483647"_s << u"１位のウマ「-2147483647」"_s;
+        QTest::newRow("starting points with a fraction")
+            << u"Combo2"_s << u"25000.5"_s << u"持点「25000.5」"_s;
+    }
+    void flaggedValueShownAndCorrected()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, stored);
+        QFETCH(QString, named);
+        SessionSettings initial = SessionWithNames();
+        (field == u"Combo1"_s   ? initial.rate
+         : field == u"Combo2"_s ? initial.startingPoints
+                                : initial.umaFirst) = stored;
+        Harness usual;
+        const QSize usualSize = usual.open()->size();
+        QVERIFY(!usual.find<QLabel>(u"flagNote"_s)->isVisible());
+
+        Harness h(initial);
+        QWidget* dialog = h.open();
+        const auto* note = h.find<QLabel>(u"flagNote"_s);
+        QVERIFY(note->isVisible());
+        QVERIFY2(note->text().contains(named), qPrintable(note->text()));
+        QVERIFY(dialog->height() > usualSize.height());
+        QVERIFY(note->geometry().bottom() < dialog->height());
+        QCOMPARE(h.editOf(field)->text(), stored);
+
+        h.confirm();
+        QCOMPARE(h.boxes.size(), 1);
+        QVERIFY(h.launched.isEmpty());
+        h.boxes.clear();
+        h.type(field, u"500"_s);
+        h.confirm();
+        QVERIFY2(h.boxes.isEmpty(), qPrintable(h.boxes.value(0).text));
+        QCOMPARE(h.launched.size(), 1);
     }
 
     // Over the whole of each combo box, its typing area included.

@@ -1,6 +1,7 @@
 // The two CSV flavours, through the controls a user presses: 書き出し's items and the season
-// window's buttons. The Excel flavour is the plain file behind a UTF-8 byte-order mark, and
-// the plain one, which scripts read, starts with the header itself.
+// window's buttons. The Excel flavour is the plain file behind a UTF-8 byte-order mark (with
+// formula-like names defused, which tst_csv shows), and the plain one, which scripts read,
+// starts with the header itself.
 #include "app/night_export.h"
 #include "app/season.h"
 #include "app/session.h"
@@ -96,7 +97,9 @@ private Q_SLOTS:
         }
         const QByteArray written = readFile(dir_->filePath(u"saved.csv"_s));
         QVERIFY(plain.size() > 20 && !plain.startsWith(Bom));
-        QCOMPARE(written, marked ? Bom + plain : plain);
+        QCOMPARE(written,
+                 marked ? CsvFileBytes(QString::fromUtf8(plain), CsvFlavour::Excel) : plain);
+        QCOMPARE(written.startsWith(Bom), marked);
     }
 
 private:

@@ -1,0 +1,46 @@
+// The two CSV flavours over hostile names: the Excel one puts "'" before every text cell a
+// spreadsheet would run as a formula, numbers stay numbers, and the plain one is the text
+// as it stands.
+#include "formats/csv.h"
+
+#include <QTest>
+
+using namespace vesk;
+using namespace Qt::StringLiterals;
+
+class TestCsv : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void excelCellsOpenAsWhatTheyAre_data()
+    {
+        QTest::addColumn<QString>("cell");
+        QTest::addColumn<QString>("excel"); // the field in the Excel flavour
+        QTest::newRow("formula") << u"=1+2"_s << u"'=1+2"_s;
+        QTest::newRow("plus") << u"+1+2"_s << u"'+1+2"_s;
+        QTest::newRow("minus then a formula") << u"-1+2"_s << u"'-1+2"_s;
+        QTest::newRow("at sign") << u"@SUM(A1)"_s << u"'@SUM(A1)"_s;
+        QTest::newRow("tab first") << u"\t=1"_s << u"'\t=1"_s;
+        QTest::newRow("carriage return first, quoted") << u"\r=1"_s << u"\"'\r=1\""_s;
+        QTest::newRow("formula with a comma, quoted")
+            << u"=HYPERLINK(\"x\",1)"_s << u"\"'=HYPERLINK(\"\"x\"\",1)\""_s;
+        QTest::newRow("negative number") << u"-19500"_s << u"-19500"_s;
+        QTest::newRow("negative fraction") << u"-1.5"_s << u"-1.5"_s;
+        QTest::newRow("a quote first, then a formula") << u"\"=1"_s << u"\"\"\"=1\""_s;
+        QTest::newRow("formula sign inside") << u"a=b"_s << u"a=b"_s;
+        QTest::newRow("Japanese name") << u"田中"_s << u"田中"_s;
+        QTest::newRow("empty") << QString() << QString();
+    }
+    void excelCellsOpenAsWhatTheyAre()
+    {
+        QFETCH(QString, cell);
+        QFETCH(QString, excel);
+        // The cell in the middle of a line and at the end of one, on two lines.
+        const QString csv = u"1,"_s + CsvField(cell) + u",2\r\n"_s + CsvField(cell) + u"\r\n"_s;
+        const QString expected = u"1,"_s + excel + u",2\r\n"_s + excel + u"\r\n"_s;
+        QCOMPARE(CsvFileBytes(csv, CsvFlavour::Excel), "\xEF\xBB\xBF" + expected.toUtf8());
+        QCOMPARE(CsvFileBytes(csv, CsvFlavour::Plain), csv.toUtf8());
+    }
+};
+
+QTEST_APPLESS_MAIN(TestCsv)
+#include "tst_csv.moc"
