@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
 
 namespace vesk {
 
@@ -23,5 +24,53 @@ QString TsvField(QString text);
 // numbers (-19500) stay numbers. The plain flavour is the text as it is.
 enum class CsvFlavour { Plain, Excel };
 QByteArray CsvFileBytes(const QString& csv, CsvFlavour flavour);
+
+// A CSV file written cell by cell straight into its bytes, as CsvFileBytes would make them
+// of the same cells joined as text: an export of thirty thousand hanchans is a few
+// megabytes, and a temporary string per cell (then the whole text converted once more)
+// costs several times what reading the night does.
+class CsvWriter {
+public:
+    // `expectedBytes` is room made at once; the buffer grows past it when needed.
+    explicit CsvWriter(CsvFlavour flavour, qsizetype expectedBytes = 0);
+
+    // A text cell: quoted as CsvField quotes it and, in the Excel flavour, made safe to open.
+    void text(QStringView cell);
+    // Text known to need neither quotes nor "'" (a heading): copied as it is.
+    void plain(const char* ascii, qsizetype size);
+    template <qsizetype N> void plain(const char (&ascii)[N]) { plain(ascii, N - 1); }
+    void number(qint64 value);
+    void comma() { put(','); }
+    // A run of empty cells: `count` commas.
+    void commas(qsizetype count);
+    void lineEnd()
+    {
+        room(2);
+        *at_++ = '\r';
+        *at_++ = '\n';
+    }
+
+    // The file's bytes; the writer is empty afterwards.
+    QByteArray take();
+
+private:
+    void put(char c)
+    {
+        room(1);
+        *at_++ = c;
+    }
+    // At least `bytes` free after at_.
+    void room(qsizetype bytes)
+    {
+        if (end_ - at_ < bytes)
+            grow(bytes);
+    }
+    void grow(qsizetype bytes);
+
+    CsvFlavour flavour_;
+    QByteArray bytes_;
+    char* at_ = nullptr;
+    char* end_ = nullptr;
+};
 
 } // namespace vesk

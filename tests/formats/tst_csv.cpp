@@ -1,6 +1,6 @@
 // The two CSV flavours over hostile names: the Excel one puts "'" before every text cell a
 // spreadsheet would run as a formula, numbers stay numbers, and the plain one is the text
-// as it stands.
+// as it stands; a file written cell by cell is the same bytes.
 #include "formats/csv.h"
 
 #include <QTest>
@@ -39,6 +39,20 @@ private Q_SLOTS:
         const QString expected = u"1,"_s + excel + u",2\r\n"_s + excel + u"\r\n"_s;
         QCOMPARE(CsvFileBytes(csv, CsvFlavour::Excel), "\xEF\xBB\xBF" + expected.toUtf8());
         QCOMPARE(CsvFileBytes(csv, CsvFlavour::Plain), csv.toUtf8());
+
+        // Written cell by cell, the same bytes in either flavour.
+        for (const CsvFlavour flavour : {CsvFlavour::Plain, CsvFlavour::Excel}) {
+            CsvWriter writer(flavour, 1); // grows as it goes
+            writer.number(1);
+            writer.comma();
+            writer.text(cell);
+            writer.comma();
+            writer.number(2);
+            writer.lineEnd();
+            writer.text(cell);
+            writer.lineEnd();
+            QCOMPARE(writer.take(), CsvFileBytes(csv, flavour));
+        }
     }
 };
 
