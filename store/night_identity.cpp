@@ -4,6 +4,7 @@
 #include "night_identity.h"
 
 #include "session_store.h"
+#include "time_text.h"
 
 #include <QDir>
 #include <QRandomGenerator>
@@ -107,7 +108,7 @@ std::optional<NightIdentity> ParseNightIdentity(const QByteArray& bytes)
         if (section == u"night" && key == u"id") {
             identity.id = value;
         } else if (section == u"night" && key == u"started") {
-            identity.started = QDateTime::fromString(value, TimeFormat);
+            identity.started = ReadLocalTime(value, TimeFormat);
         } else if (section == u"kept" && key == u"reason") {
             reasonGiven = true;
             for (const ReasonWord& w : ReasonWords) {
@@ -115,7 +116,7 @@ std::optional<NightIdentity> ParseNightIdentity(const QByteArray& bytes)
                     identity.reason = w.reason;
             }
         } else if (section == u"kept" && key == u"at") {
-            identity.keptAt = QDateTime::fromString(value, TimeFormat);
+            identity.keptAt = ReadLocalTime(value, TimeFormat);
         }
     }
     if (identity.id.size() != 32 || !isLowerHex(identity.id) || !identity.started.isValid())
