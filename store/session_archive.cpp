@@ -1,6 +1,7 @@
 #include "session_archive.h"
 
 #include "store/session_store.h"
+#include "store/time_text.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -25,7 +26,7 @@ std::optional<Stamp> parseFolderName(const QString& name)
 {
     static const QString format = QStringLiteral("yyyyMMdd-HHmmss");
     Stamp stamp;
-    stamp.time = QDateTime::fromString(name.left(int(format.size())), format);
+    stamp.time = ReadLocalTime(QStringView(name).left(format.size()), format);
     if (!stamp.time.isValid())
         return std::nullopt;
     const QString rest = name.mid(format.size());
@@ -136,7 +137,7 @@ QString SetTornLineAside(const SessionStore& store, const QString& file,
     return kept;
 }
 
-QList<ArchivedSession> ListArchivedSessions(const QString& archiveFolder)
+QList<ArchivedSession> ListArchivedSessions(const QString& archiveFolder, CopyFiles files)
 {
     std::vector<std::pair<Stamp, ArchivedSession>> found;
     const QDir root(archiveFolder);
@@ -148,6 +149,10 @@ QList<ArchivedSession> ListArchivedSessions(const QString& archiveFolder)
         session.folder = root.filePath(name);
         session.savedAt = stamp->time;
         session.identity = ReadNightIdentity(session.folder);
+        if (files == CopyFiles::Unread) {
+            found.emplace_back(*stamp, std::move(session));
+            continue;
+        }
         const SessionStore store(session.folder);
         try {
             for (const QString& n : store.ReadSettings().names) {
@@ -197,7 +202,8 @@ QString ArchiveListingProblem(const QString& archiveFolder)
         .arg(QDir::toNativeSeparators(archiveFolder), SystemErrorText(error));
 }
 
-QList<ArchivedNight> ListArchivedNights(const QString& archiveFolder, const QString& currentId)
+QList<ArchivedNight> ListArchivedNights(const QString& archiveFolder, const QString& currentId,
+                                        CopyFiles files)
 {
     QList<ArchivedNight> nights;
     QHash<QString, qsizetype> byKey;
@@ -207,7 +213,7 @@ QList<ArchivedNight> ListArchivedNights(const QString& archiveFolder, const QStr
     }
     // Newest first, so each night's first copy is its newest and the nights come in the
     // order of their newest copies.
-    for (ArchivedSession& copy : ListArchivedSessions(archiveFolder)) {
+    for (ArchivedSession& copy : ListArchivedSessions(archiveFolder, files)) {
         const QString key = copy.nightKey();
         auto it = byKey.constFind(key);
         if (it == byKey.cend()) {
