@@ -146,13 +146,24 @@ void CsvWriter::plain(const char* ascii, qsizetype size)
     at_ += size;
 }
 
-void CsvWriter::number(qint64 value)
+const char CsvWriter::DigitPairs[201] = "00010203040506070809"
+                                        "10111213141516171819"
+                                        "20212223242526272829"
+                                        "30313233343536373839"
+                                        "40414243444546474849"
+                                        "50515253545556575859"
+                                        "60616263646566676869"
+                                        "70717273747576777879"
+                                        "80818283848586878889"
+                                        "90919293949596979899";
+
+void CsvWriter::number64(qint64 value)
 {
     room(20);
     at_ = std::to_chars(at_, end_, value).ptr;
 }
 
-void CsvWriter::commas(qsizetype count)
+void CsvWriter::manyCommas(qsizetype count)
 {
     room(count);
     std::memset(at_, ',', size_t(count));

@@ -39,10 +39,22 @@ public:
     // Text known to need neither quotes nor "'" (a heading): copied as it is.
     void plain(const char* ascii, qsizetype size);
     template <qsizetype N> void plain(const char (&ascii)[N]) { plain(ascii, N - 1); }
-    void number(qint64 value);
+    void number(qint64 value)
+    {
+        if (value >= -0x7fffffff && value <= 0x7fffffff)
+            number32(qint32(value));
+        else
+            number64(value);
+    }
     void comma() { put(','); }
     // A run of empty cells: `count` commas.
-    void commas(qsizetype count);
+    void commas(qsizetype count)
+    {
+        if (count == 1)
+            put(',');
+        else if (count > 1)
+            manyCommas(count);
+    }
     void lineEnd()
     {
         room(2);
@@ -66,6 +78,46 @@ private:
             grow(bytes);
     }
     void grow(qsizetype bytes);
+    void manyCommas(qsizetype count);
+    void number64(qint64 value);
+
+    // The cells of a night's export are scores and yen: written two digits at a time from a
+    // table, without a call, since they are most of the file.
+    void number32(qint32 value)
+    {
+        room(11);
+        quint32 magnitude = quint32(value);
+        if (value < 0) {
+            *at_++ = '-';
+            magnitude = 0u - magnitude;
+        }
+        const int digits = magnitude < 10           ? 1
+                           : magnitude < 100        ? 2
+                           : magnitude < 1000       ? 3
+                           : magnitude < 10000      ? 4
+                           : magnitude < 100000     ? 5
+                           : magnitude < 1000000    ? 6
+                           : magnitude < 10000000   ? 7
+                           : magnitude < 100000000  ? 8
+                           : magnitude < 1000000000 ? 9
+                                                    : 10;
+        char* const end = at_ + digits;
+        char* p = end;
+        while (magnitude >= 100) {
+            const char* pair = DigitPairs + 2 * (magnitude % 100);
+            magnitude /= 100;
+            *--p = pair[1];
+            *--p = pair[0];
+        }
+        if (magnitude >= 10) {
+            *--p = DigitPairs[2 * magnitude + 1];
+            *--p = DigitPairs[2 * magnitude];
+        } else {
+            *--p = char('0' + magnitude);
+        }
+        at_ = end;
+    }
+    static const char DigitPairs[201];
 
     CsvFlavour flavour_;
     QByteArray bytes_;

@@ -4,6 +4,7 @@
 #include "formats/csv.h"
 
 #include <QTest>
+#include <limits>
 
 using namespace vesk;
 using namespace Qt::StringLiterals;
@@ -53,6 +54,30 @@ private Q_SLOTS:
             writer.lineEnd();
             QCOMPARE(writer.take(), CsvFileBytes(csv, flavour));
         }
+    }
+
+    // Numbers of every length and sign, the ends of both widths among them.
+    void numbersAreWrittenAsQStringWritesThem()
+    {
+        QList<qint64> numbers{0,
+                              std::numeric_limits<qint32>::min(),
+                              std::numeric_limits<qint32>::max(),
+                              qint64(std::numeric_limits<qint32>::min()) - 1,
+                              qint64(std::numeric_limits<qint32>::max()) + 1,
+                              std::numeric_limits<qint64>::min(),
+                              std::numeric_limits<qint64>::max()};
+        for (qint64 power = 1; power <= 1000000000; power *= 10) {
+            for (const qint64 n : {power - 1, power, power + 1, 7 * power, 99 * power + 1})
+                numbers << n << -n;
+        }
+        CsvWriter writer(CsvFlavour::Plain, 1);
+        QString expected;
+        for (const qint64 n : numbers) {
+            writer.number(n);
+            writer.comma();
+            expected += QString::number(n) + u',';
+        }
+        QCOMPARE(writer.take(), expected.toUtf8());
     }
 };
 
