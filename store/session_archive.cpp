@@ -39,6 +39,35 @@ std::optional<Stamp> parseFolderName(const QString& name)
     return stamp;
 }
 
+// The folders in `folder` as QDir::entryList(QDir::Dirs | QDir::NoDotAndDotDot) lists them
+// (a link to a folder among them, dot-named ones hidden), in its order, read from the
+// directory itself: QDir makes a QFileInfo of every entry, which for an archive of two
+// hundred nights costs more than finding them does.
+QStringList subfolderNames(const QString& folder)
+{
+    QStringList names;
+    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return names;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (entry->d_name[0] == '.')
+            continue;
+        bool isFolder = entry->d_type == DT_DIR;
+        if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+            struct stat info {};
+            isFolder =
+                ::fstatat(::dirfd(dir), entry->d_name, &info, 0) == 0 && S_ISDIR(info.st_mode);
+        }
+        if (isFolder)
+            names.append(QFile::decodeName(entry->d_name));
+    }
+    ::closedir(dir);
+    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+        return a.compare(b, Qt::CaseInsensitive) < 0;
+    });
+    return names;
+}
+
 } // namespace
 
 QStringList SessionFileNames()
@@ -141,7 +170,7 @@ QList<ArchivedSession> ListArchivedSessions(const QString& archiveFolder, CopyFi
 {
     std::vector<std::pair<Stamp, ArchivedSession>> found;
     const QDir root(archiveFolder);
-    for (const QString& name : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    for (const QString& name : subfolderNames(archiveFolder)) {
         const auto stamp = parseFolderName(name);
         if (!stamp)
             continue;

@@ -3,6 +3,7 @@
 // cannot be made, leaves everything as it was. The copies of one second keep the order they
 // were kept in; a reader without the lock reads one state of the folder. The archive's
 // times read as QDateTime::fromString reads them.
+#include "store/night_identity.h"
 #include "store/session_archive.h"
 #include "store/session_store.h"
 #include "store/steady_read.h"
@@ -57,6 +58,57 @@ QMap<QString, QByteArray> contents(const QString& folder)
 class TestSessionArchive : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // vesknight.ini is read leniently, as an INI reader would (comments, spaces, LF line
+    // ends), and anything short of a whole identity is none.
+    void identityFilesReadLeniently_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("whole");
+        QTest::addColumn<QString>("started"); // ISO, when whole
+        const QByteArray id = "0123456789abcdef0123456789abcdef";
+        QTest::newRow("as written")
+            << "[night]\r\nid=" + id +
+                   "\r\nstarted=2024-05-06T19:30:00\r\n[kept]\r\nreason=undo\r\n"
+                   "at=2024-05-06T22:10:05\r\n"
+            << true << u"2024-05-06T19:30:00"_s;
+        QTest::newRow("comments, spaces, LF, no last line end")
+            << "; kept by hand\n# and so\n [ night ] \n id = " + id +
+                   " \n\tstarted =2024-01-31T00:00:59"
+            << true << u"2024-01-31T00:00:59"_s;
+        QTest::newRow("a line without =")
+            << "[night]\nid=" + id + "\nstarted=2024-05-06T19:30:00\nwhat\n"
+            << false << QString();
+        QTest::newRow("keys of another section")
+            << "[nights]\nid=" + id + "\nstarted=2024-05-06T19:30:00\n"
+            << false << QString();
+        QTest::newRow("an id in capitals")
+            << "[night]\nid=" + id.toUpper() + "\nstarted=2024-05-06T19:30:00\n"
+            << false << QString();
+        QTest::newRow("a start that is no time")
+            << "[night]\nid=" + id + "\nstarted=2024-02-30T19:30:00\n"
+            << false << QString();
+        QTest::newRow("an unknown reason")
+            << "[night]\nid=" + id +
+                   "\nstarted=2024-05-06T19:30:00\n[kept]\nreason=lost\nat=2024-05-06T22:10:05\n"
+            << false << QString();
+        QTest::newRow("a reason without its time")
+            << "[night]\nid=" + id + "\nstarted=2024-05-06T19:30:00\n[kept]\nreason=undo\n"
+            << false << QString();
+    }
+    void identityFilesReadLeniently()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, whole);
+        QFETCH(QString, started);
+        const std::optional<NightIdentity> identity = ParseNightIdentity(bytes);
+        QCOMPARE(identity.has_value(), whole);
+        if (identity) {
+            QCOMPARE(identity->id, u"0123456789abcdef0123456789abcdef"_s);
+            QCOMPARE(identity->started, QDateTime::fromString(started, Qt::ISODate));
+            QCOMPARE(ParseNightIdentity(FormatNightIdentity(*identity)), identity);
+        }
+    }
+
     // The quick reading of a folder's name or vesknight.ini's times gives what the general
     // parser gives, for what the program writes and for what it never would.
     void timesReadAsQDateTimeReadsThem_data()
