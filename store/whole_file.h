@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <optional>
 
 namespace vesk {
 
@@ -12,6 +13,9 @@ namespace vesk {
 // could wait for a writer and without a read that could go on for ever. Throws StoreError
 // (Missing, or Unreadable with the reason).
 QByteArray ReadWholeFile(const QString& path, qint64 maxSize);
+// The same for a file that may be missing: nothing then, without an exception (a season
+// reads hundreds of folders, most of them without the optional files).
+std::optional<QByteArray> ReadWholeFileIfAny(const QString& path, qint64 maxSize);
 
 // Replaces a file by `bytes`, all or nothing: the old file stays until the new content is
 // complete on disk. Throws StoreError (WriteFailed, with the reason) and leaves the old
