@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cmath>
 #include <csignal>
 #include <limits>
 #include <optional>
@@ -504,6 +505,40 @@ private Q_SLOTS:
         QVERIFY(!ParseDecimal(u"."));
         QVERIFY(!ParseDecimal(u"1e5"));
         QVERIFY(!ParseDecimal(u""));
+    }
+
+    // Whole numbers in ASCII take a road of their own; every text reads as toDouble reads its
+    // digits, to the bit (a zero's sign included), or is refused as before.
+    void decimalsReadAsToDouble_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("valid");
+        const QStringList valid =
+            QStringLiteral("0 -0 +0 7 007 -10 +20 50 999999999999999 -999999999999999 "
+                           "9999999999999999 12345678901234567 -9007199254740993 "
+                           "2147483648 0.5 -0.0 10. .5 \uFF11\uFF10 \uFF0D\uFF15")
+                .split(u' ');
+        for (const QString& text : valid)
+            QTest::newRow(qPrintable(text)) << text << true;
+        QTest::newRow("nothing") << QString() << false;
+        for (const QString& text : QStringLiteral("+ - --1 1- 0x10 1e3 1.2.3").split(u' '))
+            QTest::newRow(qPrintable(text)) << text << false;
+        QTest::newRow("space before") << QStringLiteral(" 5") << false;
+        QTest::newRow("space after") << QStringLiteral("5 ") << false;
+    }
+    void decimalsReadAsToDouble()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, valid);
+        const std::optional<double> parsed = ParseDecimal(text);
+        QCOMPARE(parsed.has_value(), valid);
+        if (!valid)
+            return;
+        bool ok = false;
+        const double expected = NormalizeDigits(text).toDouble(&ok);
+        QVERIFY(ok);
+        QVERIFY(*parsed == expected);
+        QCOMPARE(std::signbit(*parsed), std::signbit(expected));
     }
 };
 
