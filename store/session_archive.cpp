@@ -1,6 +1,7 @@
 #include "session_archive.h"
 
 #include "store/session_store.h"
+#include "store/whole_file.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -50,8 +51,18 @@ DiskChange::Files ReadSessionFiles(const QString& folder)
 {
     DiskChange::Files files;
     for (const QString& name : SessionFileNames()) {
-        if (auto bytes = ReadSessionFileIfAny(QDir(folder).filePath(name)))
+        const QString path = QDir(folder).filePath(name);
+        // The score file under its own cap: a long night's passes the small files' one.
+        if (name == SessionStore::scoreFileName()) {
+            try {
+                files.append({name, ReadWholeFile(path, SessionStore::MaxScoreFileSize)});
+            } catch (const StoreError& e) {
+                if (e.kind() != StoreError::Kind::Missing)
+                    throw;
+            }
+        } else if (auto bytes = ReadSessionFileIfAny(path)) {
             files.append({name, *bytes});
+        }
     }
     return files;
 }

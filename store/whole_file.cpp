@@ -60,7 +60,7 @@ private:
 
 } // namespace
 
-QByteArray ReadWholeFile(const QString& path, qint64 maxSize)
+QByteArray ReadWholeFile(const QString& path, qint64 maxSize, struct stat* opened)
 {
     const QByteArray native = QFile::encodeName(path);
     // Looked at before the open, since opening a FIFO waits for a writer and opening a
@@ -87,6 +87,8 @@ QByteArray ReadWholeFile(const QString& path, qint64 maxSize)
         throwUnreadable(path, notRegularReason(info.st_mode));
     if (info.st_size > maxSize)
         throwUnreadable(path, tooLarge(maxSize));
+    if (opened)
+        *opened = info;
 
     // Up to one byte past the cap, so that a file that grew meanwhile is still refused.
     QByteArray bytes(qsizetype(info.st_size) + 1, Qt::Uninitialized);
