@@ -11,9 +11,14 @@ small=${SMALL:-1000}
 large=${LARGE:-30000}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# The instructions of a run; "failed" when the program did not succeed, so that a refused
+# operation is never taken for a cheap one.
 instructions() {
-    valgrind --tool=callgrind --callgrind-out-file="$work/out" "$@" >/dev/null 2>"$work/log"
-    sed -n 's/.*Collected : \([0-9]*\).*/\1/p' "$work/log"
+    if valgrind --tool=callgrind --callgrind-out-file="$work/out" "$@" >/dev/null 2>"$work/log"; then
+        sed -n 's/.*Collected : \([0-9]*\).*/\1/p' "$work/log"
+    else
+        echo failed
+    fi
 }
 for n in "$small" "$large"; do
     mkdir -p "$work/s$n"
@@ -29,7 +34,11 @@ for n in "$small" "$large"; do
         open=$(instructions "$build/bench/replay/vesk-record-once" "$work/t")
         rm -rf "$work/t" && cp -r "$work/s$n" "$work/t"
         record=$(instructions "$build/bench/replay/vesk-record-once" "$work/t" --record)
-        printf '%16d' "$((record - open))"
+        if [[ $open == failed || $record == failed ]]; then
+            printf '%16s' failed
+        else
+            printf '%16d' "$((record - open))"
+        fi
     done
     printf '\n'
 done

@@ -13,6 +13,7 @@ n=${3:-300}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
+mkdir -p "$work/made"
 "$after/bench/replay/vesk-make-session" "$work/made" "$n"
 variant() { # name, then a command that edits $1/veskten.qrl
     local name=$1

@@ -19,9 +19,14 @@ large=${LARGE:-30000}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
+# The instructions of a run; "failed" when the program did not succeed, so that a refused
+# operation is never taken for a cheap one.
 instructions() { # program args…
-    valgrind --tool=callgrind --callgrind-out-file="$work/out" "$@" >/dev/null 2>"$work/log"
-    sed -n 's/.*Collected : \([0-9]*\).*/\1/p' "$work/log"
+    if valgrind --tool=callgrind --callgrind-out-file="$work/out" "$@" >/dev/null 2>"$work/log"; then
+        sed -n 's/.*Collected : \([0-9]*\).*/\1/p' "$work/log"
+    else
+        echo failed
+    fi
 }
 
 for n in "$small" "$large"; do
@@ -42,7 +47,7 @@ cost() { # build n operation
         rm -rf "$work/run" && cp -r "$work/s$n" "$work/run"
         with=$(instructions "$build/tests/crash/night_driver" "$work/run" "$op")
     fi
-    echo $((with - base))
+    if [[ $base == failed || $with == failed ]]; then echo failed; else echo $((with - base)); fi
 }
 
 floor_small=$(instructions "$1/bench/replay/vesk-floor" "$work/s$small/veskten.qrl")
@@ -61,12 +66,16 @@ for op in record undo correct delete; do
     done
     for n in s l; do
         printf '%-34s' "$op at $([[ $n == s ]] && echo "$small" || echo "$large")"
-        for build in "$@"; do printf '%26d' "${at[$build,$n]}"; done
+        for build in "$@"; do printf '%26s' "${at[$build,$n]}"; done
         printf '\n'
     done
     if [[ $op == correct || $op == delete ]]; then
         printf '%-34s' "  per hanchan (× floor)"
         for build in "$@"; do
+            if [[ ${at[$build,l]} == failed || ${at[$build,s]} == failed ]]; then
+                printf '%26s' "-"
+                continue
+            fi
             per=$(((at[$build,l] - at[$build,s]) / (large - small)))
             printf '%26s' "$per ($(awk -v p="$per" -v f="$floor" 'BEGIN { printf "%.2f", p / f }')×)"
         done
