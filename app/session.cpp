@@ -278,7 +278,7 @@ QString Session::CorrectHanchan(int index, const HanchanRecord& shown, const Sco
     SessionSettings settings = store_.ReadSettings();
     HouseRules house = ReadHouseRules(store_.folder());
     QList<HanchanRecord> records = readRecordsHolding(index, filesHoldNight(settings, house));
-    if (records[index] != shown) {
+    if (records.at(index) != shown) {
         throw Error(tr("点数ファイル「%1」の %2 行目が、エディタに表示した半荘と違います。"
                        "エディタを開き直して確かめてください。")
                         .arg(QDir::toNativeSeparators(store_.scoreFilePath()))
@@ -311,7 +311,7 @@ QString Session::RemoveHanchan(int index, const HanchanRecord& shown, KeptReason
     HouseRules house = ReadHouseRules(store_.folder());
     const bool fromNight = filesHoldNight(settings, house);
     QList<HanchanRecord> records = readRecordsHolding(index, fromNight);
-    if (records[index] != shown) {
+    if (records.at(index) != shown) {
         throw Error(tr("点数ファイル「%1」の %2 行目が、削除しようとした第%3半荘と違うため、"
                        "削除を中止しました。表を確かめてからやり直してください。")
                         .arg(QDir::toNativeSeparators(store_.scoreFilePath()))
