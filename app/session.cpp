@@ -178,9 +178,10 @@ HanchanRecord Session::RecordHanchan(const Scores& scores, const QStringList& ty
     const HouseRules house = ReadHouseRules(store_.folder());
     // The file as last read or written, untouched since, holds the night's records: the
     // hanchan is one line appended to it. A file ending in blank lines is rewritten without
-    // them, as before.
+    // them, as before, and so is one in a folder that could not take it written anew.
     const bool inPlace = filesHoldNight(settings, house) && !scoreMark_->tail.endsWith("\n\n") &&
-                         !scoreMark_->tail.endsWith("\n\r\n");
+                         !scoreMark_->tail.endsWith("\n\r\n") &&
+                         store_.CouldRewriteScoreFile(*scoreMark_);
     QList<HanchanRecord> records;
     if (!inPlace)
         records = store_.ReadHanchanRecords();

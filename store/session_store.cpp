@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <iconv.h>
 #include <limits>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace vesk {
@@ -681,6 +682,14 @@ ScoreFileMark SessionStore::AppendHanchanRecord(const HanchanRecord& record,
     tail.append(line, length);
     after.tail = tail.right(TailSize);
     return after;
+}
+
+bool SessionStore::CouldRewriteScoreFile(const ScoreFileMark& mark) const
+{
+    const QByteArray folder = QFile::encodeName(folder_);
+    struct statvfs disk {};
+    return ::access(folder.constData(), W_OK) == 0 && ::statvfs(folder.constData(), &disk) == 0 &&
+           qint64(disk.f_bavail) * qint64(disk.f_frsize) > mark.size + MaxRecordLength;
 }
 
 std::optional<ScoreFileMark> SessionStore::MarkScoreFile(bool canonical) const

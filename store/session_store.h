@@ -94,6 +94,11 @@ public:
     // line written and synced. A failed write is cut off again. Throws StoreError, the file
     // as it was, when it is not as `mark` says or the write fails. Returns the new mark.
     ScoreFileMark AppendHanchanRecord(const HanchanRecord& record, const ScoreFileMark& mark) const;
+    // The folder could take the score file of `mark` written anew, one line longer: it takes
+    // new files and has the room. A change in place needs neither, but one made where a
+    // rewrite would fail would only put off the fault to the next undo or correction, which
+    // rewrite or copy the file; the user hears of it when the hanchan is recorded.
+    bool CouldRewriteScoreFile(const ScoreFileMark& mark) const;
     // The score file as it is now, just written by this program; `canonical` as the writer
     // knows. Nothing when it cannot be looked at.
     std::optional<ScoreFileMark> MarkScoreFile(bool canonical) const;
