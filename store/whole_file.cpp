@@ -62,13 +62,21 @@ private:
 
 QByteArray ReadWholeFile(const QString& path, qint64 maxSize, struct stat* opened)
 {
+    if (std::optional<QByteArray> bytes = ReadWholeFileIfAny(path, maxSize, opened))
+        return *std::move(bytes);
+    throw StoreError(StoreError::Kind::Missing, path, 0, {});
+}
+
+std::optional<QByteArray> ReadWholeFileIfAny(const QString& path, qint64 maxSize,
+                                             struct stat* opened)
+{
     const QByteArray native = QFile::encodeName(path);
     // Looked at before the open, since opening a FIFO waits for a writer and opening a
     // socket fails with a reason that names neither.
     struct stat info {};
     if (::stat(native.constData(), &info) != 0) {
         if (errno == ENOENT)
-            throw StoreError(StoreError::Kind::Missing, path, 0, {});
+            return std::nullopt;
         throwUnreadable(path, SystemErrorText(errno));
     }
     if (!S_ISREG(info.st_mode))
@@ -78,7 +86,7 @@ QByteArray ReadWholeFile(const QString& path, qint64 maxSize, struct stat* opene
     const Descriptor fd(::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (fd.get() < 0) {
         if (errno == ENOENT)
-            throw StoreError(StoreError::Kind::Missing, path, 0, {});
+            return std::nullopt;
         throwUnreadable(path, SystemErrorText(errno));
     }
     if (::fstat(fd.get(), &info) != 0)

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <optional>
 #include <sys/stat.h>
 
 namespace vesk {
@@ -14,6 +15,10 @@ namespace vesk {
 // (Missing, or Unreadable with the reason). `opened`, when given, receives what the open
 // file was when the read began.
 QByteArray ReadWholeFile(const QString& path, qint64 maxSize, struct stat* opened = nullptr);
+// The same for a file that may be missing: nothing then, without an exception (a season
+// reads hundreds of folders, most of them without the optional files).
+std::optional<QByteArray> ReadWholeFileIfAny(const QString& path, qint64 maxSize,
+                                             struct stat* opened = nullptr);
 
 // Replaces a file by `bytes`, all or nothing: the old file stays until the new content is
 // complete on disk. Throws StoreError (WriteFailed, with the reason) and leaves the old
