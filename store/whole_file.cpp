@@ -60,14 +60,15 @@ private:
 
 } // namespace
 
-QByteArray ReadWholeFile(const QString& path, qint64 maxSize)
+QByteArray ReadWholeFile(const QString& path, qint64 maxSize, struct stat* opened)
 {
-    if (std::optional<QByteArray> bytes = ReadWholeFileIfAny(path, maxSize))
+    if (std::optional<QByteArray> bytes = ReadWholeFileIfAny(path, maxSize, opened))
         return *std::move(bytes);
     throw StoreError(StoreError::Kind::Missing, path, 0, {});
 }
 
-std::optional<QByteArray> ReadWholeFileIfAny(const QString& path, qint64 maxSize)
+std::optional<QByteArray> ReadWholeFileIfAny(const QString& path, qint64 maxSize,
+                                             struct stat* opened)
 {
     const QByteArray native = QFile::encodeName(path);
     // Looked at before the open, since opening a FIFO waits for a writer and opening a
@@ -94,6 +95,8 @@ std::optional<QByteArray> ReadWholeFileIfAny(const QString& path, qint64 maxSize
         throwUnreadable(path, notRegularReason(info.st_mode));
     if (info.st_size > maxSize)
         throwUnreadable(path, tooLarge(maxSize));
+    if (opened)
+        *opened = info;
 
     // Up to one byte past the cap, so that a file that grew meanwhile is still refused.
     QByteArray bytes(qsizetype(info.st_size) + 1, Qt::Uninitialized);
