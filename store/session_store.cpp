@@ -459,9 +459,12 @@ QList<HanchanRecord> SessionStore::ParseScores(const QByteArray& bytes, const QS
     const QByteArrayView tornPart = all.sliced(lastLineEnd + 1);
 
     // Room for as many lines as the shortest line ("1,0,0,0,0,0,0" LF) allows, filled in
-    // place; what is left over is cut off, and given back when it is much, at the end.
+    // place; what is left over is cut off, and given back when it is much, at the end. Never
+    // more than a file can hold: the sentinel and the numbers 1 to 32767, each above the one
+    // before, so that a large file that is refused never costs more than its bytes.
     constexpr qsizetype ShortestLine = 14;
-    QList<HanchanRecord> records(complete.size() / ShortestLine + 1);
+    constexpr qsizetype MostRecords = qsizetype(std::numeric_limits<qint16>::max()) + 1;
+    QList<HanchanRecord> records(std::min(complete.size() / ShortestLine + 1, MostRecords));
     HanchanRecord* const out = records.data();
     qsizetype filled = 0;
 
