@@ -418,11 +418,12 @@ void addTobi(SettlementResult& result, const Scores& scores, qint32 tobi)
 bool settleUsualHanchan(const Scores& scores, const SettlementRules& rules,
                         SettlementResult& result)
 {
+    // Every loop here is unrolled: each runs a fixed four or six times, once a hanchan.
     // The present seats, without a branch each: every seat's index is written at the next
     // free place, and only a present seat moves the place on.
     std::array<int, PlayerCount + 1> seat;
     int count = 0;
-    #pragma GCC unroll 6
+#pragma GCC unroll 6
     for (int i = 0; i < PlayerCount; ++i) {
         seat[std::size_t(count)] = i;
         count += HanchanRecord::isPresent(scores[std::size_t(i)]);
@@ -433,7 +434,7 @@ bool settleUsualHanchan(const Scores& scores, const SettlementRules& rules,
     // keys compare as their scores do, and five compare-and-swaps of whole keys (no branch)
     // sort any four; equal scores are left to the general steps below.
     std::array<qint64, 4> key;
-    #pragma GCC unroll 6
+#pragma GCC unroll 4
     for (std::size_t a = 0; a < 4; ++a)
         key[a] = qint64(scores[std::size_t(seat[a])]) * 8 + seat[a];
     const auto order = [&key](std::size_t a, std::size_t b) {
@@ -457,7 +458,7 @@ bool settleUsualHanchan(const Scores& scores, const SettlementRules& rules,
     bool outside = false;
     const auto outside32 = [](qint64 yen) { return yen != qint64(qint32(yen)); };
     qint64 others = 0;
-    #pragma GCC unroll 6
+#pragma GCC unroll 4
     for (std::size_t place = 0; place < 4; ++place) {
         const auto score = qint32(key[place] >> 3);
         SeatSettlement& s = result.seats[std::size_t(key[place] & 7)];
@@ -488,7 +489,7 @@ bool settleUsualHanchan(const Scores& scores, const SettlementRules& rules,
         outside |= others < -Int32Max || others > Int32Max;
         first.money = qint32(-others);
     }
-    #pragma GCC unroll 6
+#pragma GCC unroll 4
     for (std::size_t place = 0; place < 4; ++place) {
         SeatSettlement& s = result.seats[std::size_t(key[place] & 7)];
         const qint64 amount = qint64(s.money) + s.uma;
