@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace vesk {
 
@@ -53,6 +54,7 @@ public:
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
     int get() const { return fd_; }
+    int release() { return std::exchange(fd_, -1); }
 
 private:
     int fd_;
@@ -60,7 +62,7 @@ private:
 
 } // namespace
 
-QByteArray ReadWholeFile(const QString& path, qint64 maxSize)
+FileInPieces::FileInPieces(const QString& path, qint64 maxSize) : path_(path), maxSize_(maxSize)
 {
     const QByteArray native = QFile::encodeName(path);
     // Looked at before the open, since opening a FIFO waits for a writer and opening a
@@ -75,7 +77,7 @@ QByteArray ReadWholeFile(const QString& path, qint64 maxSize)
         throwUnreadable(path, notRegularReason(info.st_mode));
 
     // Non-blocking, and looked at again once open: the name may point elsewhere by now.
-    const Descriptor fd(::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    Descriptor fd(::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (fd.get() < 0) {
         if (errno == ENOENT)
             throw StoreError(StoreError::Kind::Missing, path, 0, {});
@@ -87,28 +89,45 @@ QByteArray ReadWholeFile(const QString& path, qint64 maxSize)
         throwUnreadable(path, notRegularReason(info.st_mode));
     if (info.st_size > maxSize)
         throwUnreadable(path, tooLarge(maxSize));
+    size_ = info.st_size;
+    fd_ = fd.release();
+}
 
-    // Up to one byte past the cap, so that a file that grew meanwhile is still refused.
-    QByteArray bytes(qsizetype(info.st_size) + 1, Qt::Uninitialized);
-    qsizetype filled = 0;
+FileInPieces::~FileInPieces()
+{
+    ::close(fd_);
+}
+
+qsizetype FileInPieces::read(char* into, qsizetype room)
+{
     while (true) {
-        if (filled == bytes.size()) {
-            if (filled > maxSize)
-                throwUnreadable(path, tooLarge(maxSize));
-            bytes.resize(qsizetype(std::min<qint64>(maxSize + 1, qint64(bytes.size()) * 2 + 4096)));
-        }
-        const ssize_t got = ::read(fd.get(), bytes.data() + filled, size_t(bytes.size() - filled));
+        const ssize_t got = ::read(fd_, into, size_t(room));
         if (got < 0) {
             if (errno == EINTR)
                 continue;
-            throwUnreadable(path, SystemErrorText(errno));
+            throwUnreadable(path_, SystemErrorText(errno));
         }
+        total_ += got;
+        if (total_ > maxSize_)
+            throwUnreadable(path_, tooLarge(maxSize_));
+        return qsizetype(got);
+    }
+}
+
+QByteArray ReadWholeFile(const QString& path, qint64 maxSize)
+{
+    FileInPieces file(path, maxSize);
+    // Up to one byte past the cap, so that a file that grew meanwhile is still refused.
+    QByteArray bytes(qsizetype(file.size()) + 1, Qt::Uninitialized);
+    qsizetype filled = 0;
+    while (true) {
+        if (filled == bytes.size())
+            bytes.resize(qsizetype(std::min<qint64>(maxSize + 1, qint64(bytes.size()) * 2 + 4096)));
+        const qsizetype got = file.read(bytes.data() + filled, bytes.size() - filled);
         if (got == 0)
             break;
         filled += got;
     }
-    if (filled > maxSize)
-        throwUnreadable(path, tooLarge(maxSize));
     bytes.truncate(filled);
     return bytes;
 }

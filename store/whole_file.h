@@ -13,6 +13,30 @@ namespace vesk {
 // (Missing, or Unreadable with the reason).
 QByteArray ReadWholeFile(const QString& path, qint64 maxSize);
 
+// The same file read a piece at a time, with the same checks and the same cap, so that a
+// reader that needs only a little of it at once (the score file's parser) never holds a
+// large file whole. The constructor opens and checks; read() throws once more than
+// `maxSize` bytes have come (a file that grew meanwhile).
+class FileInPieces {
+public:
+    FileInPieces(const QString& path, qint64 maxSize);
+    ~FileInPieces();
+    FileInPieces(const FileInPieces&) = delete;
+    FileInPieces& operator=(const FileInPieces&) = delete;
+
+    // The size when it was opened.
+    qint64 size() const { return size_; }
+    // Up to `room` bytes into `into`; 0 at the end of the file.
+    qsizetype read(char* into, qsizetype room);
+
+private:
+    QString path_;
+    qint64 maxSize_;
+    int fd_ = -1;
+    qint64 size_ = 0;
+    qint64 total_ = 0;
+};
+
 // Replaces a file by `bytes`, all or nothing: the old file stays until the new content is
 // complete on disk. Throws StoreError (WriteFailed, with the reason) and leaves the old
 // file and no temporary file when any step fails, a full disk included.
