@@ -198,7 +198,12 @@ GridView::GridView(QAbstractItemModel* model, GridLayout layout, QWidget* parent
             target->installEventFilter(this);
     }
 
-    connect(model, &QAbstractItemModel::modelReset, this, [this] { applyGridLayout(true); });
+    // Fewer columns may leave room again, which the last column stretches into (fillSpace).
+    connect(model, &QAbstractItemModel::modelReset, this, [this] {
+        applyGridLayout(true);
+        fillSpace();
+    });
+    connect(model, &QAbstractItemModel::columnsRemoved, this, [this] { fillSpace(); });
     connect(model, &QAbstractItemModel::columnsInserted, this,
             [this](const QModelIndex&, int first, int last) {
                 if (layout_.columnTwips >= 0)
@@ -289,7 +294,10 @@ void GridView::setZoom(int percent)
 void GridView::setFillsSpace(bool fill)
 {
     fills_ = fill;
-    horizontalHeader()->setStretchLastSection(fill);
+    // The last column takes the pixels the shares leave only while the columns leave room
+    // (fillSpace); a stretched section makes the header visit every section at each resize.
+    if (!fill)
+        horizontalHeader()->setStretchLastSection(false);
     verticalHeader()->setStretchLastSection(fill);
     if (!fill) {
         extraWidth_ = extraHeight_ = 0;
@@ -334,6 +342,9 @@ void GridView::fillSpace()
         width -= barWidth;
     }
     const int extraWidth = across || columns == 0 ? 0 : (width - naturalWidth) / columns;
+    // Ten thousand hanchan columns leave no room, and then no column is stretched: a
+    // stretched one would have the header walk every column on each resize and show.
+    horizontalHeader()->setStretchLastSection(!across);
     const int extraHeight = down || rows == 0 ? 0 : (height - naturalHeight) / rows;
     if (extraWidth != extraWidth_) {
         extraWidth_ = extraWidth;
