@@ -242,23 +242,34 @@ void BalanceChart::paint(QPainter& painter, const QRect& area) const
     painter.save();
     painter.setClipRect(f.plot.adjusted(-MarkerSize, -MarkerSize, MarkerSize, MarkerSize));
     const bool markers = f.plot.width() / double(f.hanchans) >= MinMarkerSpacing;
-    const bool everyPoint = hanchans_ + 1 <= 2 * f.plot.width();
-    // Smoothing a line that moves every pixel column shows nothing and costs most of the
-    // paint of a long night.
-    painter.setRenderHint(QPainter::Antialiasing, everyPoint);
+    // Lines are smoothed, every point drawn, where hanchans have room between them, as on the
+    // nights that show markers. Closer together smoothing shows nothing and costs most of the
+    // paint, and where more hanchans than pixels share a column the line keeps only each
+    // column's first, lowest, highest and last value, which looks the same. So the paint
+    // costs more, never less, as hanchans are added beyond the markers' room.
+    painter.setRenderHint(QPainter::Antialiasing, markers);
     for (const BalanceSeries& s : series_) {
         QPolygonF line;
-        if (everyPoint) {
+        if (markers) {
             line.reserve(qsizetype(s.points.size()));
             for (std::size_t k = 0; k < s.points.size(); ++k)
                 line << QPointF(f.x(int(k)), f.y(s.points[k]));
         } else {
+            line.reserve(std::min(qsizetype(s.points.size()), 4 * qsizetype(f.plot.width() + 1)));
             int column = std::numeric_limits<int>::min();
             qint32 first = 0, lowest = 0, highest = 0, last = 0;
+            // A column of one hanchan is one point, not four.
+            auto add = [&](double x, qint32 value) {
+                const QPointF point(x, f.y(value));
+                if (line.isEmpty() || line.constLast() != point)
+                    line << point;
+            };
             auto flush = [&] {
                 const double x = f.plot.left() + column + 0.5;
-                line << QPointF(x, f.y(first)) << QPointF(x, f.y(lowest))
-                     << QPointF(x, f.y(highest)) << QPointF(x, f.y(last));
+                add(x, first);
+                add(x, lowest);
+                add(x, highest);
+                add(x, last);
             };
             for (std::size_t k = 0; k < s.points.size(); ++k) {
                 const qint32 v = s.points[k];

@@ -11,10 +11,11 @@ namespace vesk::ui {
 // one colour and one marker shape per player (the same player keeps them in every
 // window), a legend of names with their final balance, the zero line stressed.
 //
-// A night of ten thousand hanchans draws as fast as a short one: where more hanchans than
+// A night of ten thousand hanchans draws as fast as a short one, and past the room for
+// markers a longer night never draws faster than a shorter one: where more hanchans than
 // pixels share a column, the line keeps only each column's first, lowest, highest and last
-// value, which looks the same. Markers show only when there is room for them, and only at
-// the hanchans the player was at the table.
+// value, which looks the same. Markers, and smoothed lines, show only when there is room
+// for them (markers only at the hanchans the player was at the table).
 class BalanceChart : public QWidget {
     Q_OBJECT
 public:
