@@ -73,15 +73,29 @@ bool allJapaneseOrAscii(const QString& text)
     return true;
 }
 
+bool isAsciiLetterOrDigit(char32_t c)
+{
+    return (c >= U'0' && c <= U'9') || (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z');
+}
+
 // Some character beyond ASCII, and none of them kana, kanji or another character only
-// Japanese text has. The Latin-1 signs (¶, · …) do not count: in Shift_JIS the half-width
-// katakana ﾂ and ﾃ followed by another one are exactly their UTF-8 bytes (C2 A1–BF). The
-// yen sign does, which Japanese text in UTF-8 holds far more often than "ﾂ･".
+// Japanese text has. The Latin-1 signs (¶, · …) alone do not count: in Shift_JIS the
+// half-width katakana ﾂ and ﾃ followed by another one are exactly their UTF-8 bytes
+// (C2 A1–BF). One that touches a Latin letter or digit does ("Ken·Ichi", "©Sato", as
+// earlier versions wrote them without a mark): a half-width katakana name does not run into
+// Latin letters. So does the yen sign, which Japanese text in UTF-8 holds far more often
+// than "ﾂ･".
 bool foreignOnly(const QString& text)
 {
+    const QList<uint> chars = text.toUcs4();
     bool beyondAscii = false;
-    for (const char32_t c : text.toUcs4()) {
+    for (qsizetype i = 0; i < chars.size(); ++i) {
+        const char32_t c = chars[i];
         if ((c >= 0x2000 && isJapaneseOrAscii(c)) || c == 0xA5)
+            return false;
+        if (c >= 0xA1 && c <= 0xBF &&
+            ((i > 0 && isAsciiLetterOrDigit(chars[i - 1])) ||
+             (i + 1 < chars.size() && isAsciiLetterOrDigit(chars[i + 1]))))
             return false;
         beyondAscii = beyondAscii || c >= 0x80;
     }

@@ -139,11 +139,13 @@ int main(int argc, char* argv[])
     const int seconds = (scenario.hanchans * scenario.intervalMilliseconds / 1000 + 5) * slower;
     QProcess clients;
     clients.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // The token as one "--token=…" argument: a token may begin with '-', which the clients'
+    // argument parser would take for an option of its own and refuse.
     clients.start(QStringLiteral("/usr/bin/python3"),
                   QStringList{QStringLiteral(VESK_LOAD_CLIENTS), QStringLiteral("--port"),
-                              QString::number(view.port()), QStringLiteral("--token"),
-                              QString::fromLatin1(view.token()), QStringLiteral("--seconds"),
-                              QString::number(seconds)} +
+                              QString::number(view.port()),
+                              QStringLiteral("--token=") + QString::fromLatin1(view.token()),
+                              QStringLiteral("--seconds"), QString::number(seconds)} +
                       scenario.clientArguments);
 
     QList<QPair<quint64, qint64>> recorded; // version, when

@@ -128,6 +128,10 @@ private Q_SLOTS:
         // Ç is C3 87, and in Shift_JIS ﾃ then a symbol of row 13 with the next byte.
         QTest::newRow("accented Latin") << u"Çelik"_s << true;
         QTest::newRow("Latin-1 signs alone") << u"¶·±"_s << true;
+        // As earlier versions wrote them, without a mark: they must still read as themselves.
+        QTest::newRow("a Latin-1 sign within a Latin name") << u"Ken·Ichi"_s << false;
+        QTest::newRow("a Latin-1 sign before a Latin name") << u"©Sato"_s << false;
+        QTest::newRow("a Latin-1 sign after a digit") << u"No.2½"_s << false;
     }
     void writtenNamesReadBackAsThemselves()
     {

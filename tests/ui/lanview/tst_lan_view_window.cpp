@@ -95,7 +95,7 @@ private Q_SLOTS:
         QVERIFY(other);
         QCOMPARE(other->actions().first()->objectName(), QStringLiteral("lanView"));
         QCOMPARE(other->actions().first()->text(), QStringLiteral("スマホで見る..."));
-        // The specified item is still there.
+        // The menu keeps its version item after it.
         QVERIFY(main()->findChild<QAction*>(QStringLiteral("version")));
     }
 
