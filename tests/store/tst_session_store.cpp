@@ -376,7 +376,8 @@ private Q_SLOTS:
             QCOMPARE(head.size() + filler.size(), FirstPiece - 40 + shift);
             const QByteArray bytes = head + filler + tail;
             writeBytes(path, bytes);
-            for (const auto torn : {SessionStore::TornLine::Refuse, SessionStore::TornLine::LeaveOut}) {
+            for (const auto torn :
+                 {SessionStore::TornLine::Refuse, SessionStore::TornLine::LeaveOut}) {
                 std::optional<QList<HanchanRecord>> expected, actual;
                 std::optional<StoreError> expectedError, actualError;
                 try {
