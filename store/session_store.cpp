@@ -357,7 +357,9 @@ QList<HanchanRecord> parseScores(ScoreBytes& in, const QString& fileName,
 
     while (!blankEnd) {
         const char* const end = in.end();
-        const char* const lastLineEnd = static_cast<const char*>(memrchr(p, '\n', size_t(end - p)));
+        // Nothing to look at (an empty file's bytes may be no pointer at all): no line end.
+        const char* const lastLineEnd =
+            p == end ? nullptr : static_cast<const char*>(memrchr(p, '\n', size_t(end - p)));
         if (!lastLineEnd) {
             if (in.atEnd())
                 break;
