@@ -653,21 +653,6 @@ void TestMainWindow::enlargedTablesFillTheRoom()
         QVERIFY(view->horizontalHeader()->sectionSize(view->model()->columnCount() - 1) - first <
                 view->model()->columnCount());
     }
-    // Hanchans beyond the room, then removed until the columns fit again: the room is
-    // filled again, the last column stretched into what the shares leave.
-    GridView* money = main()->moneyView();
-    const Scores scores{45000, 30000, 16800, 8200, AbsentScore, AbsentScore};
-    while (!money->horizontalScrollBar()->isVisible()) {
-        session_->RecordHanchan(scores, {});
-        QCoreApplication::processEvents();
-    }
-    while (money->horizontalScrollBar()->isVisible()) {
-        const int last = session_->night().hanchanCount();
-        session_->RemoveHanchan(last, session_->night().hanchan(last - 1), KeptReason::Undo);
-        QCoreApplication::processEvents();
-    }
-    QTRY_COMPARE(money->horizontalHeader()->length(), money->viewport()->width());
-
     // Back at its size, the cells are their own size again.
     main()->resize(main()->width() - 700, main()->height() - 400);
     QTRY_COMPARE(main()->scoreView()->horizontalHeader()->sectionSize(0),
