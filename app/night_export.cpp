@@ -8,8 +8,6 @@ namespace vesk {
 
 namespace {
 
-const QString CrLf = QStringLiteral("\r\n");
-
 QString scoreText(const HanchanRecord& record, int player)
 {
     const qint32 score = record.scores[std::size_t(player - 1)];
@@ -23,42 +21,64 @@ QString HanchanHeading(int hanchan)
     return QCoreApplication::translate("vesk::ScoreTable", "半荘 %1").arg(hanchan);
 }
 
-QString ScoreboardCsv(const Night& night)
+QByteArray ScoreboardCsvBytes(const Night& night, CsvFlavour flavour)
 {
     const int last = std::max(ShownHanchans, night.lastNumber());
-    QString out = QStringLiteral("player,name,balance");
-    out.reserve(qsizetype(night.hanchanCount() + 1) * 7 * 8);
-    for (int c = 1; c <= last; ++c)
-        out += QLatin1Char(',') + QString::number(c);
-    out += CrLf;
+    // A score is at most seven bytes and its comma: room for every cell at once.
+    CsvWriter out(flavour, (qsizetype(last) + 8) * (PlayerCount + 1) * 8 + 512);
+    out.plain("player,name,balance");
+    for (int c = 1; c <= last; ++c) {
+        out.comma();
+        out.number(c);
+    }
+    out.lineEnd();
     for (int p = 1; p <= PlayerCount; ++p) {
-        const auto total = night.balance(p);
-        out += QString::number(p) + QLatin1Char(',') + CsvField(night.name(p)) + QLatin1Char(',') +
-               (total ? QString::number(*total) : QString());
+        const std::size_t seat = std::size_t(p - 1);
+        out.number(p);
+        out.comma();
+        out.text(night.name(p));
+        out.comma();
+        if (const auto total = night.balance(p))
+            out.number(*total);
         int column = 0;
         for (int h = 0; h < night.hanchanCount(); ++h) {
             const HanchanRecord& record = night.hanchan(h);
-            for (; column < record.number; ++column)
-                out += QLatin1Char(',');
-            out += scoreText(record, p);
+            out.commas(std::max(0, record.number - column));
+            column = std::max<int>(column, record.number);
+            if (const qint32 score = record.scores[seat]; HanchanRecord::isPresent(score))
+                out.number(score);
         }
-        for (; column < last; ++column)
-            out += QLatin1Char(',');
-        out += CrLf;
+        out.commas(std::max(0, last - column));
+        out.lineEnd();
     }
-    return out;
+    return out.take();
+}
+
+QString ScoreboardCsv(const Night& night)
+{
+    return QString::fromUtf8(ScoreboardCsvBytes(night, CsvFlavour::Plain));
+}
+
+QByteArray AmountsCsvBytes(const Night& night)
+{
+    CsvWriter out(CsvFlavour::Plain, qsizetype(night.hanchanCount() + 1) * 56 + 64);
+    out.plain("hanchan,1,2,3,4,5,6");
+    out.lineEnd();
+    for (int h = 0; h < night.hanchanCount(); ++h) {
+        out.number(night.hanchan(h).number);
+        for (const SeatSettlement& seat : night.settlement(h).seats) {
+            out.comma();
+            if (seat.present)
+                out.number(seat.amount);
+        }
+        out.lineEnd();
+    }
+    return out.take();
 }
 
 QString AmountsCsv(const Night& night)
 {
-    QString out = QStringLiteral("hanchan,1,2,3,4,5,6") + CrLf;
-    for (int h = 0; h < night.hanchanCount(); ++h) {
-        out += QString::number(night.hanchan(h).number);
-        for (const SeatSettlement& seat : night.settlement(h).seats)
-            out += QLatin1Char(',') + (seat.present ? QString::number(seat.amount) : QString());
-        out += CrLf;
-    }
-    return out;
+    return QString::fromUtf8(AmountsCsvBytes(night));
 }
 
 QString ScoreboardTsv(const Night& night)

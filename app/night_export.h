@@ -1,7 +1,9 @@
 #pragma once
 
+#include "formats/csv.h"
 #include "night.h"
 
+#include <QByteArray>
 #include <QString>
 
 namespace vesk {
@@ -19,10 +21,14 @@ QString HanchanHeading(int hanchan);
 // columns, as the score table has), then one line per player 1 … 6; CR LF line ends; a
 // name with a comma, quote or line break is quoted.
 QString ScoreboardCsv(const Night& night);
+// The same as a file's bytes in either flavour: CsvFileBytes(ScoreboardCsv(night), flavour).
+QByteArray ScoreboardCsvBytes(const Night& night, CsvFlavour flavour);
 
 // Every hanchan's amounts: "hanchan,1,2,3,4,5,6", then one line per hanchan with each
 // present player's amount (empty for an absent one); CR LF line ends.
 QString AmountsCsv(const Night& night);
+// The same in UTF-8 (it holds no text cell, so it has one flavour).
+QByteArray AmountsCsvBytes(const Night& night);
 
 // The board for pasting into a spreadsheet: "名前", "収支", "半荘 1" … as the head row, one
 // row per player who takes part, balances as plain numbers, tab-separated, LF line ends.

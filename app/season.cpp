@@ -1,6 +1,7 @@
 #include "season.h"
 
 #include "formats/csv.h"
+#include "formats/house_rules_file.h"
 #include "store/disk_change.h"
 #include "store/session_archive.h"
 
@@ -49,6 +50,19 @@ SeasonNight damagedNight(const QString& folder, const QDateTime& time, const QSt
     return night;
 }
 
+// A kept copy's night. Its files are read in the order 過去のセッション reads them (the
+// settings, the scores, then veskrule.ini), so that a copy with more than one fault is
+// reported by the same one in both.
+Night readArchivedNight(const QString& folder)
+{
+    const SessionStore store(folder);
+    SessionSettings settings = store.ReadSettings();
+    QList<HanchanRecord> records = store.ReadHanchanRecords();
+    HouseRules house = ReadHouseRules(folder);
+    return RebuildScoreboardOf(store.settingsFilePath(), std::move(settings), std::move(house),
+                               std::move(records));
+}
+
 } // namespace
 
 SeasonNight SeasonNightOf(const Night& night, const QString& folder, const QDateTime& time,
@@ -80,7 +94,9 @@ QString SeasonArchiveFolder(const QString& sessionFolder)
 QList<SeasonNight> ReadArchivedNights(const QString& archiveFolder, const QString& currentId)
 {
     QList<SeasonNight> nights;
-    const QList<ArchivedNight> archived = ListArchivedNights(archiveFolder, currentId);
+    // Each night's newest form is read once, below; its versions not at all.
+    const QList<ArchivedNight> archived =
+        ListArchivedNights(archiveFolder, currentId, CopyFiles::Unread);
     nights.reserve(archived.size());
     // Newest first there; the season runs oldest first.
     for (auto it = archived.crbegin(); it != archived.crend(); ++it) {
@@ -88,15 +104,9 @@ QList<SeasonNight> ReadArchivedNights(const QString& archiveFolder, const QStrin
         if (!newest)
             continue; // the current night: the session itself is its newest form
         const QDateTime time = it->time();
-        if (!newest->problem.isEmpty()) {
-            SeasonNight night = damagedNight(newest->folder, time, newest->problem);
-            night.night = it->key;
-            nights.append(night);
-            continue;
-        }
         try {
-            nights.append(SeasonNightOf(ReadNight(SessionStore(newest->folder)), newest->folder,
-                                        time, false, it->key));
+            nights.append(SeasonNightOf(readArchivedNight(newest->folder), newest->folder, time,
+                                        false, it->key));
         } catch (const Error& error) {
             SeasonNight night = damagedNight(newest->folder, time, error.message());
             night.night = it->key;

@@ -49,7 +49,9 @@ QString HanchanScoresText(const Night& night, int index)
 }
 
 Session::Session(const QString& folder, QObject* parent)
-    : QObject(parent), store_(folder), launcher_(DefaultLauncher()),
+    // Absolute, as every change's journal names its steps relative to the folder: a folder
+    // named relative to the working folder would be taken from it twice over.
+    : QObject(parent), store_(QDir(folder).absolutePath()), launcher_(DefaultLauncher()),
       terminator_(DefaultTerminator()), clock_([] { return QDateTime::currentDateTime(); })
 {
     if (QCoreApplication::instance())

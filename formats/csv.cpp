@@ -1,6 +1,9 @@
 #include "csv.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <utility>
 
 namespace vesk {
 
@@ -118,6 +121,84 @@ QString withFormulasDefused(const QString& csv)
 }
 
 } // namespace
+
+CsvWriter::CsvWriter(CsvFlavour flavour, qsizetype expectedBytes) : flavour_(flavour)
+{
+    bytes_.resize(std::max<qsizetype>(expectedBytes, 256));
+    at_ = bytes_.data();
+    end_ = at_ + bytes_.size();
+    if (flavour_ == CsvFlavour::Excel)
+        plain("\xEF\xBB\xBF");
+}
+
+void CsvWriter::grow(qsizetype bytes)
+{
+    const qsizetype used = at_ - bytes_.data();
+    bytes_.resize(std::max(2 * bytes_.size(), used + bytes + 256));
+    at_ = bytes_.data() + used;
+    end_ = bytes_.data() + bytes_.size();
+}
+
+void CsvWriter::plain(const char* ascii, qsizetype size)
+{
+    room(size);
+    std::memcpy(at_, ascii, size_t(size));
+    at_ += size;
+}
+
+const char CsvWriter::DigitPairs[201] = "00010203040506070809"
+                                        "10111213141516171819"
+                                        "20212223242526272829"
+                                        "30313233343536373839"
+                                        "40414243444546474849"
+                                        "50515253545556575859"
+                                        "60616263646566676869"
+                                        "70717273747576777879"
+                                        "80818283848586878889"
+                                        "90919293949596979899";
+
+void CsvWriter::number64(qint64 value)
+{
+    room(20);
+    at_ = std::to_chars(at_, end_, value).ptr;
+}
+
+void CsvWriter::manyCommas(qsizetype count)
+{
+    room(count);
+    std::memset(at_, ',', size_t(count));
+    at_ += count;
+}
+
+void CsvWriter::text(QStringView cell)
+{
+    const bool quoted =
+        cell.contains(u',') || cell.contains(u'"') || cell.contains(u'\n') || cell.contains(u'\r');
+    QString field;
+    if (quoted)
+        field += u'"';
+    if (flavour_ == CsvFlavour::Excel && startsFormula(cell) && !isNumber(cell))
+        field += u'\'';
+    if (quoted) {
+        for (const QChar c : cell) {
+            if (c == u'"')
+                field += u'"';
+            field += c;
+        }
+        field += u'"';
+    } else {
+        field += cell;
+    }
+    const QByteArray utf8 = field.toUtf8();
+    plain(utf8.constData(), utf8.size());
+}
+
+QByteArray CsvWriter::take()
+{
+    bytes_.truncate(at_ - bytes_.data());
+    at_ = end_ = nullptr;
+    return std::exchange(bytes_, QByteArray());
+}
 
 QByteArray CsvFileBytes(const QString& csv, CsvFlavour flavour)
 {

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
 
 namespace vesk {
 
@@ -23,5 +24,105 @@ QString TsvField(QString text);
 // numbers (-19500) stay numbers. The plain flavour is the text as it is.
 enum class CsvFlavour { Plain, Excel };
 QByteArray CsvFileBytes(const QString& csv, CsvFlavour flavour);
+
+// A CSV file written cell by cell straight into its bytes, as CsvFileBytes would make them
+// of the same cells joined as text: an export of thirty thousand hanchans is a few
+// megabytes, and a temporary string per cell (then the whole text converted once more)
+// costs several times what reading the night does.
+class CsvWriter {
+public:
+    // `expectedBytes` is room made at once; the buffer grows past it when needed.
+    explicit CsvWriter(CsvFlavour flavour, qsizetype expectedBytes = 0);
+
+    // A text cell: quoted as CsvField quotes it and, in the Excel flavour, made safe to open.
+    void text(QStringView cell);
+    // Text known to need neither quotes nor "'" (a heading): copied as it is.
+    void plain(const char* ascii, qsizetype size);
+    template <qsizetype N> void plain(const char (&ascii)[N]) { plain(ascii, N - 1); }
+    void number(qint64 value)
+    {
+        if (value >= -0x7fffffff && value <= 0x7fffffff)
+            number32(qint32(value));
+        else
+            number64(value);
+    }
+    void comma() { put(','); }
+    // A run of empty cells: `count` commas.
+    void commas(qsizetype count)
+    {
+        if (count == 1)
+            put(',');
+        else if (count > 1)
+            manyCommas(count);
+    }
+    void lineEnd()
+    {
+        room(2);
+        *at_++ = '\r';
+        *at_++ = '\n';
+    }
+
+    // The file's bytes; the writer is empty afterwards.
+    QByteArray take();
+
+private:
+    void put(char c)
+    {
+        room(1);
+        *at_++ = c;
+    }
+    // At least `bytes` free after at_.
+    void room(qsizetype bytes)
+    {
+        if (end_ - at_ < bytes)
+            grow(bytes);
+    }
+    void grow(qsizetype bytes);
+    void manyCommas(qsizetype count);
+    void number64(qint64 value);
+
+    // The cells of a night's export are scores and yen: written two digits at a time from a
+    // table, without a call, since they are most of the file.
+    void number32(qint32 value)
+    {
+        room(11);
+        quint32 magnitude = quint32(value);
+        if (value < 0) {
+            *at_++ = '-';
+            magnitude = 0u - magnitude;
+        }
+        const int digits = magnitude < 10           ? 1
+                           : magnitude < 100        ? 2
+                           : magnitude < 1000       ? 3
+                           : magnitude < 10000      ? 4
+                           : magnitude < 100000     ? 5
+                           : magnitude < 1000000    ? 6
+                           : magnitude < 10000000   ? 7
+                           : magnitude < 100000000  ? 8
+                           : magnitude < 1000000000 ? 9
+                                                    : 10;
+        char* const end = at_ + digits;
+        char* p = end;
+        while (magnitude >= 100) {
+            const char* pair = DigitPairs + 2 * (magnitude % 100);
+            magnitude /= 100;
+            *--p = pair[1];
+            *--p = pair[0];
+        }
+        if (magnitude >= 10) {
+            *--p = DigitPairs[2 * magnitude + 1];
+            *--p = DigitPairs[2 * magnitude];
+        } else {
+            *--p = char('0' + magnitude);
+        }
+        at_ = end;
+    }
+    static const char DigitPairs[201];
+
+    CsvFlavour flavour_;
+    QByteArray bytes_;
+    char* at_ = nullptr;
+    char* end_ = nullptr;
+};
 
 } // namespace vesk

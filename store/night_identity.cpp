@@ -4,6 +4,7 @@
 #include "night_identity.h"
 
 #include "session_store.h"
+#include "time_text.h"
 
 #include <QDir>
 #include <QRandomGenerator>
@@ -88,34 +89,41 @@ QByteArray FormatNightIdentity(const NightIdentity& identity)
 
 std::optional<NightIdentity> ParseNightIdentity(const QByteArray& bytes)
 {
+    // Read in place, without a string per line or field: the season reads the file of every
+    // folder in the archive.
     NightIdentity identity;
-    QString section;
+    QByteArrayView section;
     bool reasonGiven = false;
-    for (QByteArray line : bytes.split('\n')) {
-        line = line.trimmed();
+    const QByteArrayView all(bytes);
+    for (qsizetype start = 0; start <= all.size();) {
+        qsizetype end = all.indexOf('\n', start);
+        if (end < 0)
+            end = all.size();
+        const QByteArrayView line = all.sliced(start, end - start).trimmed();
+        start = end + 1;
         if (line.isEmpty() || line.startsWith(';') || line.startsWith('#'))
             continue;
         if (line.startsWith('[') && line.endsWith(']')) {
-            section = QString::fromUtf8(line.mid(1, line.size() - 2).trimmed());
+            section = line.sliced(1, line.size() - 2).trimmed();
             continue;
         }
         const qsizetype equals = line.indexOf('=');
         if (equals < 0)
             return std::nullopt;
-        const QString key = QString::fromUtf8(line.first(equals).trimmed());
-        const QString value = QString::fromUtf8(line.sliced(equals + 1).trimmed());
-        if (section == u"night" && key == u"id") {
-            identity.id = value;
-        } else if (section == u"night" && key == u"started") {
-            identity.started = QDateTime::fromString(value, TimeFormat);
-        } else if (section == u"kept" && key == u"reason") {
+        const QByteArrayView key = line.first(equals).trimmed();
+        const QByteArrayView value = line.sliced(equals + 1).trimmed();
+        if (section == "night" && key == "id") {
+            identity.id = QString::fromUtf8(value);
+        } else if (section == "night" && key == "started") {
+            identity.started = ReadLocalTime(QString::fromUtf8(value), TimeFormat);
+        } else if (section == "kept" && key == "reason") {
             reasonGiven = true;
             for (const ReasonWord& w : ReasonWords) {
-                if (value == QLatin1StringView(w.word))
+                if (value == w.word)
                     identity.reason = w.reason;
             }
-        } else if (section == u"kept" && key == u"at") {
-            identity.keptAt = QDateTime::fromString(value, TimeFormat);
+        } else if (section == "kept" && key == "at") {
+            identity.keptAt = ReadLocalTime(QString::fromUtf8(value), TimeFormat);
         }
     }
     if (identity.id.size() != 32 || !isLowerHex(identity.id) || !identity.started.isValid())

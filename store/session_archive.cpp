@@ -1,6 +1,7 @@
 #include "session_archive.h"
 
 #include "store/session_store.h"
+#include "store/time_text.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -25,7 +26,7 @@ std::optional<Stamp> parseFolderName(const QString& name)
 {
     static const QString format = QStringLiteral("yyyyMMdd-HHmmss");
     Stamp stamp;
-    stamp.time = QDateTime::fromString(name.left(int(format.size())), format);
+    stamp.time = ReadLocalTime(QStringView(name).left(format.size()), format);
     if (!stamp.time.isValid())
         return std::nullopt;
     const QString rest = name.mid(format.size());
@@ -36,6 +37,35 @@ std::optional<Stamp> parseFolderName(const QString& name)
             return std::nullopt;
     }
     return stamp;
+}
+
+// The folders in `folder` as QDir::entryList(QDir::Dirs | QDir::NoDotAndDotDot) lists them
+// (a link to a folder among them, dot-named ones hidden), in its order, read from the
+// directory itself: QDir makes a QFileInfo of every entry, which for an archive of two
+// hundred nights costs more than finding them does.
+QStringList subfolderNames(const QString& folder)
+{
+    QStringList names;
+    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return names;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (entry->d_name[0] == '.')
+            continue;
+        bool isFolder = entry->d_type == DT_DIR;
+        if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+            struct stat info {};
+            isFolder =
+                ::fstatat(::dirfd(dir), entry->d_name, &info, 0) == 0 && S_ISDIR(info.st_mode);
+        }
+        if (isFolder)
+            names.append(QFile::decodeName(entry->d_name));
+    }
+    ::closedir(dir);
+    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+        return a.compare(b, Qt::CaseInsensitive) < 0;
+    });
+    return names;
 }
 
 } // namespace
@@ -136,11 +166,11 @@ QString SetTornLineAside(const SessionStore& store, const QString& file,
     return kept;
 }
 
-QList<ArchivedSession> ListArchivedSessions(const QString& archiveFolder)
+QList<ArchivedSession> ListArchivedSessions(const QString& archiveFolder, CopyFiles files)
 {
     std::vector<std::pair<Stamp, ArchivedSession>> found;
     const QDir root(archiveFolder);
-    for (const QString& name : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    for (const QString& name : subfolderNames(archiveFolder)) {
         const auto stamp = parseFolderName(name);
         if (!stamp)
             continue;
@@ -148,6 +178,10 @@ QList<ArchivedSession> ListArchivedSessions(const QString& archiveFolder)
         session.folder = root.filePath(name);
         session.savedAt = stamp->time;
         session.identity = ReadNightIdentity(session.folder);
+        if (files == CopyFiles::Unread) {
+            found.emplace_back(*stamp, std::move(session));
+            continue;
+        }
         const SessionStore store(session.folder);
         try {
             for (const QString& n : store.ReadSettings().names) {
@@ -197,7 +231,8 @@ QString ArchiveListingProblem(const QString& archiveFolder)
         .arg(QDir::toNativeSeparators(archiveFolder), SystemErrorText(error));
 }
 
-QList<ArchivedNight> ListArchivedNights(const QString& archiveFolder, const QString& currentId)
+QList<ArchivedNight> ListArchivedNights(const QString& archiveFolder, const QString& currentId,
+                                        CopyFiles files)
 {
     QList<ArchivedNight> nights;
     QHash<QString, qsizetype> byKey;
@@ -207,7 +242,7 @@ QList<ArchivedNight> ListArchivedNights(const QString& archiveFolder, const QStr
     }
     // Newest first, so each night's first copy is its newest and the nights come in the
     // order of their newest copies.
-    for (ArchivedSession& copy : ListArchivedSessions(archiveFolder)) {
+    for (ArchivedSession& copy : ListArchivedSessions(archiveFolder, files)) {
         const QString key = copy.nightKey();
         auto it = byKey.constFind(key);
         if (it == byKey.cend()) {

@@ -62,10 +62,15 @@ struct ArchivedNight {
 // folder itself is not made.
 QString NewArchiveFolderPath(const QString& archiveFolder, const QDateTime& time);
 
+// Whether a listing reads each copy's two session files for its names, hanchans and
+// problem, or leaves those empty (a reader that builds the nights reads them then, once).
+enum class CopyFiles { Read, Unread };
+
 // The archived copies under `archiveFolder`, newest first. Folders whose name is not a time
 // stamp (a dot-named folder being built or removed among them) are left out; a missing
 // archive folder lists nothing.
-QList<ArchivedSession> ListArchivedSessions(const QString& archiveFolder);
+QList<ArchivedSession> ListArchivedSessions(const QString& archiveFolder,
+                                            CopyFiles files = CopyFiles::Read);
 
 // Why the archive folder cannot be listed (a folder others may enter but not read, or not
 // a folder at all), as a sentence naming it; empty when it can, or when there is none. A
@@ -74,7 +79,8 @@ QString ArchiveListingProblem(const QString& archiveFolder);
 
 // The copies grouped into nights, the night of the newest copy first; the night whose id is
 // `currentId` (the current session's) is marked current and comes first, even with no copy.
-QList<ArchivedNight> ListArchivedNights(const QString& archiveFolder, const QString& currentId);
+QList<ArchivedNight> ListArchivedNights(const QString& archiveFolder, const QString& currentId,
+                                        CopyFiles files = CopyFiles::Read);
 
 // Some copy under `archiveFolder` belongs to the night `id` (only the identities are read).
 bool ArchiveHoldsNight(const QString& archiveFolder, const QString& id);

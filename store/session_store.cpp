@@ -741,13 +741,7 @@ QByteArray ReadSessionFile(const QString& path)
 
 std::optional<QByteArray> ReadSessionFileIfAny(const QString& path)
 {
-    try {
-        return ReadSessionFile(path);
-    } catch (const StoreError& e) {
-        if (e.kind() == StoreError::Kind::Missing)
-            return std::nullopt;
-        throw;
-    }
+    return ReadWholeFileIfAny(path, SessionStore::MaxSettingsFileSize);
 }
 
 void WriteSessionFile(const QString& path, const QByteArray& bytes)

@@ -62,11 +62,73 @@ private:
 
 } // namespace
 
-FileInPieces::FileInPieces(const QString& path, qint64 maxSize) : path_(path), maxSize_(maxSize)
+QByteArray ReadWholeFile(const QString& path, qint64 maxSize, struct stat* opened)
+{
+    if (std::optional<QByteArray> bytes = ReadWholeFileIfAny(path, maxSize, opened))
+        return *std::move(bytes);
+    throw StoreError(StoreError::Kind::Missing, path, 0, {});
+}
+
+std::optional<QByteArray> ReadWholeFileIfAny(const QString& path, qint64 maxSize,
+                                             struct stat* opened)
 {
     const QByteArray native = QFile::encodeName(path);
     // Looked at before the open, since opening a FIFO waits for a writer and opening a
     // socket fails with a reason that names neither.
+    struct stat info {};
+    if (::stat(native.constData(), &info) != 0) {
+        if (errno == ENOENT)
+            return std::nullopt;
+        throwUnreadable(path, SystemErrorText(errno));
+    }
+    if (!S_ISREG(info.st_mode))
+        throwUnreadable(path, notRegularReason(info.st_mode));
+
+    // Non-blocking, and looked at again once open: the name may point elsewhere by now.
+    const Descriptor fd(::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (fd.get() < 0) {
+        if (errno == ENOENT)
+            return std::nullopt;
+        throwUnreadable(path, SystemErrorText(errno));
+    }
+    if (::fstat(fd.get(), &info) != 0)
+        throwUnreadable(path, SystemErrorText(errno));
+    if (!S_ISREG(info.st_mode))
+        throwUnreadable(path, notRegularReason(info.st_mode));
+    if (info.st_size > maxSize)
+        throwUnreadable(path, tooLarge(maxSize));
+    if (opened)
+        *opened = info;
+
+    // Up to one byte past the cap, so that a file that grew meanwhile is still refused.
+    QByteArray bytes(qsizetype(info.st_size) + 1, Qt::Uninitialized);
+    qsizetype filled = 0;
+    while (true) {
+        if (filled == bytes.size()) {
+            if (filled > maxSize)
+                throwUnreadable(path, tooLarge(maxSize));
+            bytes.resize(qsizetype(std::min<qint64>(maxSize + 1, qint64(bytes.size()) * 2 + 4096)));
+        }
+        const ssize_t got = ::read(fd.get(), bytes.data() + filled, size_t(bytes.size() - filled));
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            throwUnreadable(path, SystemErrorText(errno));
+        }
+        if (got == 0)
+            break;
+        filled += got;
+    }
+    if (filled > maxSize)
+        throwUnreadable(path, tooLarge(maxSize));
+    bytes.truncate(filled);
+    return bytes;
+}
+
+FileInPieces::FileInPieces(const QString& path, qint64 maxSize) : path_(path), maxSize_(maxSize)
+{
+    const QByteArray native = QFile::encodeName(path);
+    // As in ReadWholeFileIfAny: looked at before the open and again once open.
     struct stat info {};
     if (::stat(native.constData(), &info) != 0) {
         if (errno == ENOENT)
@@ -75,8 +137,6 @@ FileInPieces::FileInPieces(const QString& path, qint64 maxSize) : path_(path), m
     }
     if (!S_ISREG(info.st_mode))
         throwUnreadable(path, notRegularReason(info.st_mode));
-
-    // Non-blocking, and looked at again once open: the name may point elsewhere by now.
     Descriptor fd(::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (fd.get() < 0) {
         if (errno == ENOENT)
@@ -112,24 +172,6 @@ qsizetype FileInPieces::read(char* into, qsizetype room)
             throwUnreadable(path_, tooLarge(maxSize_));
         return qsizetype(got);
     }
-}
-
-QByteArray ReadWholeFile(const QString& path, qint64 maxSize)
-{
-    FileInPieces file(path, maxSize);
-    // Up to one byte past the cap, so that a file that grew meanwhile is still refused.
-    QByteArray bytes(qsizetype(file.size()) + 1, Qt::Uninitialized);
-    qsizetype filled = 0;
-    while (true) {
-        if (filled == bytes.size())
-            bytes.resize(qsizetype(std::min<qint64>(maxSize + 1, qint64(bytes.size()) * 2 + 4096)));
-        const qsizetype got = file.read(bytes.data() + filled, bytes.size() - filled);
-        if (got == 0)
-            break;
-        filled += got;
-    }
-    bytes.truncate(filled);
-    return bytes;
 }
 
 // Unbuffered, and synced by hand before the commit: QSaveFile's commit does not notice a

@@ -4,19 +4,26 @@
 
 #include <QByteArray>
 #include <QString>
+#include <optional>
+#include <sys/stat.h>
 
 namespace vesk {
 
 // Reads a whole file of at most `maxSize` bytes. Only a regular file (a symlink is followed)
 // is read: a folder, a FIFO, a device or a socket is refused at once, without an open that
 // could wait for a writer and without a read that could go on for ever. Throws StoreError
-// (Missing, or Unreadable with the reason).
-QByteArray ReadWholeFile(const QString& path, qint64 maxSize);
+// (Missing, or Unreadable with the reason). `opened`, when given, receives what the open
+// file was when the read began.
+QByteArray ReadWholeFile(const QString& path, qint64 maxSize, struct stat* opened = nullptr);
+// The same for a file that may be missing: nothing then, without an exception (a season
+// reads hundreds of folders, most of them without the optional files).
+std::optional<QByteArray> ReadWholeFileIfAny(const QString& path, qint64 maxSize,
+                                             struct stat* opened = nullptr);
 
-// The same file read a piece at a time, with the same checks and the same cap, so that a
-// reader that needs only a little of it at once (the score file's parser) never holds a
-// large file whole. The constructor opens and checks; read() throws once more than
-// `maxSize` bytes have come (a file that grew meanwhile).
+// A file read a piece at a time, with ReadWholeFile's checks and cap, so that a reader that
+// needs only a little of it at once (the score file's parser) never holds a large file
+// whole. The constructor opens and checks (throwing as ReadWholeFile does, Missing too);
+// read() throws once more than `maxSize` bytes have come (a file that grew meanwhile).
 class FileInPieces {
 public:
     FileInPieces(const QString& path, qint64 maxSize);

@@ -7,13 +7,18 @@
 // pays for the first table view and chart in the process; then the median and the slowest
 // of the others, and the parts of the window's road timed alone.
 //
-//   vesk-season-bench [runs]        (default 15)
-//   vesk-season-bench --write DIR   writes the archive only (to run vesk-report under callgrind)
-//   vesk-season-bench --open DIR    opens the window once over DIR (for callgrind)
+// Every archived night has its identity (vesknight.ini), as "新規開始" keeps one.
 //
-// Run it under Xvfb or with QT_QPA_PLATFORM=offscreen.
+//   vesk-season-bench [runs]                (default 15)
+//   vesk-season-bench --write DIR [NIGHTS]  writes the archive only (to run vesk-report under
+//                                           callgrind), of NIGHTS nights (default 200)
+//   vesk-season-bench --open DIR            opens the window once over DIR (for callgrind)
+//
+// Run it under Xvfb or with QT_QPA_PLATFORM=offscreen. bench/season/marginal.sh counts the
+// instructions per night of both roads beside the floor of reading the nights' files.
 #include "app/season.h"
 #include "app/session.h"
+#include "store/night_identity.h"
 #include "ui/common/window_registry.h"
 #include "ui/summary/summary_menu.h"
 #include "ui/wiring.h"
@@ -31,12 +36,15 @@ using namespace vesk;
 
 namespace {
 
-constexpr int Nights = 200;
+constexpr int DefaultNights = 200;
 constexpr int Hanchans = 30;
 
-void writeNight(const QString& folder, const QStringList& names, std::mt19937& random)
+void writeNight(const QString& folder, const QStringList& names, std::mt19937& random,
+                const std::optional<NightIdentity>& identity = std::nullopt)
 {
     QDir().mkpath(folder);
+    if (identity)
+        WriteSessionFile(NightIdentityFilePath(folder), FormatNightIdentity(*identity));
     const SessionStore store(folder);
     SessionSettings settings;
     for (int i = 0; i < names.size(); ++i)
@@ -63,8 +71,19 @@ void writeNight(const QString& folder, const QStringList& names, std::mt19937& r
     store.RewriteScoreFile(records);
 }
 
+// A night's identity as "新規開始" keeps it: a random id (from `random`, so that every run
+// measures the same archive), its start, and when it was put away.
+NightIdentity keptNight(const QDateTime& started, std::mt19937& random)
+{
+    NightIdentity identity;
+    for (int k = 0; k < 4; ++k)
+        identity.id += QStringLiteral("%1").arg(quint32(random()), 8, 16, QLatin1Char('0'));
+    identity.started = started;
+    return identity.keptAs(KeptReason::NewSession, started.addSecs(5 * 3600));
+}
+
 // Deterministic, so that every run measures the same archive.
-void writeSeason(const QString& folder)
+void writeSeason(const QString& folder, int nightCount = DefaultNights)
 {
     static const QStringList pool{QStringLiteral("佐藤"), QStringLiteral("鈴木"),
                                   QStringLiteral("高橋"), QStringLiteral("田中"),
@@ -73,7 +92,7 @@ void writeSeason(const QString& folder)
                                   QStringLiteral("小林"), QStringLiteral("加藤")};
     std::mt19937 random(2024);
     const QDateTime first(QDate(2020, 1, 3), QTime(23, 40));
-    for (int k = 0; k < Nights; ++k) {
+    for (int k = 0; k < nightCount; ++k) {
         QStringList names = pool;
         std::shuffle(names.begin(), names.end(), random);
         names = names.mid(0, 5 + k % 2);
@@ -85,9 +104,10 @@ void writeSeason(const QString& folder)
                 name = QStringLiteral("スズキ");
         }
         const QDateTime time = first.addDays(7 * k);
+        const NightIdentity identity = keptNight(time, random);
         writeNight(QDir(SeasonArchiveFolder(folder))
-                       .filePath(time.toString(QStringLiteral("yyyyMMdd-HHmmss"))),
-                   names, random);
+                       .filePath(identity.keptAt.toString(QStringLiteral("yyyyMMdd-HHmmss"))),
+                   names, random, identity);
     }
     writeNight(folder, pool.mid(0, 6), random);
     WriteAliases(SeasonArchiveFolder(folder),
@@ -139,8 +159,8 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
-    if (args.size() == 3 && args[1] == QLatin1String("--write")) {
-        writeSeason(args[2]);
+    if ((args.size() == 3 || args.size() == 4) && args[1] == QLatin1String("--write")) {
+        writeSeason(args[2], args.size() == 4 ? args[3].toInt() : DefaultNights);
         return 0;
     }
     if (args.size() == 3 && args[1] == QLatin1String("--open"))
@@ -182,7 +202,7 @@ int main(int argc, char* argv[])
 
     std::printf("%d archived nights of %d hanchans and a session in progress, %d runs,\n"
                 "milliseconds: first run, then median / slowest of the others\n",
-                Nights, Hanchans, runs);
+                DefaultNights, Hanchans, runs);
     auto line = [](const char* what, const Figures& f) {
         std::printf("  %-28s %7.1f   %7.1f / %7.1f\n", what, f.first(), f.median(), f.slowest());
     };

@@ -3,6 +3,7 @@
 // that cannot be read.
 #include "../season_fixture.h"
 #include "app/season.h"
+#include "store/session_archive.h"
 
 #include <QFile>
 #include <QSettings>
@@ -339,11 +340,20 @@ private Q_SLOTS:
         scores.write("6,1,2,3\r\n");
         scores.close();
 
+        // A broken veskrule.ini beside it: the night is named for its score file still, as
+        // 過去のセッション lists it.
+        QFile rules(QDir(broken).filePath(SessionStore::houseRulesFileName()));
+        QVERIFY(rules.open(QIODevice::WriteOnly));
+        rules.write("[rules]\r\nreturn=many\r\n");
+        rules.close();
+
         const QList<SeasonNight> nights =
             ReadArchivedNights(SeasonArchiveFolder(dir.path()), QString());
         QCOMPARE(nights.size(), 2);
         QVERIFY(nights[0].problem.isEmpty());
         QVERIFY(nights[1].problem.contains(u"7 行目"_s));
+        QCOMPARE(nights[1].problem,
+                 ListArchivedSessions(SeasonArchiveFolder(dir.path())).constFirst().problem);
         const Season season = BuildSeason(nights, {}, {}, {});
         QCOMPARE(season.damagedNights(), QList<int>{1});
 

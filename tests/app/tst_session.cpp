@@ -6,6 +6,8 @@
 #include "app/night_export.h"
 #include "app/season.h"
 #include "app/session.h"
+#include "store/disk_change.h"
+#include "store/session_archive.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -221,6 +223,7 @@ private Q_SLOTS:
     void removeHanchan();
     void removeHanchan_refused_data();
     void removeHanchan_refused();
+    void changeOfARelativeFolderIsFinished();
 
     void restoreArchivedSession_data();
     void restoreArchivedSession();
@@ -495,6 +498,29 @@ void TestSession::firstHanchanDatesTheNight()
     session.RecordHanchan(scores, {});
     QCOMPARE(session.identity()->started, begun);
     QCOMPARE(ReadNightIdentity(folder.dir.path())->started, begun);
+}
+
+// A folder named relative to the working folder, as a tool may be given it: the change is
+// carried out whole, and the next start finds no journal left to finish.
+void TestSession::changeOfARelativeFolderIsFinished()
+{
+    QTemporaryDir parent;
+    const QString previous = QDir::currentPath();
+    const auto back = qScopeGuard([&] { QDir::setCurrent(previous); });
+    QVERIFY(QDir::setCurrent(parent.path()));
+    const QString relative = u"night"_s;
+    QVERIFY(QDir().mkdir(relative));
+    writeBytes(relative + u"/"_s + SessionStore::settingsFileName(), settingsBytes(FourNames));
+    writeBytes(relative + u"/"_s + SessionStore::scoreFileName(), scoreFile(2));
+
+    Session session(relative);
+    session.LoadSession();
+    session.RemoveHanchan(2, session.night().hanchan(1), KeptReason::Undo);
+    QVERIFY(!HasInterruptedChange(relative));
+    QVERIFY(session.identity());
+    QVERIFY(ArchiveHoldsNight(session.archiveFolder(), session.identity()->id));
+    Reloaded fresh(relative);
+    QCOMPARE(fresh.session.night().hanchanCount(), 1);
 }
 
 // A session folder and an archive written before nights had identities: a start reads it

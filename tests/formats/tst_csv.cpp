@@ -1,9 +1,10 @@
 // The two CSV flavours over hostile names: the Excel one puts "'" before every text cell a
 // spreadsheet would run as a formula, numbers stay numbers, and the plain one is the text
-// as it stands.
+// as it stands; a file written cell by cell is the same bytes.
 #include "formats/csv.h"
 
 #include <QTest>
+#include <limits>
 
 using namespace vesk;
 using namespace Qt::StringLiterals;
@@ -39,6 +40,44 @@ private Q_SLOTS:
         const QString expected = u"1,"_s + excel + u",2\r\n"_s + excel + u"\r\n"_s;
         QCOMPARE(CsvFileBytes(csv, CsvFlavour::Excel), "\xEF\xBB\xBF" + expected.toUtf8());
         QCOMPARE(CsvFileBytes(csv, CsvFlavour::Plain), csv.toUtf8());
+
+        // Written cell by cell, the same bytes in either flavour.
+        for (const CsvFlavour flavour : {CsvFlavour::Plain, CsvFlavour::Excel}) {
+            CsvWriter writer(flavour, 1); // grows as it goes
+            writer.number(1);
+            writer.comma();
+            writer.text(cell);
+            writer.comma();
+            writer.number(2);
+            writer.lineEnd();
+            writer.text(cell);
+            writer.lineEnd();
+            QCOMPARE(writer.take(), CsvFileBytes(csv, flavour));
+        }
+    }
+
+    // Numbers of every length and sign, the ends of both widths among them.
+    void numbersAreWrittenAsQStringWritesThem()
+    {
+        QList<qint64> numbers{0,
+                              std::numeric_limits<qint32>::min(),
+                              std::numeric_limits<qint32>::max(),
+                              qint64(std::numeric_limits<qint32>::min()) - 1,
+                              qint64(std::numeric_limits<qint32>::max()) + 1,
+                              std::numeric_limits<qint64>::min(),
+                              std::numeric_limits<qint64>::max()};
+        for (qint64 power = 1; power <= 1000000000; power *= 10) {
+            for (const qint64 n : {power - 1, power, power + 1, 7 * power, 99 * power + 1})
+                numbers << n << -n;
+        }
+        CsvWriter writer(CsvFlavour::Plain, 1);
+        QString expected;
+        for (const qint64 n : numbers) {
+            writer.number(n);
+            writer.comma();
+            expected += QString::number(n) + u',';
+        }
+        QCOMPARE(writer.take(), expected.toUtf8());
     }
 };
 

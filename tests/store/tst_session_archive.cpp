@@ -1,10 +1,13 @@
 // Setting a torn last line aside: the session as it was goes into the archive, the file is
 // rewritten without that line, and a file with more wrong with it, or an archive that
 // cannot be made, leaves everything as it was. The copies of one second keep the order they
-// were kept in; a reader without the lock reads one state of the folder.
+// were kept in; a reader without the lock reads one state of the folder. The archive's
+// times read as QDateTime::fromString reads them.
+#include "store/night_identity.h"
 #include "store/session_archive.h"
 #include "store/session_store.h"
 #include "store/steady_read.h"
+#include "store/time_text.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -55,6 +58,100 @@ QMap<QString, QByteArray> contents(const QString& folder)
 class TestSessionArchive : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // vesknight.ini is read leniently, as an INI reader would (comments, spaces, LF line
+    // ends), and anything short of a whole identity is none.
+    void identityFilesReadLeniently_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("whole");
+        QTest::addColumn<QString>("started"); // ISO, when whole
+        const QByteArray id = "0123456789abcdef0123456789abcdef";
+        QTest::newRow("as written")
+            << "[night]\r\nid=" + id +
+                   "\r\nstarted=2024-05-06T19:30:00\r\n[kept]\r\nreason=undo\r\n"
+                   "at=2024-05-06T22:10:05\r\n"
+            << true << u"2024-05-06T19:30:00"_s;
+        QTest::newRow("comments, spaces, LF, no last line end")
+            << "; kept by hand\n# and so\n [ night ] \n id = " + id +
+                   " \n\tstarted =2024-01-31T00:00:59"
+            << true << u"2024-01-31T00:00:59"_s;
+        QTest::newRow("a line without =")
+            << "[night]\nid=" + id + "\nstarted=2024-05-06T19:30:00\nwhat\n"
+            << false << QString();
+        QTest::newRow("keys of another section")
+            << "[nights]\nid=" + id + "\nstarted=2024-05-06T19:30:00\n"
+            << false << QString();
+        QTest::newRow("an id in capitals")
+            << "[night]\nid=" + id.toUpper() + "\nstarted=2024-05-06T19:30:00\n"
+            << false << QString();
+        QTest::newRow("a start that is no time")
+            << "[night]\nid=" + id + "\nstarted=2024-02-30T19:30:00\n"
+            << false << QString();
+        QTest::newRow("an unknown reason")
+            << "[night]\nid=" + id +
+                   "\nstarted=2024-05-06T19:30:00\n[kept]\nreason=lost\nat=2024-05-06T22:10:05\n"
+            << false << QString();
+        QTest::newRow("a reason without its time")
+            << "[night]\nid=" + id + "\nstarted=2024-05-06T19:30:00\n[kept]\nreason=undo\n"
+            << false << QString();
+    }
+    void identityFilesReadLeniently()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, whole);
+        QFETCH(QString, started);
+        const std::optional<NightIdentity> identity = ParseNightIdentity(bytes);
+        QCOMPARE(identity.has_value(), whole);
+        if (identity) {
+            QCOMPARE(identity->id, u"0123456789abcdef0123456789abcdef"_s);
+            QCOMPARE(identity->started, QDateTime::fromString(started, Qt::ISODate));
+            QCOMPARE(ParseNightIdentity(FormatNightIdentity(*identity)), identity);
+        }
+    }
+
+    // The quick reading of a folder's name or vesknight.ini's times gives what the general
+    // parser gives, for what the program writes and for what it never would.
+    void timesReadAsQDateTimeReadsThem_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("layout");
+        const QString folder = u"yyyyMMdd-HHmmss"_s;
+        const QString identity = u"yyyy-MM-ddTHH:mm:ss"_s;
+        QTest::newRow("folder") << u"20240506-223005"_s << folder;
+        QTest::newRow("folder, leap day") << u"20240229-000000"_s << folder;
+        QTest::newRow("folder, last second of a year") << u"19991231-235959"_s << folder;
+        QTest::newRow("folder, no leap day") << u"20230229-120000"_s << folder;
+        QTest::newRow("folder, month 13") << u"20241306-120000"_s << folder;
+        QTest::newRow("folder, day 0") << u"20240500-120000"_s << folder;
+        QTest::newRow("folder, hour 24") << u"20240506-240000"_s << folder;
+        QTest::newRow("folder, second 60") << u"20240506-235960"_s << folder;
+        QTest::newRow("folder, year 0") << u"00000506-120000"_s << folder;
+        QTest::newRow("folder, letter") << u"2024O506-120000"_s << folder;
+        QTest::newRow("folder, underscore") << u"20240506_120000"_s << folder;
+        QTest::newRow("folder, short") << u"20240506-12000"_s << folder;
+        QTest::newRow("folder, sign") << u"+2024050-120000"_s << folder;
+        QTest::newRow("folder, space") << u" 2024050-120000"_s << folder;
+        QTest::newRow("folder, wide digits") << u"２０２４０５０６-120000"_s << folder;
+        QTest::newRow("folder, empty") << QString() << folder;
+        QTest::newRow("identity") << u"2024-05-06T19:30:00"_s << identity;
+        QTest::newRow("identity, no leap day") << u"2023-02-29T19:30:00"_s << identity;
+        QTest::newRow("identity, one-digit month") << u"2024-5-06T19:30:00"_s << identity;
+        QTest::newRow("identity, one-digit hour") << u"2024-05-06T9:30:00"_s << identity;
+        QTest::newRow("identity, space for T") << u"2024-05-06 19:30:00"_s << identity;
+        QTest::newRow("identity, seconds missing") << u"2024-05-06T19:30"_s << identity;
+        QTest::newRow("identity, milliseconds") << u"2024-05-06T19:30:00.5"_s << identity;
+    }
+    void timesReadAsQDateTimeReadsThem()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, layout);
+        const QDateTime expected = QDateTime::fromString(text, layout);
+        const QDateTime read = ReadLocalTime(text, layout);
+        QCOMPARE(read.isValid(), expected.isValid());
+        QCOMPARE(read, expected);
+        QCOMPARE(read.timeSpec(), expected.timeSpec());
+    }
+
     void tornLineSetAside_data()
     {
         QTest::addColumn<QByteArray>("settings");

@@ -95,19 +95,17 @@ int main(int argc, char** argv)
                 case Arguments::Form::Standings:
                     return vesk::report::StandingsReport(store);
                 case Arguments::Form::Csv:
-                    return vesk::report::ScoreboardCsvReport(store);
+                    return vesk::report::ScoreboardCsvReport(store, flavour);
                 case Arguments::Form::Amounts:
                     return vesk::report::AmountsCsvReport(store);
                 case Arguments::Form::Season:
                     break;
                 }
-                return vesk::report::SeasonCsvReport(args.season);
+                return vesk::report::SeasonCsvReport(args.season, flavour);
             });
         for (const QString& warning : report.warnings)
             print(stderr, QStringLiteral("vesk-report: ") + warning + QLatin1Char('\n'));
-        result = args.form == Arguments::Form::Standings || args.form == Arguments::Form::Amounts
-                     ? report.text.toUtf8()
-                     : vesk::CsvFileBytes(report.text, flavour);
+        result = report.bytes;
     } catch (const vesk::Error& e) {
         print(stderr, e.message() + QLatin1Char('\n'));
         return 1;

@@ -65,20 +65,22 @@ QString Standings(const SessionStore& store)
 Report StandingsReport(const SessionStore& store)
 {
     const Night night = ReadNight(store);
-    return {standingsOf(night), settingsWarnings(store.settingsFilePath(), night.settings())};
+    return {standingsOf(night).toUtf8(),
+            settingsWarnings(store.settingsFilePath(), night.settings())};
 }
 
-Report ScoreboardCsvReport(const SessionStore& store)
+Report ScoreboardCsvReport(const SessionStore& store, CsvFlavour flavour)
 {
     const Night night = ReadNight(store);
-    return {vesk::ScoreboardCsv(night),
+    return {vesk::ScoreboardCsvBytes(night, flavour),
             settingsWarnings(store.settingsFilePath(), night.settings())};
 }
 
 Report AmountsCsvReport(const SessionStore& store)
 {
     const Night night = ReadNight(store);
-    return {vesk::AmountsCsv(night), settingsWarnings(store.settingsFilePath(), night.settings())};
+    return {vesk::AmountsCsvBytes(night),
+            settingsWarnings(store.settingsFilePath(), night.settings())};
 }
 
 namespace {
@@ -249,9 +251,9 @@ QString SeasonCsv(const SeasonArguments& season)
         ReadSeason(season.folder, season.from, season.to, QDateTime::currentDateTime()));
 }
 
-Report SeasonCsvReport(const SeasonArguments& season)
+Report SeasonCsvReport(const SeasonArguments& season, CsvFlavour flavour)
 {
-    Report report{SeasonCsv(season), {}};
+    Report report{CsvFileBytes(SeasonCsv(season), flavour), {}};
     // The session in progress is the one whose settings the user can still correct. A
     // settings file the season had no need to read (no hanchan yet) stops nothing here.
     const SessionStore store(season.folder);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "formats/csv.h"
 #include "store/session_store.h"
 
 #include <QDate>
@@ -17,15 +18,15 @@ QString Standings(const SessionStore& store);
 QString ScoreboardCsv(const SessionStore& store);
 QString AmountsCsv(const SessionStore& store);
 
-// One output with what the user should know beside it (for standard error): the values of
-// the folder's veskini.qrl that the settings dialog would not have written, settled as they
-// stand.
+// One output as the bytes to print (UTF-8, the CSV forms in their flavour) with what the
+// user should know beside it (for standard error): the values of the folder's veskini.qrl
+// that the settings dialog would not have written, settled as they stand.
 struct Report {
-    QString text;
+    QByteArray bytes;
     QStringList warnings;
 };
 Report StandingsReport(const SessionStore& store);
-Report ScoreboardCsvReport(const SessionStore& store);
+Report ScoreboardCsvReport(const SessionStore& store, CsvFlavour flavour);
 Report AmountsCsvReport(const SessionStore& store);
 
 // --season FOLDER [--from yyyy-MM-dd] [--to yyyy-MM-dd]: the season of a session folder and
@@ -59,7 +60,7 @@ QString HelpText();
 // The season's CSV (SeasonCsv), the session in progress dated today. Throws Error naming the
 // folder of a night that cannot be read.
 QString SeasonCsv(const SeasonArguments& season);
-Report SeasonCsvReport(const SeasonArguments& season);
+Report SeasonCsvReport(const SeasonArguments& season, CsvFlavour flavour);
 
 // Columns of text that mixes Japanese (two cells wide in a terminal) and ASCII.
 int DisplayWidth(const QString& text);

@@ -103,7 +103,7 @@ bool SaveScoreboardCsv(SummaryHub& hub, QWidget* parent, CsvFlavour flavour)
     const QString path =
         choosePath(hub, parent, caption, QString(), QStringLiteral("csv"),
                    QCoreApplication::translate("vesk::ui::Export", "CSV ファイル (*.csv)"));
-    return !path.isEmpty() && writeFile(parent, path, CsvFileBytes(ScoreboardCsv(night), flavour));
+    return !path.isEmpty() && writeFile(parent, path, ScoreboardCsvBytes(night, flavour));
 }
 
 bool SaveScoreboardImage(SummaryHub& hub, QWidget* parent)

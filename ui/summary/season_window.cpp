@@ -140,6 +140,12 @@ void SeasonTableModel::setSeason(std::shared_ptr<const Season> season)
 {
     beginResetModel();
     season_ = std::move(season);
+    nightTimes_.clear();
+    if (season_ && kind_ == Kind::Nights) {
+        nightTimes_.reserve(std::size_t(season_->nights.size()));
+        for (const SeasonNight& night : season_->nights)
+            nightTimes_.push_back(night.time.toMSecsSinceEpoch());
+    }
     endResetModel();
 }
 
@@ -262,7 +268,7 @@ QVariant SeasonTableModel::nightData(int row, int column, int role) const
                    : QVariant();
     if (role == SortRole) {
         if (column == Date)
-            return n.time.toMSecsSinceEpoch();
+            return nightTimes_[std::size_t(row)];
         if (column == NightHanchans)
             return n.hanchans;
         // A night the player missed sorts below every night played.

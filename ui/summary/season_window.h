@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QDateEdit;
 class QLabel;
@@ -71,6 +72,9 @@ private:
 
     Kind kind_;
     std::shared_ptr<const Season> season_;
+    // Each night's time as the date column sorts it, worked out once per season: the
+    // conversion of a local time asks the system's time zone every time.
+    std::vector<qint64> nightTimes_;
 };
 
 // "通算成績": every archived session and the one in progress, each a night on its date,
