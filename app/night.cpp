@@ -194,6 +194,44 @@ void Night::append(const Step& step)
     widenScoreRange(step.record.scores);
 }
 
+Night::Shortened Night::withoutLast() const
+{
+    Q_ASSERT(hanchanCount() > 0);
+    const std::size_t last = results_.size() - 1;
+    Shortened shortened{{}, played_};
+    for (std::size_t i = 0; i < std::size_t(PlayerCount); ++i) {
+        shortened.played[i] -= results_[last].seats[i].present;
+        // A player's total exists from their first hanchan on.
+        if (shortened.played[i] > 0)
+            shortened.totals[i] = balances_[(last - 1) * PlayerCount + i];
+    }
+    if (hasChipsOrFee())
+        checkEndOfNight(shortened.totals, shortened.played);
+    return shortened;
+}
+
+void Night::dropLast(const Shortened& shortened)
+{
+    const HanchanRecord dropped = records_.takeLast();
+    results_.pop_back();
+    balances_.resize(balances_.size() - PlayerCount);
+    totals_ = shortened.totals;
+    played_ = shortened.played;
+    // The range narrows only when the dropped hanchan made one of its ends.
+    if (!scoreRange_)
+        return;
+    bool atAnEnd = false;
+    for (const qint32 score : dropped.scores) {
+        atAnEnd = atAnEnd || (HanchanRecord::isPresent(score) &&
+                              (score == scoreRange_->lowest || score == scoreRange_->highest));
+    }
+    if (!atAnEnd)
+        return;
+    scoreRange_.reset();
+    for (qsizetype k = 1; k < records_.size(); ++k)
+        widenScoreRange(records_[k].scores);
+}
+
 Night RebuildScoreboard(SessionSettings settings, HouseRules house, QList<HanchanRecord> records)
 {
     Night night(std::move(settings), house);
@@ -204,7 +242,11 @@ Night RebuildScoreboard(SessionSettings settings, HouseRules house, QList<Hancha
             "vesk::Night", "点数ファイルの最初の行が 0,0,0,0,0,0,0 ではありません"));
 
     const qsizetype count = records.size() - 1;
-    night.results_.reserve(std::size_t(count));
+    // Room for the rest of the night: a hanchan added to a long night must not copy every
+    // list the night holds.
+    constexpr qsizetype Room = 256;
+    night.results_.reserve(std::size_t(count + Room));
+    night.balances_.reserve(std::size_t(count + Room) * PlayerCount);
     night.balances_.resize(std::size_t(count) * PlayerCount);
     const SettlementRules* rules = count > 0 ? &night.rules() : nullptr;
     const HanchanRecord* record = records.constData() + 1;
@@ -254,6 +296,7 @@ Night RebuildScoreboard(SessionSettings settings, HouseRules house, QList<Hancha
         night.scoreRange_ = Night::ScoreRange{lowest, highest};
     night.totals_ = totals;
     night.records_ = std::move(records);
+    night.records_.reserve(night.records_.size() + Room);
     return night;
 }
 

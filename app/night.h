@@ -132,6 +132,18 @@ public:
     // Commits a step settled against this very night.
     void append(const Step& step);
 
+    // The night without its last hanchan worked out, nothing changed: the running totals
+    // and hanchan counts it is left with. Throws SettlementError when its end-of-night would
+    // not fit (house rules changed since the hanchan was added). Needs a hanchan.
+    struct Shortened {
+        Balances totals;
+        std::array<int, PlayerCount> played;
+    };
+    Shortened withoutLast() const;
+    // Drops the last hanchan, as worked out against this very night: what an undo leaves,
+    // without settling the rest again.
+    void dropLast(const Shortened& shortened);
+
 private:
     friend Night RebuildScoreboard(SessionSettings settings, HouseRules house,
                                    QList<HanchanRecord> records);

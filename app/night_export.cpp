@@ -40,16 +40,23 @@ QByteArray ScoreboardCsvBytes(const Night& night, CsvFlavour flavour)
         out.comma();
         if (const auto total = night.balance(p))
             out.number(*total);
+        // The row's cells at one check of room: a comma for each of the `last` columns, at
+        // most eleven bytes for each score, and the line end.
+        const int count = night.hanchanCount();
+        char* at = out.cursor(qsizetype(count) * 11 + last + 2);
         int column = 0;
-        for (int h = 0; h < night.hanchanCount(); ++h) {
+        for (int h = 0; h < count; ++h) {
             const HanchanRecord& record = night.hanchan(h);
-            out.commas(std::max(0, record.number - column));
-            column = std::max<int>(column, record.number);
+            for (; column < record.number; ++column)
+                *at++ = ',';
             if (const qint32 score = record.scores[seat]; HanchanRecord::isPresent(score))
-                out.number(score);
+                at = CsvWriter::WriteNumber(at, score);
         }
-        out.commas(std::max(0, last - column));
-        out.lineEnd();
+        for (; column < last; ++column)
+            *at++ = ',';
+        *at++ = '\r';
+        *at++ = '\n';
+        out.filled(at);
     }
     return out.take();
 }
@@ -64,14 +71,19 @@ QByteArray AmountsCsvBytes(const Night& night)
     CsvWriter out(CsvFlavour::Plain, qsizetype(night.hanchanCount() + 1) * 56 + 64);
     out.plain("hanchan,1,2,3,4,5,6");
     out.lineEnd();
-    for (int h = 0; h < night.hanchanCount(); ++h) {
-        out.number(night.hanchan(h).number);
+    const int count = night.hanchanCount();
+    for (int h = 0; h < count; ++h) {
+        // The number, six commas and amounts, the line end: one check of room a line.
+        char* at = out.cursor(11 + PlayerCount * 12 + 2);
+        at = CsvWriter::WriteNumber(at, night.hanchan(h).number);
         for (const SeatSettlement& seat : night.settlement(h).seats) {
-            out.comma();
+            *at++ = ',';
             if (seat.present)
-                out.number(seat.amount);
+                at = CsvWriter::WriteNumber(at, seat.amount);
         }
-        out.lineEnd();
+        *at++ = '\r';
+        *at++ = '\n';
+        out.filled(at);
     }
     return out.take();
 }

@@ -4,7 +4,10 @@
 
 namespace vesk {
 
-int PlaceOf(const Scores& scores, int seat)
+namespace {
+
+// Inline in NightStatistics: a season asks it of every seat of every hanchan of every night.
+inline int placeOf(const Scores& scores, int seat)
 {
     const qint32 own = scores[std::size_t(seat)];
     if (!HanchanRecord::isPresent(own))
@@ -15,6 +18,13 @@ int PlaceOf(const Scores& scores, int seat)
             ++place;
     }
     return place;
+}
+
+} // namespace
+
+int PlaceOf(const Scores& scores, int seat)
+{
+    return placeOf(scores, seat);
 }
 
 QList<PlayerStatistics> NightStatistics(const Night& night)
@@ -30,7 +40,7 @@ QList<PlayerStatistics> NightStatistics(const Night& night)
         const auto present =
             int(std::count_if(scores.begin(), scores.end(), HanchanRecord::isPresent));
         for (int seat = 0; seat < PlayerCount; ++seat) {
-            const int place = PlaceOf(scores, seat);
+            const int place = placeOf(scores, seat);
             if (place == 0)
                 continue;
             PlayerStatistics& s = all[std::size_t(seat)];
@@ -45,6 +55,7 @@ QList<PlayerStatistics> NightStatistics(const Night& night)
         }
     }
     QList<PlayerStatistics> rows;
+    rows.reserve(PlayerCount);
     for (const PlayerStatistics& s : all) {
         if (night.takesPart(s.player))
             rows.append(s);

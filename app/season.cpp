@@ -74,7 +74,11 @@ SeasonNight SeasonNightOf(const Night& night, const QString& folder, const QDate
     s.time = time;
     s.current = current;
     s.hanchans = night.hanchanCount();
-    for (PlayerStatistics& player : NightStatistics(night)) {
+    QList<PlayerStatistics> statistics = NightStatistics(night);
+    s.names.reserve(statistics.size());
+    s.players.reserve(statistics.size());
+    s.ends.reserve(statistics.size());
+    for (PlayerStatistics& player : statistics) {
         const std::optional<Night::EndOfNightRow> end = night.endOfNight(player.player);
         if (!end)
             continue;

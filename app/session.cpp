@@ -74,16 +74,19 @@ void Session::LoadSession()
     const bool haveScores = QFileInfo::exists(store_.scoreFilePath());
     SessionSettings settings = haveSettings ? store_.ReadSettings() : SessionSettings::NewSession();
     const HouseRules house = ReadHouseRules(store_.folder()); // no file: no house rules
+    ScoreFileMark mark;
     QList<HanchanRecord> records =
-        haveScores ? store_.ReadHanchanRecords() : QList<HanchanRecord>{HanchanRecord{}};
+        haveScores ? store_.ReadHanchanRecords({}, &mark) : QList<HanchanRecord>{HanchanRecord{}};
     Night night =
         RebuildScoreboardOf(store_.settingsFilePath(), settings, house, std::move(records));
     std::optional<NightIdentity> identity = ReadNightIdentity(store_.folder());
 
     if (!haveSettings)
         store_.WriteSettings(settings);
-    if (!haveScores)
+    if (!haveScores) {
         store_.ResetScoreFile();
+        mark = store_.MarkScoreFile(true).value_or(ScoreFileMark{});
+    }
     if (!haveSettings && !haveScores && !identity) {
         // A folder with no session at all: its first night begins now.
         identity = NightIdentity::New(clock_());
@@ -92,6 +95,7 @@ void Session::LoadSession()
     identity_ = identity;
     settings_.fillFrom(settings);
     replaceNight(std::move(night));
+    scoreMark_ = mark;
 }
 
 void Session::replaceNight(Night night)
@@ -165,6 +169,7 @@ QString Session::StartNewSession()
     commitOrRefuse(change, operation);
     identity_ = next;
     replaceNight(Night(SessionSettings::NewSession(), house));
+    scoreMark_ = store_.MarkScoreFile(true);
     Q_EMIT archived(ArchiveReason::NewSession, archive);
     return archive;
 }
@@ -173,8 +178,17 @@ HanchanRecord Session::RecordHanchan(const Scores& scores, const QStringList& ty
 {
     const SessionSettings settings = store_.ReadSettings();
     const HouseRules house = ReadHouseRules(store_.folder());
-    QList<HanchanRecord> records = store_.ReadHanchanRecords();
-    const int next = records.isEmpty() ? 1 : records.constLast().number + 1;
+    // The file as last read or written, untouched since, holds the night's records: the
+    // hanchan is one line appended to it. A file ending in blank lines is rewritten without
+    // them, as before, and so is one in a folder that could not take it written anew.
+    const bool inPlace = filesHoldNight(settings, house) && !scoreMark_->tail.endsWith("\n\n") &&
+                         !scoreMark_->tail.endsWith("\n\r\n") &&
+                         store_.CouldRewriteScoreFile(*scoreMark_);
+    QList<HanchanRecord> records;
+    if (!inPlace)
+        records = store_.ReadHanchanRecords();
+    const int next = inPlace ? night_.lastNumber() + 1
+                             : (records.isEmpty() ? 1 : records.constLast().number + 1);
     if (next > std::numeric_limits<qint16>::max()) {
         throw Error(tr("半荘の数が上限の %1 に達しているため、これ以上記録できません。")
                         .arg(std::numeric_limits<qint16>::max()));
@@ -184,8 +198,8 @@ HanchanRecord Session::RecordHanchan(const Scores& scores, const QStringList& ty
     // The files are what the next start replays: when they no longer tell the night shown
     // (edited by hand while the program ran), the night is rebuilt from them first.
     std::optional<Night> rebuilt;
-    if (settings != night_.settings() || house != night_.houseRules() ||
-        records != night_.records())
+    if (!inPlace && (settings != night_.settings() || house != night_.houseRules() ||
+                     records != night_.records()))
         rebuilt = RebuildScoreboard(settings, house, std::move(records));
     const Night& base = rebuilt ? *rebuilt : night_;
 
@@ -193,7 +207,13 @@ HanchanRecord Session::RecordHanchan(const Scores& scores, const QStringList& ty
     // never written: the file must stay replayable at the next start.
     const Night::Step step = base.settle(record);
     const bool firstOfTheNight = base.hanchanCount() == 0;
-    store_.AppendHanchanRecord(record);
+    std::optional<ScoreFileMark> written;
+    if (inPlace)
+        written = store_.AppendHanchanRecord(record, *scoreMark_);
+    else
+        written = store_.AppendHanchanRecord(record);
+    if (written->size < 0)
+        written.reset();
 
     // The cells show what was typed ("016800" stays so), with full-width digits made
     // ASCII so that a negative score still begins with "-" and turns red.
@@ -212,6 +232,7 @@ HanchanRecord Session::RecordHanchan(const Scores& scores, const QStringList& ty
     } else {
         night_.append(step);
     }
+    scoreMark_ = written;
     typed_.insert(record.number, texts);
     Q_EMIT hanchanAppended();
     if (firstOfTheNight)
@@ -238,9 +259,15 @@ void Session::markNightBegun()
     }
 }
 
-QList<HanchanRecord> Session::readRecordsHolding(int index) const
+bool Session::filesHoldNight(const SessionSettings& settings, const HouseRules& house) const
 {
-    QList<HanchanRecord> records = store_.ReadHanchanRecords();
+    return scoreMark_ && settings == night_.settings() && house == night_.houseRules() &&
+           store_.ScoreFileIs(*scoreMark_);
+}
+
+QList<HanchanRecord> Session::readRecordsHolding(int index, bool fromNight) const
+{
+    QList<HanchanRecord> records = fromNight ? night_.records() : store_.ReadHanchanRecords();
     if (index < 1 || index >= records.size()) {
         throw Error(tr("点数ファイル「%1」には第%2半荘がありません。")
                         .arg(QDir::toNativeSeparators(store_.scoreFilePath()))
@@ -252,16 +279,16 @@ QList<HanchanRecord> Session::readRecordsHolding(int index) const
 QString Session::CorrectHanchan(int index, const HanchanRecord& shown, const Scores& scores)
 {
     SessionSettings settings = store_.ReadSettings();
-    QList<HanchanRecord> records = readRecordsHolding(index);
-    if (records[index] != shown) {
+    HouseRules house = ReadHouseRules(store_.folder());
+    QList<HanchanRecord> records = readRecordsHolding(index, filesHoldNight(settings, house));
+    if (records.at(index) != shown) {
         throw Error(tr("点数ファイル「%1」の %2 行目が、エディタに表示した半荘と違います。"
                        "エディタを開き直して確かめてください。")
                         .arg(QDir::toNativeSeparators(store_.scoreFilePath()))
                         .arg(index + 1));
     }
     records[index].scores = scores;
-    Night corrected =
-        RebuildScoreboard(std::move(settings), ReadHouseRules(store_.folder()), records);
+    Night corrected = RebuildScoreboard(std::move(settings), std::move(house), records);
 
     const QString operation = tr("半荘の修正");
     DiskChange change(store_.folder());
@@ -277,27 +304,37 @@ QString Session::CorrectHanchan(int index, const HanchanRecord& shown, const Sco
     identity_ = night;
     // Normally a restart follows; should it fail, what is shown still matches the file.
     replaceNight(std::move(corrected));
+    scoreMark_ = store_.MarkScoreFile(true);
     return kept;
 }
 
 QString Session::RemoveHanchan(int index, const HanchanRecord& shown, KeptReason why)
 {
     SessionSettings settings = store_.ReadSettings();
-    QList<HanchanRecord> records = readRecordsHolding(index);
-    if (records[index] != shown) {
+    HouseRules house = ReadHouseRules(store_.folder());
+    const bool fromNight = filesHoldNight(settings, house);
+    QList<HanchanRecord> records = readRecordsHolding(index, fromNight);
+    if (records.at(index) != shown) {
         throw Error(tr("点数ファイル「%1」の %2 行目が、削除しようとした第%3半荘と違うため、"
                        "削除を中止しました。表を確かめてからやり直してください。")
                         .arg(QDir::toNativeSeparators(store_.scoreFilePath()))
                         .arg(index + 1)
                         .arg(shown.number));
     }
+    if (fromNight && scoreMark_->canonical && index == records.size() - 1) {
+        records = {}; // the night's own list, shared, would be copied by the drop
+        if (std::optional<QString> archive = cutLastHanchan(why))
+            return *archive;
+        if (!scoreMark_) // changed meanwhile: read as it is now
+            return RemoveHanchan(index, shown, why);
+        records = night_.records();
+    }
     records.removeAt(index);
     // Numbers only ever rise along the file, so one less for each later hanchan keeps them
     // rising and fills the gap.
     for (qsizetype k = index; k < records.size(); ++k)
         --records[k].number;
-    Night shorter =
-        RebuildScoreboard(std::move(settings), ReadHouseRules(store_.folder()), records);
+    Night shorter = RebuildScoreboard(std::move(settings), std::move(house), records);
 
     const QString operation = tr("半荘の削除");
     DiskChange change(store_.folder());
@@ -312,6 +349,44 @@ QString Session::RemoveHanchan(int index, const HanchanRecord& shown, KeptReason
     commitOrRefuse(change, operation);
     identity_ = night;
     replaceNight(std::move(shorter));
+    scoreMark_ = store_.MarkScoreFile(true);
+    Q_EMIT archived(why == KeptReason::Undo ? ArchiveReason::HanchanUndone
+                                            : ArchiveReason::HanchanRemoved,
+                    archive);
+    return archive;
+}
+
+std::optional<QString> Session::cutLastHanchan(KeptReason why)
+{
+    const qint64 lastLine = scoreMark_->lastLineStart();
+    if (lastLine < 0)
+        return std::nullopt;
+    // Refused, like the rebuild it stands for, before anything is written.
+    const Night::Shortened shortened = night_.withoutLast();
+
+    const QString operation = tr("半荘の削除");
+    DiskChange change(store_.folder());
+    NightIdentity night;
+    QString archive;
+    try {
+        // The copy is made of the bytes just read: still the file the night was read from.
+        archive = keepCurrent(change, why, night);
+        if (!store_.ScoreFileIs(*scoreMark_)) {
+            scoreMark_.reset();
+            return std::nullopt;
+        }
+        // In place: the copy is a file of its own, and the current one has no other name.
+        change.cutFile(SessionStore::scoreFileName(), lastLine);
+    } catch (const Error& error) {
+        throw refusal(operation, error);
+    }
+    commitOrRefuse(change, operation);
+    identity_ = night;
+    night_.dropLast(shortened);
+    typed_.clear();
+    scoreMark_ = store_.MarkScoreFile(true);
+    Q_EMIT nightReplaced();
+    Q_EMIT nightChanged();
     Q_EMIT archived(why == KeptReason::Undo ? ArchiveReason::HanchanUndone
                                             : ArchiveReason::HanchanRemoved,
                     archive);
@@ -328,7 +403,8 @@ QString Session::RestoreArchivedSession(const QString& folder)
     }
     const SessionSettings settings = old.ReadSettings();
     const HouseRules house = ReadHouseRules(folder);
-    const QList<HanchanRecord> records = old.ReadHanchanRecords();
+    ScoreFileMark oldMark;
+    const QList<HanchanRecord> records = old.ReadHanchanRecords({}, &oldMark);
     // Like saved settings: a settings file the replay cannot use would stop every later
     // start, even before the first hanchan.
     SettlementRules::FromSettings(settings);
@@ -374,6 +450,7 @@ QString Session::RestoreArchivedSession(const QString& folder)
     identity_ = restored;
     settings_.fillFrom(settings);
     replaceNight(std::move(night));
+    scoreMark_ = store_.MarkScoreFile(oldMark.canonical);
     Q_EMIT archived(ArchiveReason::SessionRestored, archive);
     return archive;
 }

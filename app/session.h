@@ -162,8 +162,16 @@ Q_SIGNALS:
 
 private:
     // The score file's records; refused when it holds no record at `index` (1-based, never
-    // the sentinel).
-    QList<HanchanRecord> readRecordsHolding(int index) const;
+    // the sentinel). `fromNight`: the files hold the night (filesHoldNight), whose records
+    // are taken instead of reading the file again.
+    QList<HanchanRecord> readRecordsHolding(int index, bool fromNight) const;
+    // The files still hold exactly the night: these settings and house rules (just read)
+    // are its own, and the score file is untouched since it last held its records.
+    bool filesHoldNight(const SessionSettings& settings, const HouseRules& house) const;
+    // The undo of the last hanchan when the files hold the night: the score file cut at the
+    // start of its last line and the night's last step dropped, nothing settled again.
+    // Nothing when the file's tail does not show where its last line begins.
+    std::optional<QString> cutLastHanchan(KeptReason why);
     // Swaps a night that has been built and whose files are written into place.
     void replaceNight(Night night);
     // Adds to `change` a copy of the current files kept for `why`, and for a session from
@@ -186,6 +194,9 @@ private:
     QHash<int, QStringList> typed_;
     InMemorySettings settings_;
     std::optional<NightIdentity> identity_;
+    // The score file as it was when it last held exactly the night's records: a file still
+    // so needs no reading before a hanchan is appended or the last one cut off.
+    std::optional<ScoreFileMark> scoreMark_;
     Launcher launcher_;
     Terminator terminator_;
     Clock clock_;

@@ -78,6 +78,20 @@ std::optional<qint32> ParseInt32(QStringView text)
 
 std::optional<double> ParseDecimal(QStringView text)
 {
+    // Settings hold whole numbers in ASCII ("50", "-10") and every night reads them: up to
+    // fifteen digits a double holds them exactly, as toDouble would give them, without a
+    // copy of the text.
+    {
+        qsizetype i = !text.isEmpty() && (text[0] == u'-' || text[0] == u'+') ? 1 : 0;
+        const qsizetype first = i;
+        qint64 magnitude = 0;
+        while (i < text.size() && text[i] >= u'0' && text[i] <= u'9' && i - first < 15)
+            magnitude = magnitude * 10 + (text[i++].unicode() - u'0');
+        if (i == text.size() && i > first) {
+            const double value = double(magnitude);
+            return text[0] == u'-' ? -value : value;
+        }
+    }
     const QString normalized = NormalizeDigits(text);
     qsizetype i = 0;
     if (i < normalized.size() &&

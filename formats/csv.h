@@ -62,6 +62,49 @@ public:
         *at_++ = '\n';
     }
 
+    // A run of cells written without a check each: room for `bytes` more, written at the
+    // cursor returned, whose end is handed back by filled().
+    char* cursor(qsizetype bytes)
+    {
+        room(bytes);
+        return at_;
+    }
+    void filled(char* end) { at_ = end; }
+    // A number written at `at`, which has room for eleven bytes; its end returned.
+    static char* WriteNumber(char* at, qint32 value)
+    {
+        quint32 magnitude = quint32(value);
+        if (value < 0) {
+            *at++ = '-';
+            magnitude = 0u - magnitude;
+        }
+        const int digits = magnitude < 10           ? 1
+                           : magnitude < 100        ? 2
+                           : magnitude < 1000       ? 3
+                           : magnitude < 10000      ? 4
+                           : magnitude < 100000     ? 5
+                           : magnitude < 1000000    ? 6
+                           : magnitude < 10000000   ? 7
+                           : magnitude < 100000000  ? 8
+                           : magnitude < 1000000000 ? 9
+                                                    : 10;
+        char* const end = at + digits;
+        char* p = end;
+        while (magnitude >= 100) {
+            const char* pair = DigitPairs + 2 * (magnitude % 100);
+            magnitude /= 100;
+            *--p = pair[1];
+            *--p = pair[0];
+        }
+        if (magnitude >= 10) {
+            *--p = DigitPairs[2 * magnitude + 1];
+            *--p = DigitPairs[2 * magnitude];
+        } else {
+            *--p = char('0' + magnitude);
+        }
+        return end;
+    }
+
     // The file's bytes; the writer is empty afterwards.
     QByteArray take();
 
@@ -86,36 +129,7 @@ private:
     void number32(qint32 value)
     {
         room(11);
-        quint32 magnitude = quint32(value);
-        if (value < 0) {
-            *at_++ = '-';
-            magnitude = 0u - magnitude;
-        }
-        const int digits = magnitude < 10           ? 1
-                           : magnitude < 100        ? 2
-                           : magnitude < 1000       ? 3
-                           : magnitude < 10000      ? 4
-                           : magnitude < 100000     ? 5
-                           : magnitude < 1000000    ? 6
-                           : magnitude < 10000000   ? 7
-                           : magnitude < 100000000  ? 8
-                           : magnitude < 1000000000 ? 9
-                                                    : 10;
-        char* const end = at_ + digits;
-        char* p = end;
-        while (magnitude >= 100) {
-            const char* pair = DigitPairs + 2 * (magnitude % 100);
-            magnitude /= 100;
-            *--p = pair[1];
-            *--p = pair[0];
-        }
-        if (magnitude >= 10) {
-            *--p = DigitPairs[2 * magnitude + 1];
-            *--p = DigitPairs[2 * magnitude];
-        } else {
-            *--p = char('0' + magnitude);
-        }
-        at_ = end;
+        at_ = WriteNumber(at_, value);
     }
     static const char DigitPairs[201];
 

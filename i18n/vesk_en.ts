@@ -252,6 +252,10 @@ Please use that window. The program will now close.</translation>
         <translation>Field %1</translation>
     </message>
     <message>
+        <source>読み込んだ後に変更されています。</source>
+        <translation>It has changed since it was read.</translation>
+    </message>
+    <message>
         <source>行末が CR だけです（行末は CR LF か LF です）。</source>
         <translation>A line ends in CR alone (lines end in CR LF or LF).</translation>
     </message>

@@ -85,18 +85,20 @@ qint32 roundedYen(double value, int seat)
             .arg(field, text));
 }
 
-qint32 umaValue(const QString& text, const QString& field)
+// `field` is the setting's name, translated only for a message: every night read builds its
+// rules.
+qint32 umaValue(const QString& text, const char* field)
 {
     const std::optional<double> value = ParseDecimal(text);
     if (!value)
-        throwNotANumber(field, text);
+        throwNotANumber(QCoreApplication::translate("vesk::SettleHanchan", field), text);
     // The fourth and third places pay the uma negated, so the most negative 32-bit
     // value, whose negation does not fit, is out of range as well.
     const qint64 whole = roundHalfEven(*value);
     if (whole < -Int32Max || whole > Int32Max)
         throw SettlementError(
             QCoreApplication::translate("vesk::SettleHanchan", "%1の設定「%2」は大きすぎます")
-                .arg(field, text));
+                .arg(QCoreApplication::translate("vesk::SettleHanchan", field), text));
     return qint32(whole);
 }
 
@@ -507,10 +509,10 @@ SettlementRules SettlementRules::FromSettings(const SessionSettings& settings)
         throwNotANumber(QCoreApplication::translate("vesk::SettleHanchan", "レート"),
                         settings.rate);
     rules.setRate(*rate);
-    rules.umaFirst = umaValue(settings.umaFirst,
-                              QCoreApplication::translate("vesk::SettleHanchan", "ウマ(1位)"));
-    rules.umaSecond = umaValue(settings.umaSecond,
-                               QCoreApplication::translate("vesk::SettleHanchan", "ウマ(2位)"));
+    rules.umaFirst =
+        umaValue(settings.umaFirst, QT_TRANSLATE_NOOP("vesk::SettleHanchan", "ウマ(1位)"));
+    rules.umaSecond =
+        umaValue(settings.umaSecond, QT_TRANSLATE_NOOP("vesk::SettleHanchan", "ウマ(2位)"));
     const QString& tie = settings.tieRule;
     if (tie == QLatin1String("0") || tie == QLatin1String("1")) {
         rules.tieRuleIsOne = tie == QLatin1String("1");

@@ -70,6 +70,27 @@ void removePath(const QString& path)
         failWrite(path, SystemErrorText(errno));
 }
 
+// Cuts the file to `size` bytes unless it is that short already, and syncs it.
+void cutPath(const QString& path, qint64 size)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        failWrite(path, SystemErrorText(errno));
+    struct stat info {};
+    int rc = ::fstat(fd, &info);
+    if (rc == 0 && info.st_size > size) {
+        do
+            rc = ::ftruncate(fd, off_t(size));
+        while (rc != 0 && errno == EINTR);
+    }
+    if (rc == 0)
+        rc = ::fsync(fd);
+    const int error = errno;
+    ::close(fd);
+    if (rc != 0)
+        failWrite(path, SystemErrorText(error));
+}
+
 QString archiveOf(const QString& sessionFolder)
 {
     return QDir(sessionFolder).filePath(QStringLiteral("archive"));
@@ -175,6 +196,11 @@ void DiskChange::removeFile(const QString& name)
     steps_.append({Step::Kind::Remove, name, {}});
 }
 
+void DiskChange::cutFile(const QString& name, qint64 size)
+{
+    steps_.append({Step::Kind::Cut, name, QString::number(size)});
+}
+
 void DiskChange::removeFolder(const QString& path)
 {
     const QString dropped =
@@ -196,6 +222,9 @@ void DiskChange::commit()
             break;
         case Step::Kind::RemoveTree:
             journal += "removetree\t" + step.from.toUtf8() + '\n';
+            break;
+        case Step::Kind::Cut:
+            journal += "cut\t" + step.from.toUtf8() + '\t' + step.to.toUtf8() + '\n';
             break;
         }
     }
@@ -245,6 +274,11 @@ void FinishInterruptedChange(const QString& sessionFolder)
                 removePath(first);
             } else if (words[0] == "removetree" && words.size() == 2) {
                 removeTree(first);
+            } else if (words[0] == "cut" && words.size() == 3) {
+                bool ok = false;
+                const qint64 size = words[2].toLongLong(&ok);
+                if (ok && size >= 0)
+                    cutPath(first, size);
             }
         }
         touched.removeDuplicates();

@@ -12,8 +12,8 @@ namespace vesk {
 //
 // Everything new is built first under names beginning with a dot, which no reader looks
 // at: an archive folder as archive/.tmp-…, complete and synced, and each new current file
-// as .new-<name> beside the one it replaces. Then a journal (vesk.journal) lists the renames
-// and removals still to do; once it is on disk the change counts as made. The steps follow,
+// as .new-<name> beside the one it replaces. Then a journal (vesk.journal) lists the renames,
+// removals and cuts still to do; once it is on disk the change counts as made. The steps follow,
 // the folders are synced and the journal goes. A start that finds a journal carries it out
 // (every step may be done twice), then removes whatever dot-named leftovers a kill before
 // the journal left: what the user saw before the change, or after it, never a mix.
@@ -35,6 +35,10 @@ public:
     void replaceFile(const QString& name, const QByteArray& bytes);
     // A file of the session folder removed (nothing when it does not exist then).
     void removeFile(const QString& name);
+    // A file of the session folder cut, in place, to its first `size` bytes: done again at
+    // the next start, it changes nothing more. The caller makes sure the file has no other
+    // name (a kept copy sharing it would be cut too).
+    void cutFile(const QString& name, qint64 size);
     // A folder under archive/ removed: renamed to a dot-name, then removed.
     void removeFolder(const QString& path);
 
@@ -45,9 +49,9 @@ public:
 
 private:
     struct Step {
-        enum class Kind { Rename, Remove, RemoveTree } kind;
+        enum class Kind { Rename, Remove, RemoveTree, Cut } kind;
         QString from; // relative to the session folder
-        QString to;
+        QString to;   // for a cut, the size in decimal
     };
     QString relative(const QString& path) const;
 

@@ -2,6 +2,7 @@
 
 #include "store/session_store.h"
 #include "store/time_text.h"
+#include "store/whole_file.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -80,7 +81,11 @@ DiskChange::Files ReadSessionFiles(const QString& folder)
 {
     DiskChange::Files files;
     for (const QString& name : SessionFileNames()) {
-        if (auto bytes = ReadSessionFileIfAny(QDir(folder).filePath(name)))
+        // The score file under its own cap: a long night's passes the small files' one.
+        const qint64 cap = name == SessionStore::scoreFileName()
+                               ? SessionStore::MaxScoreFileSize
+                               : SessionStore::MaxSettingsFileSize;
+        if (auto bytes = ReadWholeFileIfAny(QDir(folder).filePath(name), cap))
             files.append({name, *bytes});
     }
     return files;

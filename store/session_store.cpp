@@ -4,13 +4,18 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QStringDecoder>
 #include <QtEndian>
 #include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <iconv.h>
 #include <limits>
+#include <sys/statvfs.h>
+#include <unistd.h>
 
 namespace vesk {
 
@@ -139,7 +144,7 @@ inline int eightDigits(const char* q, quint32& value)
 // the careful reading, which says what is wrong, and false is returned with `p` unmoved.
 // The bytes must end with a line end, which stops every scan. Byte by byte: near the end of
 // the bytes, and for a number of eight or nine digits.
-bool parseUsualLineByBytes(const char*& p, HanchanRecord& record)
+bool parseUsualLineByBytes(const char*& p, HanchanRecord& record, bool& canonical)
 {
     const char* q = p;
     std::array<qint32, 7> values;
@@ -154,6 +159,8 @@ bool parseUsualLineByBytes(const char*& p, HanchanRecord& record)
         }
         if (q == start || q - start > 9)
             return false;
+        // As the program writes a number: no leading zero, no "-0".
+        canonical &= (*start != '0' || q - start == 1) && !(negative && value == 0);
         values[std::size_t(field)] = negative ? -qint32(value) : qint32(value);
         if (field < 6) {
             if (*q != ',')
@@ -161,12 +168,14 @@ bool parseUsualLineByBytes(const char*& p, HanchanRecord& record)
             ++q;
         }
     }
-    if (*q == '\r' && q[1] == '\n')
+    if (*q == '\r' && q[1] == '\n') {
         q += 2;
-    else if (*q == '\n')
+    } else if (*q == '\n') {
+        canonical = false;
         ++q;
-    else
+    } else {
         return false;
+    }
     if (values[0] > std::numeric_limits<qint16>::max() || values[0] < 0)
         return false;
     record.number = qint16(values[0]);
@@ -176,12 +185,12 @@ bool parseUsualLineByBytes(const char*& p, HanchanRecord& record)
 }
 
 // The same, each number's digits read eight bytes at a time.
-inline bool parseUsualLine(const char*& p, const char* end, HanchanRecord& record)
+inline bool parseUsualLine(const char*& p, const char* end, HanchanRecord& record, bool& canonical)
 {
     // The longest usual line, and the eight bytes read at its last number, fit in 80; a
     // shorter line read as far as that cannot pass the end either.
     if (end - p < 80) [[unlikely]]
-        return parseUsualLineByBytes(p, record);
+        return parseUsualLineByBytes(p, record, canonical);
     const char* q = p;
     std::array<qint32, 7> values;
     for (int field = 0; field < 7; ++field) {
@@ -190,7 +199,9 @@ inline bool parseUsualLine(const char*& p, const char* end, HanchanRecord& recor
         quint32 value;
         const int count = eightDigits(q, value);
         if (unsigned(count - 1) >= 7u) [[unlikely]]
-            return count != 0 && parseUsualLineByBytes(p, record);
+            return count != 0 && parseUsualLineByBytes(p, record, canonical);
+        // As the program writes a number: no leading zero, no "-0".
+        canonical &= (*q != '0' || count == 1) && !(negative && value == 0);
         q += count;
         values[std::size_t(field)] = qint32((value ^ (0u - negative)) + negative);
         if (field < 6) {
@@ -199,12 +210,14 @@ inline bool parseUsualLine(const char*& p, const char* end, HanchanRecord& recor
             ++q;
         }
     }
-    if (*q == '\r' && q[1] == '\n')
+    if (*q == '\r' && q[1] == '\n') {
         q += 2;
-    else if (*q == '\n')
+    } else if (*q == '\n') {
+        canonical = false;
         ++q;
-    else
+    } else {
         return false;
+    }
     if (values[0] > std::numeric_limits<qint16>::max() || values[0] < 0)
         return false;
     record.number = qint16(values[0]);
@@ -219,6 +232,127 @@ StoreError crOnlyError(const QString& fileName, int line)
                       QCoreApplication::translate(
                           "vesk::SessionStore", "行末が CR だけです（行末は CR LF か LF です）。"));
 }
+
+// The longest line: "-32768" and six times ",-2147483648", then CR LF.
+constexpr qsizetype MaxRecordLength = 6 + 6 * 12 + 2;
+
+constexpr char DigitPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233"
+                              "34353637383940414243444546474849505152535455565758596061626364656667"
+                              "6869707172737475767778798081828384858687888990919293949596979899";
+
+int digitCount(quint32 u)
+{
+    int n = 1;
+    for (; u >= 10000; u /= 10000)
+        n += 4;
+    return n + (u >= 10) + (u >= 100) + (u >= 1000);
+}
+
+// Writes `value` in decimal at `out`, two digits at a time from the end: the formats' numbers
+// are written for every record of a whole file, so no temporary string per number.
+char* putNumber(char* out, qint32 value)
+{
+    quint32 u = quint32(value);
+    if (value < 0) {
+        *out++ = '-';
+        u = 0u - u;
+    }
+    char* const end = out + digitCount(u);
+    char* p = end;
+    while (u >= 100) {
+        const quint32 pair = u % 100;
+        u /= 100;
+        p -= 2;
+        std::memcpy(p, DigitPairs + 2 * pair, 2);
+    }
+    if (u >= 10) {
+        p -= 2;
+        std::memcpy(p, DigitPairs + 2 * u, 2);
+    } else {
+        *--p = char('0' + u);
+    }
+    return end;
+}
+
+// One line of the score file at `out`, which has room for MaxRecordLength bytes.
+char* putRecord(char* out, const HanchanRecord& record)
+{
+    out = putNumber(out, record.number);
+    for (const qint32 score : record.scores) {
+        *out++ = ',';
+        out = putNumber(out, score);
+    }
+    *out++ = '\r';
+    *out++ = '\n';
+    return out;
+}
+
+// Enough of the end of the score file for its whole last line and the line end before it.
+constexpr qsizetype TailSize = 2 * MaxRecordLength;
+
+qint64 nanoseconds(const timespec& time)
+{
+    return qint64(time.tv_sec) * 1000000000 + time.tv_nsec;
+}
+
+void stamp(ScoreFileMark& mark, const struct stat& info)
+{
+    mark.device = quint64(info.st_dev);
+    mark.inode = quint64(info.st_ino);
+    mark.size = qint64(info.st_size);
+    mark.modified = nanoseconds(info.st_mtim);
+    mark.changed = nanoseconds(info.st_ctim);
+}
+
+// The file's last bytes, as the tail of a mark holds them.
+std::optional<QByteArray> readTail(int fd, qint64 size)
+{
+    QByteArray tail(qsizetype(std::min<qint64>(size, TailSize)), Qt::Uninitialized);
+    qsizetype filled = 0;
+    while (filled < tail.size()) {
+        const ssize_t got = ::pread(fd, tail.data() + filled, size_t(tail.size() - filled),
+                                    off_t(size - tail.size() + filled));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return std::nullopt;
+        filled += got;
+    }
+    return tail;
+}
+
+// The open file is the one `mark` was taken of, unchanged, and has no other name.
+bool matches(int fd, const ScoreFileMark& mark)
+{
+    struct stat info {};
+    if (mark.size < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_nlink != 1)
+        return false;
+    ScoreFileMark now;
+    stamp(now, info);
+    if (now.device != mark.device || now.inode != mark.inode || now.size != mark.size ||
+        now.modified != mark.modified || now.changed != mark.changed)
+        return false;
+    return readTail(fd, mark.size) == mark.tail;
+}
+
+class OpenFile {
+public:
+    OpenFile(const QString& path, int flags)
+        : fd_(::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC | O_NOCTTY))
+    {
+    }
+    ~OpenFile()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
 
 [[noreturn]] void throwCrOnly(const QString& fileName, int line)
 {
@@ -321,14 +455,18 @@ Rest readRest(ScoreBytes& in, const char* from, int linesBefore)
     throw error;
 }
 
+// `canonical`, when given, tells whether the bytes are exactly as FormatScoreFile makes them.
 QList<HanchanRecord> parseScores(ScoreBytes& in, const QString& fileName,
-                                 SessionStore::TornLine torn)
+                                 SessionStore::TornLine torn, bool* canonical)
 {
     const char* p = in.begin();
     while (in.end() - p < 3 && !in.atEnd())
         p = in.more(p);
-    if (QByteArrayView(p, in.end() - p).startsWith("\xEF\xBB\xBF"))
+    bool exact = true;
+    if (QByteArrayView(p, in.end() - p).startsWith("\xEF\xBB\xBF")) {
         p += 3;
+        exact = false;
+    }
 
     // Room for as many lines as the shortest line ("1,0,0,0,0,0,0" LF) allows, but never
     // for more than a file can hold: the sentinel and hanchans 1 … 32767, each numbered
@@ -371,7 +509,7 @@ QList<HanchanRecord> parseScores(ScoreBytes& in, const QString& fileName,
         while (p < complete) {
             ++lineNumber;
             HanchanRecord record;
-            if (const char* after = p; parseUsualLine(after, complete, record)) {
+            if (const char* after = p; parseUsualLine(after, complete, record, exact)) {
                 if (filled == 0 ? record == HanchanRecord{}
                                 : record.number > out[filled - 1].number) [[likely]] {
                     makeRoom();
@@ -382,6 +520,7 @@ QList<HanchanRecord> parseScores(ScoreBytes& in, const QString& fileName,
                 // A first line that is not the sentinel, or a number out of order: judged
                 // below, as any line is.
             }
+            exact = false; // whatever the careful reading lets pass is not as the program writes
             const char* lineEnd =
                 static_cast<const char*>(std::memchr(p, '\n', size_t(complete - p)));
             const char* const next = lineEnd + 1;
@@ -520,6 +659,8 @@ QList<HanchanRecord> parseScores(ScoreBytes& in, const QString& fileName,
         throw StoreError(StoreError::Kind::TornLine, fileName, int(lineFeeds) + 1,
                          shownLine(SessionStore::DecodeText(shown.toByteArray())));
     }
+    if (canonical)
+        *canonical = exact && tornPart.isEmpty() && !empty;
     records.resize(qMax(filled, qsizetype(1))); // nothing complete: the new-session file
     if (records.capacity() > 2 * records.size() + 64)
         records.squeeze();
@@ -648,22 +789,27 @@ SessionSettings SessionStore::ParseSettings(const QByteArray& bytes, const QStri
     return s;
 }
 
+qint64 ScoreFileMark::lastLineStart() const
+{
+    if (tail.size() < 2)
+        return -1;
+    const qsizetype previousEnd = tail.lastIndexOf('\n', tail.size() - 2);
+    if (previousEnd < 0)
+        return tail.size() == size ? 0 : -1;
+    return size - tail.size() + previousEnd + 1;
+}
+
 QByteArray SessionStore::FormatRecord(const HanchanRecord& record)
 {
-    QByteArray line = QByteArray::number(record.number);
-    for (qint32 score : record.scores) {
-        line += ',';
-        line += QByteArray::number(score);
-    }
-    line += "\r\n";
-    return line;
+    char line[MaxRecordLength];
+    return QByteArray(line, putRecord(line, record) - line);
 }
 
 QList<HanchanRecord> SessionStore::ParseScores(const QByteArray& bytes, const QString& fileName,
-                                               TornLine torn)
+                                               TornLine torn, bool* canonical)
 {
     ScoreBytes in(bytes);
-    return parseScores(in, fileName, torn);
+    return parseScores(in, fileName, torn, canonical);
 }
 
 SessionSettings SessionStore::ReadSettings(TornLine torn) const
@@ -682,20 +828,112 @@ void SessionStore::ResetScoreFile() const
     WriteWholeFile(scoreFilePath(), FormatRecord(HanchanRecord{}));
 }
 
-QList<HanchanRecord> SessionStore::ReadHanchanRecords(TornLine torn) const
+QList<HanchanRecord> SessionStore::ReadHanchanRecords(TornLine torn, ScoreFileMark* mark) const
 {
     const QString path = scoreFilePath();
     FileInPieces file(path, MaxScoreFileSize);
     ScoreBytes in(file);
-    return parseScores(in, path, torn);
+    if (!mark)
+        return parseScores(in, path, torn, nullptr);
+    bool canonical = false;
+    QList<HanchanRecord> records = parseScores(in, path, torn, &canonical);
+    *mark = ScoreFileMark{};
+    // A file that grew or shrank while it was read is not the one the stamp tells of.
+    if (file.bytesRead() == file.size()) {
+        if (auto tail = readTail(file.descriptor(), file.size())) {
+            stamp(*mark, file.opened());
+            mark->tail = std::move(*tail);
+            mark->canonical = canonical;
+        }
+    }
+    return records;
 }
 
-void SessionStore::AppendHanchanRecord(const HanchanRecord& record) const
+bool SessionStore::ScoreFileIs(const ScoreFileMark& mark) const
+{
+    const OpenFile file(scoreFilePath(), O_RDONLY | O_NONBLOCK);
+    return file.get() >= 0 && matches(file.get(), mark);
+}
+
+ScoreFileMark SessionStore::AppendHanchanRecord(const HanchanRecord& record,
+                                                const ScoreFileMark& mark) const
+{
+    const QString path = scoreFilePath();
+    const auto failed = [&path](int error) {
+        return StoreError(StoreError::Kind::WriteFailed, path, 0, SystemErrorText(error));
+    };
+    // Read too: the tail is compared through the very descriptor that writes.
+    const OpenFile file(path, O_RDWR | O_APPEND | O_NONBLOCK);
+    if (file.get() < 0)
+        throw failed(errno);
+    if (!matches(file.get(), mark))
+        throw StoreError(
+            StoreError::Kind::WriteFailed, path, 0,
+            QCoreApplication::translate("vesk::SessionStore", "読み込んだ後に変更されています。"));
+    char line[MaxRecordLength];
+    const qsizetype length = putRecord(line, record) - line;
+    // A line written in part, or not known to be on disk, is taken off again: the file
+    // stays as it was, as a rewrite that fails leaves it.
+    const auto cutBack = [&](int error) {
+        while (::ftruncate(file.get(), off_t(mark.size)) != 0 && errno == EINTR) {
+        }
+        return failed(error);
+    };
+    qsizetype written = 0;
+    while (written < length) {
+        const ssize_t done = ::write(file.get(), line + written, size_t(length - written));
+        if (done < 0 && errno == EINTR)
+            continue;
+        if (done <= 0)
+            throw cutBack(done < 0 ? errno : ENOSPC);
+        written += done;
+    }
+    if (::fsync(file.get()) != 0)
+        throw cutBack(errno);
+    ScoreFileMark after = mark;
+    struct stat info {};
+    if (::fstat(file.get(), &info) != 0 || info.st_size != mark.size + length) {
+        after.size = -1; // written, but nothing to tell the next change by
+        return after;
+    }
+    stamp(after, info);
+    QByteArray tail = mark.tail;
+    tail.append(line, length);
+    after.tail = tail.right(TailSize);
+    return after;
+}
+
+bool SessionStore::CouldRewriteScoreFile(const ScoreFileMark& mark) const
+{
+    const QByteArray folder = QFile::encodeName(folder_);
+    struct statvfs disk {};
+    return ::access(folder.constData(), W_OK) == 0 && ::statvfs(folder.constData(), &disk) == 0 &&
+           qint64(disk.f_bavail) * qint64(disk.f_frsize) > mark.size + MaxRecordLength;
+}
+
+std::optional<ScoreFileMark> SessionStore::MarkScoreFile(bool canonical) const
+{
+    const OpenFile file(scoreFilePath(), O_RDONLY | O_NONBLOCK);
+    struct stat info {};
+    if (file.get() < 0 || ::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode))
+        return std::nullopt;
+    ScoreFileMark mark;
+    stamp(mark, info);
+    auto tail = readTail(file.get(), mark.size);
+    if (!tail)
+        return std::nullopt;
+    mark.tail = std::move(*tail);
+    mark.canonical = canonical;
+    return mark;
+}
+
+ScoreFileMark SessionStore::AppendHanchanRecord(const HanchanRecord& record) const
 {
     const QString path = scoreFilePath();
     QByteArray bytes = ReadWholeFile(path, MaxScoreFileSize);
     // Appended only to a file that reads, and so that it still reads afterwards.
-    const QList<HanchanRecord> records = ParseScores(bytes, path);
+    bool canonical = false;
+    const QList<HanchanRecord> records = ParseScores(bytes, path, TornLine::Refuse, &canonical);
     if (record.number <= records.constLast().number)
         throw StoreError(
             StoreError::Kind::WriteFailed, path, 0,
@@ -708,18 +946,20 @@ void SessionStore::AppendHanchanRecord(const HanchanRecord& record) const
         bytes.chop(bytes.endsWith("\n\n") ? 1 : 2);
     bytes += FormatRecord(record);
     WriteWholeFile(path, bytes);
+    return MarkScoreFile(canonical).value_or(ScoreFileMark{});
 }
 
 QByteArray SessionStore::FormatScoreFile(const QList<HanchanRecord>& records)
 {
-    QByteArray bytes;
-    bytes.reserve(records.size() * 48);
+    // The file ends with exactly one CR LF, like an appended file; an empty list still
+    // writes that line end.
+    if (records.isEmpty())
+        return QByteArrayLiteral("\r\n");
+    QByteArray bytes(records.size() * MaxRecordLength, Qt::Uninitialized);
+    char* out = bytes.data();
     for (const HanchanRecord& record : records)
-        bytes += FormatRecord(record);
-    // Built with a line end after every record, then the last one taken off and one
-    // written again: the file ends with exactly one CR LF, like an appended file.
-    bytes.chop(2);
-    bytes += "\r\n";
+        out = putRecord(out, record);
+    bytes.truncate(out - bytes.data());
     return bytes;
 }
 

@@ -10,6 +10,27 @@
 
 namespace vesk {
 
+// The score file as this program last read or wrote it, so that a hanchan can be appended,
+// or the last one cut off, without reading the whole file again: one stat and a read of the
+// tail tell that nobody has touched it since. The modification time can be set back by
+// hand, the change time cannot, and the tail catches an edit within the clock's step.
+struct ScoreFileMark {
+    quint64 device = 0;
+    quint64 inode = 0;
+    qint64 size = -1;
+    qint64 modified = 0; // nanoseconds
+    qint64 changed = 0;
+    // The last bytes, at least the whole last line and the line end before it.
+    QByteArray tail;
+    // Exactly what FormatScoreFile makes of its records (CR LF, no BOM, no leading zero, no
+    // blank line at the end): a line appended or the last one cut off then gives the very
+    // bytes a rewrite of the whole file would.
+    bool canonical = false;
+
+    // Where the last line begins; -1 when the tail does not show it.
+    qint64 lastLineStart() const;
+};
+
 // The two session files of one folder: the settings file (veskini.qrl) and the score file
 // (veskten.qrl). Every operation opens, works and closes; nothing stays open.
 //
@@ -20,9 +41,10 @@ namespace vesk {
 // Written in UTF-8 (EncodeText); read as UTF-8, or as Shift_JIS (files saved on Japanese
 // Windows) when the bytes are not valid UTF-8 or when only the Shift_JIS reading is
 // Japanese text. CR LF
-// or LF is read. Every write goes through QSaveFile, so a crash leaves the old file or the
+// or LF is read. A whole write goes through QSaveFile, so a crash leaves the old file or the
 // new one, never half of one; a file that could not be read is never written over by an
-// append.
+// append. A hanchan appended in place is one write of one line, synced: a kill leaves the
+// file without it or with it, and a write that fails is cut off again.
 //
 // Both the program and vesk-report read through here, so a file gets one verdict: the
 // score file starts with the sentinel line, every later hanchan number is positive and
@@ -57,11 +79,29 @@ public:
     SessionSettings ReadSettings(TornLine torn = TornLine::Refuse) const;
     void WriteSettings(const SessionSettings& settings) const;
     void ResetScoreFile() const;
-    QList<HanchanRecord> ReadHanchanRecords(TornLine torn = TornLine::Refuse) const;
+    // `mark`, when given, receives the file as it was read.
+    QList<HanchanRecord> ReadHanchanRecords(TornLine torn = TornLine::Refuse,
+                                            ScoreFileMark* mark = nullptr) const;
     // Refuses (writing nothing) a file it would not read, and a number not greater than
-    // the last one's.
-    void AppendHanchanRecord(const HanchanRecord& record) const;
+    // the last one's. Returns the file as written.
+    ScoreFileMark AppendHanchanRecord(const HanchanRecord& record) const;
     void RewriteScoreFile(const QList<HanchanRecord>& records) const;
+
+    // The score file is still as `mark` says, and its only name, so that it can be changed
+    // in place without changing a copy that shares it.
+    bool ScoreFileIs(const ScoreFileMark& mark) const;
+    // Appends `record` to a score file that is as `mark` says (ScoreFileIs), in place: one
+    // line written and synced. A failed write is cut off again. Throws StoreError, the file
+    // as it was, when it is not as `mark` says or the write fails. Returns the new mark.
+    ScoreFileMark AppendHanchanRecord(const HanchanRecord& record, const ScoreFileMark& mark) const;
+    // The folder could take the score file of `mark` written anew, one line longer: it takes
+    // new files and has the room. A change in place needs neither, but one made where a
+    // rewrite would fail would only put off the fault to the next undo or correction, which
+    // rewrite or copy the file; the user hears of it when the hanchan is recorded.
+    bool CouldRewriteScoreFile(const ScoreFileMark& mark) const;
+    // The score file as it is now, just written by this program; `canonical` as the writer
+    // knows. Nothing when it cannot be looked at.
+    std::optional<ScoreFileMark> MarkScoreFile(bool canonical) const;
 
     // The exact bytes the formats prescribe (also used by tests and the crash test).
     static QByteArray FormatSettings(const SessionSettings& settings);
@@ -72,8 +112,10 @@ public:
     // Parsers over bytes already read; `fileName` only names the file in errors.
     static SessionSettings ParseSettings(const QByteArray& bytes, const QString& fileName,
                                          TornLine torn = TornLine::Refuse);
+    // `canonical`, when given, tells whether the bytes are exactly as the program writes them.
     static QList<HanchanRecord> ParseScores(const QByteArray& bytes, const QString& fileName,
-                                            TornLine torn = TornLine::Refuse);
+                                            TornLine torn = TornLine::Refuse,
+                                            bool* canonical = nullptr);
 
     // Decodes a session file's bytes: UTF-8 when valid, otherwise Shift_JIS; when both are
     // valid, Shift_JIS only if its reading is Japanese or ASCII text and UTF-8's has no kana,

@@ -150,6 +150,7 @@ FileInPieces::FileInPieces(const QString& path, qint64 maxSize) : path_(path), m
     if (info.st_size > maxSize)
         throwUnreadable(path, tooLarge(maxSize));
     size_ = info.st_size;
+    opened_ = info;
     fd_ = fd.release();
 }
 

@@ -31,8 +31,12 @@ public:
     FileInPieces(const FileInPieces&) = delete;
     FileInPieces& operator=(const FileInPieces&) = delete;
 
-    // The size when it was opened.
+    // The size when it was opened, and the rest of what fstat said then.
     qint64 size() const { return size_; }
+    const struct stat& opened() const { return opened_; }
+    // How many bytes read() has given so far.
+    qint64 bytesRead() const { return total_; }
+    int descriptor() const { return fd_; }
     // Up to `room` bytes into `into`; 0 at the end of the file.
     qsizetype read(char* into, qsizetype room);
 
@@ -42,6 +46,7 @@ private:
     int fd_ = -1;
     qint64 size_ = 0;
     qint64 total_ = 0;
+    struct stat opened_ {};
 };
 
 // Replaces a file by `bytes`, all or nothing: the old file stays until the new content is

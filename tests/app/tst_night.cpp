@@ -96,6 +96,11 @@ private Q_SLOTS:
     void replayOfTheSixPlayerSample();
     void builtInOneGoEqualsBuiltHanchanByHanchan_data();
     void builtInOneGoEqualsBuiltHanchanByHanchan();
+    void droppingTheLastEqualsBuildingWithoutIt_data()
+    {
+        builtInOneGoEqualsBuiltHanchanByHanchan_data();
+    }
+    void droppingTheLastEqualsBuildingWithoutIt();
     void endOfNight();
     void endOfNightBeyond32BitsIsRefused();
     void readNightReadsTheHouseRules_data();
@@ -448,6 +453,45 @@ void TestNight::builtInOneGoEqualsBuiltHanchanByHanchan()
     QVERIFY(house.isDefault() ||
             whole.settlement(0) != SettleHanchan(records[1].scores, settings) ||
             whole.settlement(1) != SettleHanchan(records[2].scores, settings));
+}
+
+// An undo drops the night's last step instead of settling the rest again: hanchan by
+// hanchan down to none, the night left must be the one built without it, its running totals,
+// the players who have one, the score range and the end of the night included.
+void TestNight::droppingTheLastEqualsBuildingWithoutIt()
+{
+    QFETCH(int, players);
+    QFETCH(QString, tieRule);
+    QFETCH(bool, umaOn);
+    QFETCH(HouseRules, house);
+
+    SessionSettings settings;
+    settings.tieRule = tieRule;
+    if (!umaOn)
+        settings.umaFirst = settings.umaSecond = QStringLiteral("0");
+    QRandomGenerator random(quint32(players * 17 + tieRule.toInt() * 3 + umaOn));
+    const QList<HanchanRecord> records = generatedNight(random, players, 120);
+
+    Night night = RebuildScoreboard(settings, house, records);
+    for (qsizetype kept = records.size() - 1; kept >= 1; --kept) {
+        night.dropLast(night.withoutLast());
+        const Night built = RebuildScoreboard(settings, house, records.first(kept));
+        QCOMPARE(night.records(), built.records());
+        QCOMPARE(night.hanchanCount(), built.hanchanCount());
+        QCOMPARE(night.balances(), built.balances());
+        QCOMPARE(night.scoreRange(), built.scoreRange());
+        for (int p = 1; p <= PlayerCount; ++p) {
+            QCOMPARE(night.hanchansPlayed(p), built.hanchansPlayed(p));
+            QCOMPARE(night.endOfNight(p), built.endOfNight(p));
+            if (built.hanchanCount() > 0)
+                QCOMPARE(night.balanceAfter(built.hanchanCount() - 1, p),
+                         built.balanceAfter(built.hanchanCount() - 1, p));
+        }
+    }
+    // What is left takes a hanchan as a night built so would.
+    const HanchanRecord next{1, records[1].scores};
+    QCOMPARE(night.settle(next).after,
+             RebuildScoreboard(settings, house, records.first(2)).balances());
 }
 
 // Two hanchans at the new-session settings, chips worth 100 yen and a table fee of 300.

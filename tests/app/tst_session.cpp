@@ -16,9 +16,10 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #ifdef Q_OS_LINUX
-#include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #endif
@@ -211,6 +212,10 @@ private Q_SLOTS:
     void recordHanchan_typedText();
     void recordHanchan_matchesFreshStart();
     void recordHanchan_followsFilesChangedOnDisk();
+    void appendAndUndo_followAnEditOfTheSameSizeAndTime_data();
+    void appendAndUndo_followAnEditOfTheSameSizeAndTime();
+    void appendAndUndo_leaveAnotherNameOfTheFileAlone_data();
+    void appendAndUndo_leaveAnotherNameOfTheFileAlone();
     void recordHanchan_refused_data();
     void recordHanchan_refused();
 
@@ -635,6 +640,85 @@ void TestSession::recordHanchan_followsFilesChangedOnDisk()
     QCOMPARE(readBytes(folder.scores()), scoreFile(6));
     QCOMPARE(session.night().hanchanCount(), 6);
     QCOMPARE(changed.count(), 1);
+    QCOMPARE(board(session), boardAfterRestart(folder.dir.path()));
+}
+
+// A hanchan is appended, and an undo cuts the file, in place only while the file is as the
+// program last left it; an edit that keeps its size and sets its time back is still seen,
+// and the night is rebuilt from the file first, as after any edit.
+void TestSession::appendAndUndo_followAnEditOfTheSameSizeAndTime_data()
+{
+    QTest::addColumn<bool>("undo");
+    QTest::addColumn<int>("line"); // the hanchan edited
+    QTest::newRow("record, an early line edited") << false << 2;
+    QTest::newRow("record, the last line edited") << false << 40;
+    QTest::newRow("undo, an early line edited") << true << 2;
+    QTest::newRow("undo, the last line edited") << true << 40;
+}
+
+void TestSession::appendAndUndo_followAnEditOfTheSameSizeAndTime()
+{
+    QFETCH(bool, undo);
+    QFETCH(int, line);
+    Folder folder;
+    folder.write(settingsBytes(FourNames), scoreFile(40));
+    Session session(folder.dir.path());
+    session.LoadSession();
+
+    // Two scores of one hanchan swapped: the same bytes, in another order.
+    QByteArray edited = scoreFile(40);
+    const QByteArray before = scoreLine(line, pattern(line));
+    Scores swapped = pattern(line);
+    std::swap(swapped[0], swapped[2]);
+    QVERIFY(before != scoreLine(line, swapped));
+    edited.replace(before, scoreLine(line, swapped));
+    const QByteArray path = QFile::encodeName(folder.scores());
+    struct stat was {};
+    QCOMPARE(::stat(path.constData(), &was), 0);
+    writeBytes(folder.scores(), edited);
+    const timespec times[2] = {was.st_atim, was.st_mtim};
+    QCOMPARE(::utimensat(AT_FDCWD, path.constData(), times, 0), 0);
+
+    if (undo) {
+        const QString archive = session.RemoveHanchan(
+            40, Reloaded(folder.dir.path()).session.night().hanchan(39), KeptReason::Undo);
+        QCOMPARE(readBytes(archive + u"/veskten.qrl"_s), edited);
+        edited.chop(scoreLine(40, line == 40 ? swapped : pattern(40)).size());
+    } else {
+        session.RecordHanchan(pattern(41), {});
+        edited += scoreLine(41, pattern(41));
+    }
+    QCOMPARE(readBytes(folder.scores()), edited);
+    QCOMPARE(board(session), boardAfterRestart(folder.dir.path()));
+}
+
+// A kept copy that shares the score file's bytes under another name (a hard link) keeps
+// them: the current file is written anew rather than changed in place.
+void TestSession::appendAndUndo_leaveAnotherNameOfTheFileAlone_data()
+{
+    QTest::addColumn<bool>("undo");
+    QTest::newRow("record") << false;
+    QTest::newRow("undo") << true;
+}
+
+void TestSession::appendAndUndo_leaveAnotherNameOfTheFileAlone()
+{
+    QFETCH(bool, undo);
+    Folder folder;
+    folder.write(settingsBytes(FourNames), scoreFile(5));
+    Session session(folder.dir.path());
+    session.LoadSession();
+    const QString other = folder.dir.filePath(u"kept.qrl"_s);
+    QCOMPARE(::link(QFile::encodeName(folder.scores()).constData(),
+                    QFile::encodeName(other).constData()),
+             0);
+
+    if (undo)
+        session.RemoveHanchan(5, session.night().hanchan(4), KeptReason::Undo);
+    else
+        session.RecordHanchan(pattern(6), {});
+    QCOMPARE(readBytes(folder.scores()), undo ? scoreFileWithout(5, 5) : scoreFile(6));
+    QCOMPARE(readBytes(other), scoreFile(5));
     QCOMPARE(board(session), boardAfterRestart(folder.dir.path()));
 }
 

@@ -8,8 +8,12 @@
 //
 //   crash_writer <folder> scores|settings <seed>
 //
-// scores: appends hanchans and now and then rewrites the whole file with changed scores
-// (and fewer lines, so the file stays small); settings: writes new names and values.
+// scores: appends hanchans, in place as the program records one (now and then by reading and
+// replacing the file, as when it changed meanwhile), now and then cuts the last
+// one off in place as an undo does (through a journaled change, which a start finishes), and
+// now and then rewrites the whole file with changed scores (and fewer lines, so the file
+// stays small); settings: writes new names and values.
+#include "store/disk_change.h"
 #include "store/session_store.h"
 
 #include <QCryptographicHash>
@@ -71,7 +75,10 @@ int main(int argc, char** argv)
     QRandomGenerator rng(quint32(QByteArray(argv[3]).toUInt()));
     const QString path = scores ? store.scoreFilePath() : store.settingsFilePath();
 
-    QList<HanchanRecord> records = store.ReadHanchanRecords();
+    // What a killed cut left to do is done first, as the program's start does.
+    FinishInterruptedChange(store.folder());
+    ScoreFileMark mark;
+    QList<HanchanRecord> records = store.ReadHanchanRecords({}, &mark);
     store.ReadSettings();
     QByteArray current = fileBytes(path);
     say("READY");
@@ -81,8 +88,20 @@ int main(int argc, char** argv)
     for (int step = 1; !deadline.hasExpired(); ++step) {
         QByteArray expected;
         if (scores) {
-            const bool rewrite = records.size() > 30 || rng.bounded(4) == 0;
-            if (rewrite) {
+            const int action = rng.bounded(8);
+            const bool rewrite = records.size() > 30 || action == 0;
+            if (!rewrite && action < 3 && records.size() > 1) {
+                const qint64 cut = mark.lastLineStart();
+                if (cut < 0 || !store.ScoreFileIs(mark))
+                    return 2;
+                expected = current.left(cut);
+                say("W " + QByteArray::number(step) + ' ' + sha1(expected));
+                DiskChange change(store.folder());
+                change.cutFile(SessionStore::scoreFileName(), cut);
+                change.commit();
+                records.removeLast();
+                mark = store.MarkScoreFile(true).value_or(ScoreFileMark{});
+            } else if (rewrite) {
                 QList<HanchanRecord> kept =
                     records.mid(0, qMax(1, int(rng.bounded(records.size() + 1))));
                 for (qsizetype i = 1; i < kept.size(); ++i)
@@ -92,6 +111,7 @@ int main(int argc, char** argv)
                 say("W " + QByteArray::number(step) + ' ' + sha1(expected));
                 store.RewriteScoreFile(kept);
                 records = kept;
+                mark = store.MarkScoreFile(true).value_or(ScoreFileMark{});
             } else {
                 HanchanRecord record;
                 record.number = qint16(records.last().number + 1);
@@ -99,7 +119,14 @@ int main(int argc, char** argv)
                     score = randomScore(rng);
                 expected = current + SessionStore::FormatRecord(record);
                 say("W " + QByteArray::number(step) + ' ' + sha1(expected));
-                store.AppendHanchanRecord(record);
+                // Now and then as an append to a file changed meanwhile: read, then replaced.
+                if (action == 7) {
+                    mark = store.AppendHanchanRecord(record);
+                } else {
+                    if (!store.ScoreFileIs(mark))
+                        return 2;
+                    mark = store.AppendHanchanRecord(record, mark);
+                }
                 records.append(record);
             }
             if (store.ReadHanchanRecords() != records)

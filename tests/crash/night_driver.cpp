@@ -1,10 +1,11 @@
 // A child for the kill test of the changes that touch several files: it starts on a session
 // folder as the program does (finishing whatever a kill left) and then makes one change,
-// or, with "start", only starts. Run under strace, which kills it at a chosen rename, link
-// or mkdir.
+// or, with "start", only starts. Run under strace, which kills it at a chosen system call
+// that changes the disk (a rename, link, mkdir, write, cut, sync or unlink).
 //
 //   night_driver <folder> start
 //   night_driver <folder> <operation> [<archived folder>]
+//   night_driver <folder> record <s1,s2,s3,s4,s5,s6>
 //
 // Exit code 0 when everything it was asked to do was done, 3 when a start finds a torn last
 // line (the program would ask again whether to leave it out), 1 with the message on stderr.
@@ -40,6 +41,15 @@ int run(const QStringList& args)
     const int count = night.hanchanCount();
     if (operation == u"start") {
         return 0;
+    } else if (operation == u"record") {
+        // The six scores come as one argument, "41000,29000,20000,10000,999,999".
+        Scores scores;
+        const QStringList texts = args.value(3).split(u',');
+        if (texts.size() != PlayerCount)
+            return 1;
+        for (int i = 0; i < PlayerCount; ++i)
+            scores[std::size_t(i)] = texts[i].toInt();
+        session.RecordHanchan(scores, {});
     } else if (operation == u"new-session") {
         session.StartNewSession();
     } else if (operation == u"restore") {

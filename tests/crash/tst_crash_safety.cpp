@@ -2,6 +2,7 @@
 // every kill, that both files still read and that the file being written holds exactly
 // the content before the interrupted write or the content after it. The writer announces
 // each write with the SHA-1 of the content it is about to produce (see crash_writer.cpp).
+#include "store/disk_change.h"
 #include "store/session_store.h"
 
 #include <QCryptographicHash>
@@ -93,6 +94,15 @@ private Q_SLOTS:
                                              .arg(kill)
                                              .arg(written)));
             QCOMPARE(sha1Of(untouched), untouchedSha);
+            // A cut whose journal was written is finished by the next start: then the file
+            // must be the new content, or still the old one when the journal never was.
+            FinishInterruptedChange(dir.path());
+            const QByteArray started = sha1Of(written);
+            QVERIFY2(started == announced || (inWrite && started == previous),
+                     qPrintable(QStringLiteral("kill %1: after the start %2 is neither the old "
+                                               "nor the new content")
+                                    .arg(kill)
+                                    .arg(written)));
             try {
                 store.ReadSettings();
                 store.ReadHanchanRecords();

@@ -1,10 +1,12 @@
-// Every change of several files, killed at each rename, link and mkdir it makes in turn.
-// strace's fault injection kills the driver (night_driver.cpp) at exactly the Nth call of
-// one of those system calls; then a fresh driver starts on the folder as the program would.
-// After each kill the folder must hold, for every session in it (the current one and each
-// kept copy), settings and scores of one and the same night; every hanchan ever confirmed
-// in the current files or a kept copy; no temporary file or folder; and a season that
-// reads with each night once.
+// Every change of the session files, killed at each system call that changes the disk in
+// turn: each rename, link, mkdir, write, cut, sync and unlink. strace's fault injection
+// kills the driver (night_driver.cpp) at exactly the Nth call of one of those; then a fresh
+// driver starts on the folder as the program would. After each kill the folder must hold,
+// for every session in it (the current one and each kept copy), settings and scores of one
+// and the same night; every hanchan ever confirmed in the current files or a kept copy; the
+// score file as it was before the change or as the change leaves it, nothing between (a
+// hanchan appended or cut off in place is there or not); no temporary file or folder; and a
+// season that reads with each night once.
 #include "app/season.h"
 #include "app/session.h"
 
@@ -22,7 +24,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString Calls = u"rename,renameat,renameat2,link,linkat,mkdir,mkdirat"_s;
+// The hanchan the record operation adds to the current night.
+const QString RecordedScores = u"41000,29000,20000,10000,999,999"_s;
+
+const QString Calls = u"rename,renameat,renameat2,link,linkat,mkdir,mkdirat,write,pwrite64,"
+                      "ftruncate,truncate,fsync,fdatasync,unlink,unlinkat"_s;
 
 // One night of the fixture: its names, its id (empty for the one from before identities)
 // and every hanchan ever confirmed in it, as its six scores.
@@ -76,6 +82,10 @@ struct Operation {
     QStringList args; // folders relative to the session folder
     bool tornLine = false;
     bool newSessionFirst = false; // 元に戻す: a new session made before, its folder the target
+    // Calls the operation must make, and ones it must not: the write path it is meant to
+    // take (a hanchan appended in place renames nothing, an undo cuts the file).
+    QStringList makes = {};
+    QStringList avoids = {};
 };
 
 } // namespace
@@ -94,13 +104,16 @@ private:
     QString prepare(const Operation& op, const QString& root, QStringList& args);
     // `deleted`: the folders the operation deletes, all or none of them. `torn`: the session
     // is as it was before its torn line was repaired, a season of it as unreadable as then.
-    QString checkFolder(const QString& folder, const QStringList& deleted = {}, bool torn = false);
+    // `recorded`: a hanchan of the current night being recorded, there only when confirmed.
+    QString checkFolder(const QString& folder, const QStringList& deleted = {}, bool torn = false,
+                        const QString& recorded = {}, bool confirmed = false);
 
     QTemporaryDir dir_;
     QString template_;
     QList<Facts> nights_;
     QString nightA_, versionC_, nightB_, legacy_;
     QStringList copiesOfA_;
+    int current_ = -1; // the night of the current session
     int operations_ = 0;
     int killPoints_ = 0;
 };
@@ -157,6 +170,7 @@ void TestNightKills::initTestCase()
         session.CorrectHanchan(1, session.night().hanchan(0), corrected));
     nights_.last().hanchans.insert(scoresKey(corrected));
     session.RemoveHanchan(2, session.night().hanchan(1), KeptReason::Delete);
+    current_ = int(nights_.size()) - 1;
 
     // A night put away before identities: its two files and nothing else.
     legacy_ = u"archive/20240101-120000"_s;
@@ -185,7 +199,14 @@ void TestNightKills::everyKillPointLeavesOneNight_data()
     const QList<Operation> ops = {
         {u"new session"_s, u"new-session"_s, {}},
         {u"元に戻す after new session"_s, u"restore"_s, {}, false, true},
-        {u"undo"_s, u"undo"_s, {}},
+        {u"record a hanchan"_s,
+         u"record"_s,
+         {RecordedScores},
+         false,
+         false,
+         {u"write"_s, u"fsync"_s},
+         {u"rename"_s}},
+        {u"undo"_s, u"undo"_s, {}, false, false, {u"ftruncate"_s}},
         {u"delete"_s, u"delete"_s, {}},
         {u"correction"_s, u"correct"_s, {}},
         {u"restore a night"_s, u"restore"_s, {nightB_}},
@@ -219,8 +240,12 @@ QString TestNightKills::prepare(const Operation& op, const QString& root, QStrin
 }
 
 // Empty when the folder is sound, else what is wrong.
-QString TestNightKills::checkFolder(const QString& folder, const QStringList& deleted, bool torn)
+QString TestNightKills::checkFolder(const QString& folder, const QStringList& deleted, bool torn,
+                                    const QString& recorded, bool confirmed)
 {
+    QList<Facts> nights = nights_;
+    if (!recorded.isEmpty())
+        nights[current_].hanchans.insert(recorded);
     int gone = 0;
     for (const QString& path : deleted)
         gone += !QFileInfo::exists(QDir(folder).filePath(path));
@@ -247,7 +272,7 @@ QString TestNightKills::checkFolder(const QString& folder, const QStringList& de
         }
     }
     QSet<QString> ids;
-    for (const Facts& night : std::as_const(nights_))
+    for (const Facts& night : std::as_const(nights))
         ids.insert(night.id);
     QHash<int, QSet<QString>> found; // night → hanchans found in its folders
     for (const QString& session : sessionFolders(folder)) {
@@ -265,8 +290,8 @@ QString TestNightKills::checkFolder(const QString& folder, const QStringList& de
         const std::optional<NightIdentity> identity = ReadNightIdentity(session);
         const QStringList names = namesOf(settings);
         int night = -1;
-        for (int n = 0; n < nights_.size(); ++n) {
-            if (nights_[n].names == names)
+        for (int n = 0; n < nights.size(); ++n) {
+            if (nights[n].names == names)
                 night = n;
         }
         if (night < 0) {
@@ -277,7 +302,7 @@ QString TestNightKills::checkFolder(const QString& folder, const QStringList& de
                 return session + u": a new night under an old night's id"_s;
             continue;
         }
-        const Facts& facts = nights_[night];
+        const Facts& facts = nights[night];
         const QString id = identity ? identity->id : QString();
         if (facts.id.isEmpty() ? (!id.isEmpty() && ids.contains(id)) : id != facts.id)
             return session + u": the settings of one night with the identity of another"_s;
@@ -289,9 +314,12 @@ QString TestNightKills::checkFolder(const QString& folder, const QStringList& de
             found[night].insert(scoresKey(record.scores));
         }
     }
-    for (int n = 0; n < nights_.size(); ++n) {
-        if (found.value(n) != QSet<QString>(nights_[n].hanchans).subtract(deletable))
-            return u"hanchans of night %1 lost"_s.arg(nights_[n].names.join(u' '));
+    // The hanchan being recorded counts as lost only once it was confirmed.
+    if (!recorded.isEmpty() && !confirmed)
+        found[current_].insert(recorded);
+    for (int n = 0; n < nights.size(); ++n) {
+        if (found.value(n) != QSet<QString>(nights[n].hanchans).subtract(deletable))
+            return u"hanchans of night %1 lost"_s.arg(nights[n].names.join(u' '));
     }
     if (torn)
         return {};
@@ -315,6 +343,12 @@ void TestNightKills::everyKillPointLeavesOneNight()
     const QString root = dir_.filePath(u"run"_s);
     const QString driver = QStringLiteral(NIGHT_DRIVER_PATH);
     const QStringList deleted = op.driver == u"delete-archived" ? op.args : QStringList();
+    const QString recorded = op.driver == u"record" ? RecordedScores : QString();
+    const QString scoreFile = QDir(root).filePath(u"veskten.qrl"_s);
+    const auto bytesOf = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
 
     // LeakSanitizer cannot run under ptrace: in a sanitizer build the traced driver skips
     // its leak check (the start after it keeps it).
@@ -325,6 +359,7 @@ void TestNightKills::everyKillPointLeavesOneNight()
     QStringList args;
     QString problem = prepare(op, root, args);
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    const QByteArray before = bytesOf(scoreFile);
     const QString trace = dir_.filePath(u"trace"_s);
     QProcess counting;
     counting.setProcessEnvironment(traced);
@@ -333,8 +368,9 @@ void TestNightKills::everyKillPointLeavesOneNight()
                                     args);
     QVERIFY(counting.waitForFinished(60000));
     QVERIFY2(counting.exitCode() == 0, counting.readAllStandardError().constData());
-    problem = checkFolder(root, deleted);
+    problem = checkFolder(root, deleted, false, recorded, true);
     QVERIFY2(problem.isEmpty(), qPrintable(u"without a kill: "_s + problem));
+    const QByteArray after = bytesOf(scoreFile);
     QFile calls(trace);
     QVERIFY(calls.open(QIODevice::ReadOnly));
     QHash<QString, int> counts;
@@ -347,7 +383,13 @@ void TestNightKills::everyKillPointLeavesOneNight()
     int points = 0;
     for (auto it = counts.cbegin(); it != counts.cend(); ++it)
         points += it.value();
-    QVERIFY2(points > 0, "the operation made no rename, link or mkdir");
+    QVERIFY2(points > 0, "the operation changed nothing on disk");
+    for (const QString& name : op.makes)
+        QVERIFY2(counts.value(name) > 0, qPrintable(u"the operation made no "_s + name));
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        for (const QString& name : op.avoids)
+            QVERIFY2(!it.key().startsWith(name), qPrintable(u"the operation made a "_s + it.key()));
+    }
 
     for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
         for (int n = 1; n <= it.value(); ++n) {
@@ -375,8 +417,11 @@ void TestNightKills::everyKillPointLeavesOneNight()
                          (start.exitCode() == 0 || asksAgain),
                      qPrintable(at + u": the next start failed: "_s +
                                 QString::fromUtf8(start.readAllStandardError())));
-            problem = checkFolder(root, deleted, asksAgain);
+            problem = checkFolder(root, deleted, asksAgain, recorded);
             QVERIFY2(problem.isEmpty(), qPrintable(at + u": "_s + problem));
+            const QByteArray now = bytesOf(scoreFile);
+            QVERIFY2(now == before || now == after,
+                     qPrintable(at + u": the score file is neither as before nor as after"_s));
         }
     }
     ++operations_;

@@ -5,13 +5,19 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cmath>
 #include <csignal>
+#include <fcntl.h>
 #include <limits>
 #include <optional>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace vesk;
 using namespace Qt::StringLiterals;
+
+Q_DECLARE_METATYPE(HanchanRecord)
 
 namespace {
 
@@ -162,6 +168,138 @@ private Q_SLOTS:
         const QByteArray before = readBytes(store.scoreFilePath());
         store.RewriteScoreFile(store.ReadHanchanRecords());
         QCOMPARE(readBytes(store.scoreFilePath()), before);
+    }
+
+    // Every number as its decimal text, the longest and most negative included.
+    void formatWritesEachNumberInFull_data()
+    {
+        QTest::addColumn<HanchanRecord>("record");
+        QTest::newRow("sentinel") << HanchanRecord{};
+        QTest::newRow("one digit to ten") << HanchanRecord{9, {1, 9, 10, 99, 100, 999}};
+        QTest::newRow("powers of ten and one less")
+            << HanchanRecord{10, {1000, 9999, 10000, 99999, 100000, 999999999}};
+        QTest::newRow("negatives") << HanchanRecord{100, {-1, -10, -99, -100, -16800, -1000000000}};
+        QTest::newRow("32-bit ends") << HanchanRecord{32767,
+                                                      {std::numeric_limits<qint32>::max(),
+                                                       std::numeric_limits<qint32>::min(),
+                                                       2147483646, -2147483647, 1000000000, 0}};
+    }
+    void formatWritesEachNumberInFull()
+    {
+        QFETCH(HanchanRecord, record);
+        QByteArray expected = QByteArray::number(record.number);
+        for (const qint32 score : record.scores)
+            expected += ',' + QByteArray::number(score);
+        expected += "\r\n";
+        QCOMPARE(SessionStore::FormatRecord(record), expected);
+        QCOMPARE(SessionStore::FormatScoreFile({HanchanRecord{}, record}),
+                 "0,0,0,0,0,0,0\r\n" + expected);
+        if (!record.isSentinel())
+            QCOMPARE(SessionStore::ParseScores(
+                         SessionStore::FormatScoreFile({HanchanRecord{}, record}), {})
+                         .constLast(),
+                     record);
+    }
+
+    // Only a file exactly as the program writes it may be appended to or cut in place as
+    // if it had been written again whole.
+    void parseTellsAFileAsTheProgramWritesIt_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("canonical");
+        const QByteArray written = "0,0,0,0,0,0,0\r\n1,40000,-5000,999,0,35000,30000\r\n";
+        QTest::newRow("as written") << written << true;
+        QTest::newRow("the sentinel alone") << QByteArray("0,0,0,0,0,0,0\r\n") << true;
+        QTest::newRow("LF line ends") << QByteArray(written).replace("\r\n", "\n") << false;
+        QTest::newRow("one LF line end")
+            << QByteArray("0,0,0,0,0,0,0\r\n1,40000,-5000,999,0,35000,30000\n") << false;
+        QTest::newRow("byte order mark") << "\xEF\xBB\xBF" + written << false;
+        QTest::newRow("leading zero") << QByteArray(written).replace(",35000", ",035000") << false;
+        QTest::newRow("minus zero") << QByteArray(written).replace(",0,", ",-0,") << false;
+        QTest::newRow("blank line at the end") << written + "\r\n" << false;
+        QTest::newRow("ten digits") << QByteArray(written).replace("40000", "0000040000") << false;
+        // Lines with more lines after them are read eight digits at a time.
+        QByteArray after;
+        for (int n = 2; n <= 5; ++n)
+            after += QByteArray::number(n) + ",31000,29000,-2000,999,42000,0\r\n";
+        QTest::newRow("long, as written") << written + after << true;
+        QTest::newRow("long, LF line end")
+            << QByteArray(written).replace("30000\r\n", "30000\n") + after << false;
+        QTest::newRow("long, leading zero")
+            << QByteArray(written).replace(",35000", ",035000") + after << false;
+        QTest::newRow("long, minus zero")
+            << QByteArray(written).replace(",0,", ",-0,") + after << false;
+        QTest::newRow("long, leading zero number")
+            << QByteArray(written).replace("\n1,", "\n01,") + after << false;
+    }
+    void parseTellsAFileAsTheProgramWritesIt()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, canonical);
+        bool told = !canonical;
+        const QList<HanchanRecord> records =
+            SessionStore::ParseScores(bytes, {}, SessionStore::TornLine::Refuse, &told);
+        QCOMPARE(told, canonical);
+        if (canonical)
+            QCOMPARE(SessionStore::FormatScoreFile(records), bytes);
+    }
+
+    // A change in place goes only to the file as it was read: one changed since, even to the
+    // same size and time, or one that shares its bytes with another name, is left alone.
+    void inPlaceChangesNeedTheFileAsItWasRead_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("unchanged") << QString();
+        QTest::newRow("grown") << u"grown"_s;
+        QTest::newRow("same size, time set back") << u"same size"_s;
+        QTest::newRow("replaced by a copy") << u"replaced"_s;
+        QTest::newRow("a second name") << u"linked"_s;
+    }
+    void inPlaceChangesNeedTheFileAsItWasRead()
+    {
+        QFETCH(QString, change);
+        QTemporaryDir dir;
+        const SessionStore store(dir.path());
+        const QByteArray written = "0,0,0,0,0,0,0\r\n1,40000,30000,20000,10000,999,999\r\n";
+        writeBytes(store.scoreFilePath(), written);
+        ScoreFileMark mark;
+        store.ReadHanchanRecords({}, &mark);
+        QVERIFY(mark.canonical);
+        QCOMPARE(mark.lastLineStart(), qint64(15));
+
+        const QByteArray path = QFile::encodeName(store.scoreFilePath());
+        struct stat was {};
+        QCOMPARE(::stat(path.constData(), &was), 0);
+        QByteArray now = written;
+        if (change == u"grown") {
+            now += "2,40000,30000,20000,10000,999,999\r\n";
+            writeBytes(store.scoreFilePath(), now);
+        } else if (change == u"same size") {
+            now.replace("40000,30000", "30000,40000");
+            writeBytes(store.scoreFilePath(), now);
+            const timespec times[2] = {was.st_atim, was.st_mtim};
+            QCOMPARE(::utimensat(AT_FDCWD, path.constData(), times, 0), 0);
+        } else if (change == u"replaced") {
+            QVERIFY(QFile::rename(store.scoreFilePath(), dir.filePath(u"old"_s)));
+            writeBytes(store.scoreFilePath(), now);
+        } else if (change == u"linked") {
+            QCOMPARE(
+                ::link(path.constData(), QFile::encodeName(dir.filePath(u"kept"_s)).constData()),
+                0);
+        }
+
+        const HanchanRecord next{2, {25000, 25000, 25000, 25000, 999, 999}};
+        QCOMPARE(store.ScoreFileIs(mark), change.isEmpty());
+        if (!change.isEmpty()) {
+            QVERIFY_THROWS_EXCEPTION(StoreError, store.AppendHanchanRecord(next, mark));
+            QCOMPARE(readBytes(store.scoreFilePath()), now);
+            return;
+        }
+        const ScoreFileMark after = store.AppendHanchanRecord(next, mark);
+        QCOMPARE(readBytes(store.scoreFilePath()), written + SessionStore::FormatRecord(next));
+        QVERIFY(store.ScoreFileIs(after));
+        QVERIFY(!store.ScoreFileIs(mark));
+        QCOMPARE(after.lastLineStart(), qint64(written.size()));
     }
 
     void appendNumbersAndFormatsTheLine()
@@ -501,8 +639,8 @@ private Q_SLOTS:
     void refusedWriteKeepsOldContent_data()
     {
         QTest::addColumn<QString>("operation");
-        for (const char* operation :
-             {"WriteSettings", "ResetScoreFile", "AppendHanchanRecord", "RewriteScoreFile"})
+        for (const char* operation : {"WriteSettings", "ResetScoreFile", "AppendHanchanRecord",
+                                      "RewriteScoreFile", "AppendHanchanRecord in place"})
             QTest::newRow(operation) << QString::fromLatin1(operation);
     }
     void refusedWriteKeepsOldContent()
@@ -513,7 +651,8 @@ private Q_SLOTS:
         const SessionStore store(dir.path());
         const QByteArray settingsBefore = readBytes(store.settingsFilePath());
         const QByteArray scoresBefore = readBytes(store.scoreFilePath());
-        const QList<HanchanRecord> records = store.ReadHanchanRecords();
+        ScoreFileMark mark;
+        const QList<HanchanRecord> records = store.ReadHanchanRecords({}, &mark);
 
         rlimit previous{};
         QCOMPARE(::getrlimit(RLIMIT_FSIZE, &previous), 0);
@@ -530,6 +669,9 @@ private Q_SLOTS:
             else if (operation == u"AppendHanchanRecord")
                 store.AppendHanchanRecord(
                     HanchanRecord{15, {25000, 25000, 25000, 25000, 999, 999}});
+            else if (operation == u"AppendHanchanRecord in place")
+                store.AppendHanchanRecord(HanchanRecord{15, {25000, 25000, 25000, 25000, 999, 999}},
+                                          mark);
             else
                 store.RewriteScoreFile(records.first(2));
         } catch (const StoreError& e) {
@@ -593,6 +735,40 @@ private Q_SLOTS:
         QVERIFY(!ParseDecimal(u"."));
         QVERIFY(!ParseDecimal(u"1e5"));
         QVERIFY(!ParseDecimal(u""));
+    }
+
+    // Whole numbers in ASCII take a road of their own; every text reads as toDouble reads its
+    // digits, to the bit (a zero's sign included), or is refused as before.
+    void decimalsReadAsToDouble_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("valid");
+        const QStringList valid =
+            QStringLiteral("0 -0 +0 7 007 -10 +20 50 999999999999999 -999999999999999 "
+                           "9999999999999999 12345678901234567 -9007199254740993 "
+                           "2147483648 0.5 -0.0 10. .5 \uFF11\uFF10 \uFF0D\uFF15")
+                .split(u' ');
+        for (const QString& text : valid)
+            QTest::newRow(qPrintable(text)) << text << true;
+        QTest::newRow("nothing") << QString() << false;
+        for (const QString& text : QStringLiteral("+ - --1 1- 0x10 1e3 1.2.3").split(u' '))
+            QTest::newRow(qPrintable(text)) << text << false;
+        QTest::newRow("space before") << QStringLiteral(" 5") << false;
+        QTest::newRow("space after") << QStringLiteral("5 ") << false;
+    }
+    void decimalsReadAsToDouble()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, valid);
+        const std::optional<double> parsed = ParseDecimal(text);
+        QCOMPARE(parsed.has_value(), valid);
+        if (!valid)
+            return;
+        bool ok = false;
+        const double expected = NormalizeDigits(text).toDouble(&ok);
+        QVERIFY(ok);
+        QVERIFY(*parsed == expected);
+        QCOMPARE(std::signbit(*parsed), std::signbit(expected));
     }
 };
 

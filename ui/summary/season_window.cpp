@@ -67,12 +67,21 @@ QTableView* newTable(const char* name, QAbstractItemModel* model, QWidget* paren
 // Each column as wide as its widest text or its header, measured as plain text.
 void fitColumns(QTableView* view)
 {
-    const QAbstractItemModel* model = view->model();
+    // The widths do not depend on the rows' order: the texts are read past the sort.
+    const auto* proxy = qobject_cast<const QSortFilterProxyModel*>(view->model());
+    const QAbstractItemModel* model = proxy ? proxy->sourceModel() : view->model();
     const QFontMetrics metrics = view->fontMetrics();
     // The item's margins on both sides, as the style pads a cell's text.
     const int padding = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1) + 8;
     const QFontMetrics headerMetrics = view->horizontalHeader()->fontMetrics();
     const int indicator = view->style()->pixelMetric(QStyle::PM_HeaderMarkSize) + 8;
+    // Laying out a text costs more than reading a night. In a font whose digits are of one
+    // width (a UI font's are), texts that differ only in their digits are of one width, so
+    // one of them is measured: the nights' dates and yen come to a few shapes a column.
+    bool evenDigits = true;
+    const int digitWidth = metrics.horizontalAdvance(QLatin1Char('0'));
+    for (char16_t d = u'1'; d <= u'9'; ++d)
+        evenDigits = evenDigits && metrics.horizontalAdvance(QChar(d)) == digitWidth;
     for (int c = 0; c < model->columnCount(); ++c) {
         int width =
             headerMetrics.horizontalAdvance(model->headerData(c, Qt::Horizontal).toString()) +
@@ -81,8 +90,15 @@ void fitColumns(QTableView* view)
         QStringList texts;
         qsizetype longest = 0;
         for (int r = 0; r < model->rowCount(); ++r) {
-            texts.append(model->index(r, c).data().toString());
-            longest = std::max(longest, texts.last().size());
+            QString text = model->index(r, c).data().toString();
+            if (evenDigits) {
+                for (QChar& ch : text) {
+                    if (ch >= u'1' && ch <= u'9')
+                        ch = u'0';
+                }
+            }
+            longest = std::max(longest, text.size());
+            texts.append(std::move(text));
         }
         QSet<QString> measured;
         for (const QString& text : std::as_const(texts)) {
