@@ -200,8 +200,8 @@ inline bool parseUsualLine(const char*& p, const char* end, HanchanRecord& recor
         const int count = eightDigits(q, value);
         if (unsigned(count - 1) >= 7u) [[unlikely]]
             return count != 0 && parseUsualLineByBytes(p, record, canonical);
-        // As the program writes a number: no leading zero, no "-0".
-        canonical &= (*q != '0' || count == 1) && !(negative && value == 0);
+        // As the program writes a number: no leading zero, no "-0"; either starts with a 0.
+        canonical &= !((*q == '0') & ((count > 1) | (negative != 0)));
         q += count;
         values[std::size_t(field)] = qint32((value ^ (0u - negative)) + negative);
         if (field < 6) {
