@@ -126,7 +126,7 @@ inline int eightDigits(const char* q, quint32& value)
         bytes = qbswap(bytes);
     const quint64 x = bytes ^ 0x3030303030303030u;
     const quint64 notDigit = ((x + 0x7676767676767676u) | x) & 0x8080808080808080u;
-    const int count = notDigit ? std::countr_zero(notDigit) / 8 : 8;
+    const int count = std::countr_zero(notDigit) / 8; // eight when all are digits: 64 / 8
     if (count == 0)
         return 0;
     // The digits moved to the top, zeros before them, then pairs, fours and eights joined.
@@ -193,17 +193,22 @@ inline bool parseUsualLine(const char*& p, const char* end, HanchanRecord& recor
         return parseUsualLineByBytes(p, record, canonical);
     const char* q = p;
     std::array<qint32, 7> values;
+#pragma GCC unroll 7
     for (int field = 0; field < 7; ++field) {
-        const quint32 negative = *q == '-';
-        q += negative;
+        bool negative = false;
+        if (*q == '-') [[unlikely]] {
+            negative = true;
+            ++q;
+        }
         quint32 value;
         const int count = eightDigits(q, value);
         if (unsigned(count - 1) >= 7u) [[unlikely]]
             return count != 0 && parseUsualLineByBytes(p, record, canonical);
         // As the program writes a number: no leading zero, no "-0"; either starts with a 0.
-        canonical &= !((*q == '0') & ((count > 1) | (negative != 0)));
+        if (*q == '0') [[unlikely]]
+            canonical &= count == 1 && !negative;
         q += count;
-        values[std::size_t(field)] = qint32((value ^ (0u - negative)) + negative);
+        values[std::size_t(field)] = negative ? -qint32(value) : qint32(value);
         if (field < 6) {
             if (*q != ',')
                 return false;
