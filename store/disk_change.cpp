@@ -7,7 +7,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -62,6 +65,35 @@ void removeTree(const QString& path)
 {
     if (exists(path) && !QDir(path).removeRecursively())
         failWrite(path, QCoreApplication::translate("vesk::DiskChange", "削除できませんでした。"));
+}
+
+// The entries of `folder` whose names start with one of `prefixes` and that are folders (or
+// links to folders, as QDir lists them), from a plain listing: the archive holds a folder
+// per night, and this runs at every start and after every change, where a name filter would
+// cost a pattern match and a file info for each night.
+QStringList foldersStartingWith(const QString& folder,
+                                std::initializer_list<QByteArrayView> prefixes)
+{
+    QStringList names;
+    DIR* const dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return names;
+    while (const dirent* entry = ::readdir(dir)) {
+        const QByteArrayView name(entry->d_name);
+        if (std::none_of(prefixes.begin(), prefixes.end(),
+                         [name](QByteArrayView prefix) { return name.startsWith(prefix); }))
+            continue;
+        bool isFolder = entry->d_type == DT_DIR;
+        if (entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK) {
+            struct stat info {};
+            isFolder =
+                ::fstatat(::dirfd(dir), entry->d_name, &info, 0) == 0 && S_ISDIR(info.st_mode);
+        }
+        if (isFolder)
+            names.append(QFile::decodeName(entry->d_name));
+    }
+    ::closedir(dir);
+    return names;
 }
 
 void removePath(const QString& path)
@@ -294,13 +326,10 @@ void FinishInterruptedChange(const QString& sessionFolder)
     for (const QString& name : folder.entryList({NewPrefix + u'*', JournalTemp},
                                                 QDir::Files | QDir::Hidden | QDir::System))
         removePath(folder.filePath(name));
-    const QDir archive(archiveOf(sessionFolder));
-    if (archive.exists()) {
-        for (const QString& name :
-             archive.entryList({TempFolderPrefix + u'*', DroppedPrefix + u'*'},
-                               QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
-            removeTree(archive.filePath(name));
-    }
+    const QString archive = archiveOf(sessionFolder);
+    for (const QString& name :
+         foldersStartingWith(archive, {TempFolderPrefix.toLatin1(), DroppedPrefix.toLatin1()}))
+        removeTree(QDir(archive).filePath(name));
 }
 
 } // namespace vesk

@@ -3,6 +3,7 @@
 // cannot be made, leaves everything as it was. The copies of one second keep the order they
 // were kept in; a reader without the lock reads one state of the folder. The archive's
 // times read as QDateTime::fromString reads them.
+#include "store/disk_change.h"
 #include "store/night_identity.h"
 #include "store/session_archive.h"
 #include "store/session_store.h"
@@ -228,6 +229,29 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(Error, SetTornLineAside(store, store.scoreFilePath(), archive,
                                                          QDateTime::currentDateTime()));
         QCOMPARE(contents(dir.path()), before);
+    }
+
+    // What a change that never reached its journal leaves goes at the next start: files
+    // made under the ".new-" name and a journal not yet renamed, folders of the archive being
+    // built or dropped. Everything else stays, a file that only bears such a name included.
+    void leftoversOfAnUnfinishedChangeGo()
+    {
+        QTemporaryDir dir;
+        const QString archive = dir.filePath(u"archive"_s);
+        for (const QString& folder :
+             {u"20260301-230005"_s, u".tmp-k3x"_s, u".del-9z"_s, u".tmp-k3x/deeper"_s})
+            QVERIFY(QDir().mkpath(archive + u'/' + folder));
+        writeBytes(archive + u"/.tmp-k3x/deeper/veskten.qrl"_s, ScoreBytes);
+        writeBytes(archive + u"/20260301-230005/veskten.qrl"_s, ScoreBytes);
+        writeBytes(archive + u"/.tmp-file"_s, "a file, not a folder being built");
+        writeBytes(dir.filePath(u".new-veskten.qrl"_s), ScoreBytes);
+        writeBytes(dir.filePath(u".vesk.journal.new"_s), "vesk-journal 1\n");
+        writeBytes(dir.filePath(u"veskten.qrl"_s), ScoreBytes);
+
+        FinishInterruptedChange(dir.path());
+        QCOMPARE(contents(dir.path()).keys(),
+                 (QStringList{u"archive"_s, u"archive/.tmp-file"_s, u"archive/20260301-230005"_s,
+                              u"archive/20260301-230005/veskten.qrl"_s, u"veskten.qrl"_s}));
     }
 
     // A copy removed and a new one kept in the same second: the new one is the newest,
