@@ -112,6 +112,30 @@ QString shownLine(const QString& text)
     return text.size() > Shown ? text.first(Shown) + QStringLiteral("…") : text;
 }
 
+// The settings file's text as DecodeText reads it. DecodeText looks for a Shift_JIS reading
+// of valid UTF-8 only when the text is something beyond ASCII with nothing Japanese in it;
+// a settings line is nearly always ASCII or Japanese names, and then the UTF-8 reading is
+// the answer without that search (a BOM is left to DecodeText as well).
+QString settingsText(const QByteArray& bytes)
+{
+    if (!bytes.startsWith("\xEF\xBB\xBF")) {
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        QString text = utf8.decode(bytes);
+        if (!utf8.hasError()) {
+            bool beyondAscii = false;
+            for (const QChar c : std::as_const(text)) {
+                // Surrogates are none of these, as no character beyond U+FFFF is.
+                if (c.unicode() >= 0x2000 && isJapaneseOrAscii(c.unicode()))
+                    return text;
+                beyondAscii = beyondAscii || c.unicode() >= 0x80;
+            }
+            if (!beyondAscii)
+                return text;
+        }
+    }
+    return SessionStore::DecodeText(bytes);
+}
+
 // A CR not followed by LF, except as the very last byte (a line end cut in half), means
 // the file's line ends are CR only; nothing else about it is wrong. Returns the line it
 // ends, or 0.
@@ -367,7 +391,7 @@ QByteArray SessionStore::FormatSettings(const SessionSettings& s)
 SessionSettings SessionStore::ParseSettings(const QByteArray& bytes, const QString& fileName,
                                             TornLine torn)
 {
-    const QString text = DecodeText(bytes);
+    const QString text = settingsText(bytes);
     const qsizetype end = text.indexOf(QLatin1Char('\n'));
     QStringView line = QStringView(text).first(end < 0 ? text.size() : end);
     // A CR inside the line, or at its end when the line goes on after it.
@@ -382,45 +406,46 @@ SessionSettings SessionStore::ParseSettings(const QByteArray& bytes, const QStri
         throw StoreError(StoreError::Kind::TornLine, fileName, 1, shownLine(line.toString()));
     }
 
-    QStringList fields;
+    // Each field straight into its place. A field that holds its default keeps the default's
+    // text, which costs no copy.
+    SessionSettings s;
+    QString* const fields[SettingsFieldCount] = {
+        &s.names[0], &s.names[1],       &s.names[2], &s.names[3],  &s.names[4], &s.names[5],
+        &s.rate,     &s.startingPoints, &s.umaFirst, &s.umaSecond, &s.tieRule};
+    int count = 0;
     qsizetype pos = 0;
-    while (fields.size() < SettingsFieldCount && pos < line.size()) {
+    while (count < SettingsFieldCount && pos < line.size()) {
         if (line[pos] != QLatin1Char('"'))
             throw StoreError(
                 StoreError::Kind::Malformed, fileName, 1,
                 QCoreApplication::translate("vesk::SessionStore", "%1が「\"」で始まっていません。")
-                    .arg(describeField(int(fields.size()))));
+                    .arg(describeField(count)));
         const qsizetype close = line.indexOf(QLatin1Char('"'), pos + 1);
         if (close < 0)
             throw StoreError(
                 StoreError::Kind::Malformed, fileName, 1,
                 QCoreApplication::translate("vesk::SessionStore", "%1の「\"」が閉じていません。")
-                    .arg(describeField(int(fields.size()))));
-        fields.append(line.sliced(pos + 1, close - pos - 1).toString());
+                    .arg(describeField(count)));
+        const QStringView field = line.sliced(pos + 1, close - pos - 1);
+        QString& into = *fields[count];
+        if (field != into)
+            into = field.toString();
+        ++count;
         pos = close + 1;
         if (pos < line.size()) {
             if (line[pos] != QLatin1Char(','))
                 throw StoreError(
                     StoreError::Kind::Malformed, fileName, 1,
                     QCoreApplication::translate("vesk::SessionStore", "%1の後に「,」がありません。")
-                        .arg(describeField(int(fields.size() - 1))));
+                        .arg(describeField(count - 1)));
             ++pos;
         }
     }
-    if (fields.size() < SettingsFieldCount)
+    if (count < SettingsFieldCount)
         throw StoreError(StoreError::Kind::Malformed, fileName, 1,
                          QCoreApplication::translate(
                              "vesk::SessionStore", "項目が %1 個しかありません（11 個必要です）。")
-                             .arg(fields.size()));
-
-    SessionSettings s;
-    for (int i = 0; i < 6; ++i)
-        s.names[i] = fields[i];
-    s.rate = fields[6];
-    s.startingPoints = fields[7];
-    s.umaFirst = fields[8];
-    s.umaSecond = fields[9];
-    s.tieRule = fields[10];
+                             .arg(count));
     return s;
 }
 
