@@ -4,6 +4,7 @@
 #include "formats/house_rules_file.h"
 #include "store/disk_change.h"
 #include "store/session_archive.h"
+#include "store/whole_file.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -56,10 +57,14 @@ SeasonNight damagedNight(const QString& folder, const QDateTime& time, const QSt
 Night readArchivedNight(const QString& folder)
 {
     const SessionStore store(folder);
-    SessionSettings settings = store.ReadSettings();
+    // As store.ReadSettings() reads it, with its path made once.
+    const QString settingsPath = FileInFolder(folder, SessionStore::settingsFileName());
+    SessionSettings settings =
+        SessionStore::ParseSettings(ReadWholeFile(settingsPath, SessionStore::MaxSettingsFileSize),
+                                    settingsPath, SessionStore::TornLine::Refuse);
     QList<HanchanRecord> records = store.ReadHanchanRecords();
     HouseRules house = ReadHouseRules(folder);
-    return RebuildScoreboardOf(store.settingsFilePath(), std::move(settings), std::move(house),
+    return RebuildScoreboardOf(settingsPath, std::move(settings), std::move(house),
                                std::move(records));
 }
 
@@ -125,8 +130,7 @@ bool ArchivedNights::refresh(const QString& currentId)
     const QString problem = ArchiveListingProblem(folder_);
     const bool problemChanged = problem != problem_;
     problem_ = problem;
-    const QStringList entries =
-        QDir(folder_).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    const QStringList entries = ArchiveFolderNames(folder_);
     const bool damaged = std::any_of(nights_.cbegin(), nights_.cend(),
                                      [](const SeasonNight& n) { return !n.problem.isEmpty(); });
     if (entries_ == entries && currentId_ == currentId && !damaged && !problemChanged)

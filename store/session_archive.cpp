@@ -40,6 +40,24 @@ std::optional<Stamp> parseFolderName(const QString& name)
     return stamp;
 }
 
+// a.compare(b, Qt::CaseInsensitive) < 0, with the folders' names (digits and a dash) compared
+// at a few instructions a character; a name beyond ASCII takes the general comparison.
+bool lessIgnoringCase(const QString& a, const QString& b)
+{
+    const qsizetype common = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < common; ++i) {
+        char16_t x = a[i].unicode();
+        char16_t y = b[i].unicode();
+        if (x >= 0x80 || y >= 0x80)
+            return a.compare(b, Qt::CaseInsensitive) < 0;
+        x = x >= u'A' && x <= u'Z' ? char16_t(x + 32) : x;
+        y = y >= u'A' && y <= u'Z' ? char16_t(y + 32) : y;
+        if (x != y)
+            return x < y;
+    }
+    return a.size() < b.size();
+}
+
 // The folders in `folder` as QDir::entryList(QDir::Dirs | QDir::NoDotAndDotDot) lists them
 // (a link to a folder among them, dot-named ones hidden), in its order, read from the
 // directory itself: QDir makes a QFileInfo of every entry, which for an archive of two
@@ -63,9 +81,7 @@ QStringList subfolderNames(const QString& folder)
             names.append(QFile::decodeName(entry->d_name));
     }
     ::closedir(dir);
-    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
-        return a.compare(b, Qt::CaseInsensitive) < 0;
-    });
+    std::sort(names.begin(), names.end(), lessIgnoringCase);
     return names;
 }
 
@@ -174,15 +190,15 @@ QString SetTornLineAside(const SessionStore& store, const QString& file,
 QList<ArchivedSession> ListArchivedSessions(const QString& archiveFolder, CopyFiles files)
 {
     std::vector<std::pair<Stamp, ArchivedSession>> found;
-    const QDir root(archiveFolder);
     for (const QString& name : subfolderNames(archiveFolder)) {
         const auto stamp = parseFolderName(name);
         if (!stamp)
             continue;
         ArchivedSession session;
-        session.folder = root.filePath(name);
+        session.folder = FileInFolder(archiveFolder, name);
         session.savedAt = stamp->time;
-        session.identity = ReadNightIdentity(session.folder);
+        // A copy is named for the time it was kept: its identity says that time again.
+        session.identity = ReadNightIdentity(session.folder, session.savedAt);
         if (files == CopyFiles::Unread) {
             found.emplace_back(*stamp, std::move(session));
             continue;
@@ -211,6 +227,11 @@ QList<ArchivedSession> ListArchivedSessions(const QString& archiveFolder, CopyFi
     for (auto& entry : found)
         sessions.append(std::move(entry.second));
     return sessions;
+}
+
+QStringList ArchiveFolderNames(const QString& archiveFolder)
+{
+    return subfolderNames(archiveFolder);
 }
 
 QString ArchiveListingProblem(const QString& archiveFolder)
