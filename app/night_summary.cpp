@@ -4,10 +4,7 @@
 
 namespace vesk {
 
-namespace {
-
-// Inline in NightStatistics: a season asks it of every seat of every hanchan of every night.
-inline int placeOf(const Scores& scores, int seat)
+int PlaceOf(const Scores& scores, int seat)
 {
     const qint32 own = scores[std::size_t(seat)];
     if (!HanchanRecord::isPresent(own))
@@ -20,13 +17,6 @@ inline int placeOf(const Scores& scores, int seat)
     return place;
 }
 
-} // namespace
-
-int PlaceOf(const Scores& scores, int seat)
-{
-    return placeOf(scores, seat);
-}
-
 QList<PlayerStatistics> NightStatistics(const Night& night)
 {
     std::array<PlayerStatistics, PlayerCount> all;
@@ -37,12 +27,26 @@ QList<PlayerStatistics> NightStatistics(const Night& night)
     }
     for (int h = 0; h < night.hanchanCount(); ++h) {
         const Scores& scores = night.hanchan(h).scores;
-        const auto present =
-            int(std::count_if(scores.begin(), scores.end(), HanchanRecord::isPresent));
+        // The places of the seats present (four of five or six), each pair compared once.
+        std::array<int, PlayerCount> seats;
+        int present = 0;
         for (int seat = 0; seat < PlayerCount; ++seat) {
-            const int place = placeOf(scores, seat);
-            if (place == 0)
-                continue;
+            if (HanchanRecord::isPresent(scores[std::size_t(seat)]))
+                seats[std::size_t(present++)] = seat;
+        }
+        std::array<int, PlayerCount> places;
+        places.fill(1);
+        for (int a = 0; a < present; ++a) {
+            const qint32 first = scores[std::size_t(seats[std::size_t(a)])];
+            for (int b = a + 1; b < present; ++b) {
+                const qint32 second = scores[std::size_t(seats[std::size_t(b)])];
+                places[std::size_t(a)] += second > first;
+                places[std::size_t(b)] += first > second;
+            }
+        }
+        for (int k = 0; k < present; ++k) {
+            const int seat = seats[std::size_t(k)];
+            const int place = places[std::size_t(k)];
             PlayerStatistics& s = all[std::size_t(seat)];
             ++s.played;
             s.placeSum += place;
