@@ -63,7 +63,10 @@ Night readArchivedNight(const QString& folder)
         SessionStore::ParseSettings(ReadWholeFile(settingsPath, SessionStore::MaxSettingsFileSize),
                                     settingsPath, SessionStore::TornLine::Refuse);
     QList<HanchanRecord> records = store.ReadHanchanRecords();
-    HouseRules house = ReadHouseRules(folder);
+    // As ReadHouseRules(folder) reads them.
+    const QString rulesPath = FileInFolder(folder, HouseRulesFileName());
+    const std::optional<QByteArray> rules = ReadSessionFileIfAny(rulesPath);
+    HouseRules house = rules ? ParseHouseRules(*rules, rulesPath) : HouseRules{};
     return RebuildScoreboardOf(settingsPath, std::move(settings), std::move(house),
                                std::move(records));
 }
@@ -165,13 +168,16 @@ Season BuildSeason(const QList<SeasonNight>& all, const QDate& from, const QDate
     Season season;
     season.from = from;
     season.to = to;
+    season.nights.reserve(all.size());
     for (const SeasonNight& night : all) {
         if ((night.hanchans > 0 || !night.problem.isEmpty()) &&
             inRange(night.time.date(), from, to))
             season.nights.append(night);
     }
-    std::stable_sort(season.nights.begin(), season.nights.end(),
-                     [](const SeasonNight& a, const SeasonNight& b) { return a.time < b.time; });
+    // The archive lists them oldest first already, as a rule.
+    const auto earlier = [](const SeasonNight& a, const SeasonNight& b) { return a.time < b.time; };
+    if (!std::is_sorted(season.nights.cbegin(), season.nights.cend(), earlier))
+        std::stable_sort(season.nights.begin(), season.nights.end(), earlier);
 
     const QHash<QString, QString> renamed = ResolveAliases(aliases);
     QHash<QString, int> byName;
@@ -180,6 +186,7 @@ Season BuildSeason(const QList<SeasonNight>& all, const QDate& from, const QDate
     for (int n = 0; n < season.nights.size(); ++n) {
         const SeasonNight& night = season.nights[n];
         std::vector<NightShare>& onNight = shares[std::size_t(n)];
+        onNight.reserve(std::size_t(night.players.size()));
         for (int i = 0; i < night.players.size(); ++i) {
             const PlayerStatistics& stats = night.players[i];
             const QString& written = night.names.value(i);
