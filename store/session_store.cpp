@@ -136,6 +136,81 @@ QString settingsText(const QByteArray& bytes)
     return SessionStore::DecodeText(bytes);
 }
 
+// The settings line as the program writes it, read straight from the bytes: valid UTF-8
+// that DecodeText takes as it is (ASCII, or something Japanese in it; no BOM), one line
+// ended by CR LF or LF, eleven quoted fields. Nothing for anything else, which the careful
+// reading decides on and names. In such a file the quotes, commas and line ends are single
+// bytes, as the careful reading finds them in the decoded text.
+std::optional<SessionSettings> parseUsualSettings(const QByteArray& bytes)
+{
+    const auto* const begin = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const auto* const end = begin + bytes.size();
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return std::nullopt;
+    bool ascii = true;
+    bool japanese = false;
+    for (const unsigned char* q = begin; q < end;) {
+        const unsigned char c = *q;
+        if (c < 0x80) {
+            ++q;
+        } else if (c >= 0xC2 && c <= 0xDF && end - q >= 2 && (q[1] & 0xC0) == 0x80) {
+            ascii = false; // below U+0800: nothing Japanese
+            q += 2;
+        } else if (c >= 0xE0 && c <= 0xEF && end - q >= 3 && (q[1] & 0xC0) == 0x80 &&
+                   (q[2] & 0xC0) == 0x80) {
+            const char32_t u =
+                char32_t(c & 0x0F) << 12 | char32_t(q[1] & 0x3F) << 6 | char32_t(q[2] & 0x3F);
+            // Overlong forms, surrogates and noncharacters are left to the careful reading.
+            if (u < 0x800 || (u >= 0xD800 && u <= 0xDFFF) || (u >= 0xFDD0 && u <= 0xFDEF) ||
+                u >= 0xFFFE)
+                return std::nullopt;
+            ascii = false;
+            japanese = japanese || (u >= 0x2000 && isJapaneseOrAscii(u));
+            q += 3;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!ascii && !japanese)
+        return std::nullopt;
+
+    const auto* newline = static_cast<const unsigned char*>(std::memchr(begin, '\n', bytes.size()));
+    if (!newline)
+        return std::nullopt;
+    const unsigned char* lineEnd = newline > begin && newline[-1] == '\r' ? newline - 1 : newline;
+    if (std::memchr(begin, '\r', size_t(lineEnd - begin)))
+        return std::nullopt;
+
+    SessionSettings s;
+    QString* const fields[SettingsFieldCount] = {
+        &s.names[0], &s.names[1],       &s.names[2], &s.names[3],  &s.names[4], &s.names[5],
+        &s.rate,     &s.startingPoints, &s.umaFirst, &s.umaSecond, &s.tieRule};
+    const unsigned char* p = begin;
+    for (int count = 0; count < SettingsFieldCount; ++count) {
+        if (p >= lineEnd || *p != '"')
+            return std::nullopt;
+        const auto* close =
+            static_cast<const unsigned char*>(std::memchr(p + 1, '"', size_t(lineEnd - p - 1)));
+        if (!close)
+            return std::nullopt;
+        const auto* const text = reinterpret_cast<const char*>(p + 1);
+        const qsizetype size = close - p - 1;
+        // A field that holds its default (an empty name, a rule as a new session has it)
+        // keeps the default's text, which costs no copy.
+        if (count < 6 ? size > 0 : QLatin1StringView(text, size) != *fields[count])
+            *fields[count] = QString::fromUtf8(text, size);
+        p = close + 1;
+        if (p < lineEnd) {
+            if (*p != ',')
+                return std::nullopt;
+            ++p;
+        } else if (count + 1 < SettingsFieldCount) {
+            return std::nullopt;
+        }
+    }
+    return s; // what follows the eleventh field is not read, as ever
+}
+
 // A CR not followed by LF, except as the very last byte (a line end cut in half), means
 // the file's line ends are CR only; nothing else about it is wrong. Returns the line it
 // ends, or 0.
@@ -391,6 +466,8 @@ QByteArray SessionStore::FormatSettings(const SessionSettings& s)
 SessionSettings SessionStore::ParseSettings(const QByteArray& bytes, const QString& fileName,
                                             TornLine torn)
 {
+    if (std::optional<SessionSettings> usual = parseUsualSettings(bytes))
+        return *std::move(usual);
     const QString text = settingsText(bytes);
     const qsizetype end = text.indexOf(QLatin1Char('\n'));
     QStringView line = QStringView(text).first(end < 0 ? text.size() : end);

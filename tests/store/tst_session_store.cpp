@@ -138,6 +138,10 @@ private Q_SLOTS:
         QTest::newRow("Shift_JIS kanji") << QByteArray("\x93\x8C\x89\xC6");
         QTest::newRow("neither encoding") << QByteArray("\xFF\xFE");
         QTest::newRow("a BOM") << QByteArray("\xEF\xBB\xBF\xD0\xB7");
+        QTest::newRow("a noncharacter beside kanji") << QByteArray("\xEF\xBF\xBE\xE6\x9D\xB1");
+        QTest::newRow("a surrogate beside kanji") << QByteArray("\xED\xA0\x80\xE6\x9D\xB1");
+        QTest::newRow("an overlong slash beside kanji") << QByteArray("\xE0\x80\xAF\xE6\x9D\xB1");
+        QTest::newRow("a cut sequence") << QByteArray("\xE6\x9D");
     }
     void settingsNamesReadAsDecodeTextReadsThem()
     {
