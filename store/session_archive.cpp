@@ -62,7 +62,7 @@ bool lessIgnoringCase(const QString& a, const QString& b)
 // (a link to a folder among them, dot-named ones hidden), in its order, read from the
 // directory itself: QDir makes a QFileInfo of every entry, which for an archive of two
 // hundred nights costs more than finding them does.
-QStringList subfolderNames(const QString& folder)
+QStringList subfolderNames(const QString& folder, bool sorted = true)
 {
     QStringList names;
     DIR* dir = ::opendir(QFile::encodeName(folder).constData());
@@ -77,11 +77,18 @@ QStringList subfolderNames(const QString& folder)
             isFolder =
                 ::fstatat(::dirfd(dir), entry->d_name, &info, 0) == 0 && S_ISDIR(info.st_mode);
         }
-        if (isFolder)
-            names.append(QFile::decodeName(entry->d_name));
+        if (isFolder) {
+            // A name in ASCII (as the program names them) reads the same in any encoding
+            // of file names, and costs less read as Latin-1.
+            const QByteArrayView name(entry->d_name);
+            const bool ascii =
+                std::all_of(name.begin(), name.end(), [](char c) { return uchar(c) < 0x80; });
+            names.append(ascii ? QString::fromLatin1(name) : QFile::decodeName(entry->d_name));
+        }
     }
     ::closedir(dir);
-    std::sort(names.begin(), names.end(), lessIgnoringCase);
+    if (sorted)
+        std::sort(names.begin(), names.end(), lessIgnoringCase);
     return names;
 }
 
@@ -231,7 +238,7 @@ QList<ArchivedSession> ListArchivedSessions(const QString& archiveFolder, CopyFi
 
 QStringList ArchiveFolderNames(const QString& archiveFolder)
 {
-    return subfolderNames(archiveFolder);
+    return subfolderNames(archiveFolder, false);
 }
 
 QString ArchiveListingProblem(const QString& archiveFolder)
