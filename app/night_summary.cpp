@@ -25,38 +25,69 @@ QList<PlayerStatistics> NightStatistics(const Night& night)
         all[std::size_t(p - 1)].name = night.displayName(p);
         all[std::size_t(p - 1)].balance = night.balance(p);
     }
+    // Counted in plain locals, the hanchan's scores copied out: written through the
+    // statistics, the counts could be the scores for all the compiler knows, and every score
+    // would be read again after every count.
+    struct Counts {
+        int played = 0;
+        std::array<int, 4> places{};
+        int lasts = 0;
+        qint64 placeSum = 0;
+        qint64 pointsSum = 0;
+    };
+    std::array<Counts, PlayerCount> counts{};
     for (int h = 0; h < night.hanchanCount(); ++h) {
-        const Scores& scores = night.hanchan(h).scores;
+        const Scores scores = night.hanchan(h).scores;
         // The places of the seats present (four of five or six), each pair compared once.
         std::array<int, PlayerCount> seats;
+        std::array<qint32, PlayerCount> points;
         int present = 0;
         for (int seat = 0; seat < PlayerCount; ++seat) {
-            if (HanchanRecord::isPresent(scores[std::size_t(seat)]))
-                seats[std::size_t(present++)] = seat;
+            if (HanchanRecord::isPresent(scores[std::size_t(seat)])) {
+                seats[std::size_t(present)] = seat;
+                points[std::size_t(present++)] = scores[std::size_t(seat)];
+            }
         }
         std::array<int, PlayerCount> places;
-        places.fill(1);
-        for (int a = 0; a < present; ++a) {
-            const qint32 first = scores[std::size_t(seats[std::size_t(a)])];
-            for (int b = a + 1; b < present; ++b) {
-                const qint32 second = scores[std::size_t(seats[std::size_t(b)])];
-                places[std::size_t(a)] += second > first;
-                places[std::size_t(b)] += first > second;
+        if (present == 4) {
+            // Four at the table, as nearly always: each place written out.
+            const auto above = [&points](std::size_t k) {
+                const qint32 own = points[k];
+                return 1 + int(points[0] > own) + int(points[1] > own) + int(points[2] > own) +
+                       int(points[3] > own);
+            };
+            for (std::size_t k = 0; k < 4; ++k)
+                places[k] = above(k);
+        } else {
+            places.fill(1);
+            for (int a = 0; a < present; ++a) {
+                for (int b = a + 1; b < present; ++b) {
+                    places[std::size_t(a)] += points[std::size_t(b)] > points[std::size_t(a)];
+                    places[std::size_t(b)] += points[std::size_t(a)] > points[std::size_t(b)];
+                }
             }
         }
         for (int k = 0; k < present; ++k) {
-            const int seat = seats[std::size_t(k)];
             const int place = places[std::size_t(k)];
-            PlayerStatistics& s = all[std::size_t(seat)];
-            ++s.played;
-            s.placeSum += place;
-            s.pointsSum += scores[std::size_t(seat)];
+            Counts& c = counts[std::size_t(seats[std::size_t(k)])];
+            ++c.played;
+            c.placeSum += place;
+            c.pointsSum += points[std::size_t(k)];
             if (place <= 4)
-                ++s.places[std::size_t(place - 1)];
+                ++c.places[std::size_t(place - 1)];
             // A shared last place is the better place shared, so no one is last then.
             if (place == present && present > 1)
-                ++s.lasts;
+                ++c.lasts;
         }
+    }
+    for (std::size_t seat = 0; seat < counts.size(); ++seat) {
+        PlayerStatistics& s = all[seat];
+        const Counts& c = counts[seat];
+        s.played = c.played;
+        s.places = c.places;
+        s.lasts = c.lasts;
+        s.placeSum = c.placeSum;
+        s.pointsSum = c.pointsSum;
     }
     QList<PlayerStatistics> rows;
     rows.reserve(PlayerCount);
