@@ -79,9 +79,29 @@ QString percent(double rate)
     return QString::number(rate * 100, 'f', 1) + QLatin1Char('%');
 }
 
-QTableView* newTable(const char* name, QAbstractItemModel* model, QWidget* parent)
+// Sorts by the numbers behind the texts, asking the season's model for them without a
+// QVariant for each comparison where it can.
+class SeasonSortProxy : public QSortFilterProxyModel {
+public:
+    using QSortFilterProxyModel::QSortFilterProxyModel;
+
+protected:
+    bool lessThan(const QModelIndex& left, const QModelIndex& right) const override
+    {
+        const auto* model = static_cast<const SeasonTableModel*>(sourceModel());
+        if (left.column() == right.column()) {
+            const std::optional<qint64> a = model->sortNumber(left.row(), left.column());
+            const std::optional<qint64> b = model->sortNumber(right.row(), right.column());
+            if (a && b)
+                return *a < *b;
+        }
+        return QSortFilterProxyModel::lessThan(left, right);
+    }
+};
+
+QTableView* newTable(const char* name, SeasonTableModel* model, QWidget* parent)
 {
-    auto* proxy = new QSortFilterProxyModel(parent);
+    auto* proxy = new SeasonSortProxy(parent);
     proxy->setSourceModel(model);
     proxy->setSortRole(SeasonTableModel::SortRole);
     auto* view = new QTableView(parent);
@@ -215,6 +235,21 @@ void SeasonTableModel::setSeason(std::shared_ptr<const Season> season)
         }
     }
     endResetModel();
+}
+
+std::optional<qint64> SeasonTableModel::sortNumber(int row, int column) const
+{
+    // The nights' SortRole, all whole numbers (a player's yen, or below every yen for a night
+    // the player missed).
+    if (kind_ != Kind::Nights || !season_ || row < 0 || row >= season_->nights.size() ||
+        column < 0 || column >= columnCount())
+        return std::nullopt;
+    if (column == Date)
+        return nightTimes_[std::size_t(row)];
+    if (column == NightHanchans)
+        return season_->nights[row].hanchans;
+    const std::optional<qint32> yen = season_->yen(row, column - FirstPlayer);
+    return yen ? qint64(*yen) : std::numeric_limits<qint64>::min();
 }
 
 QStringList SeasonTableModel::columnShapes(int column) const

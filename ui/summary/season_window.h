@@ -63,6 +63,9 @@ public:
     // The column's display texts with the digits 1–9 read as 0, one for each shape of
     // text: every other text of the column differs from one of them only in its digits.
     QStringList columnShapes(int column) const;
+    // The number a cell sorts by, as SortRole gives it, where that is a whole number;
+    // nothing elsewhere.
+    std::optional<qint64> sortNumber(int row, int column) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
