@@ -22,7 +22,6 @@ QList<PlayerStatistics> NightStatistics(const Night& night)
     std::array<PlayerStatistics, PlayerCount> all;
     for (int p = 1; p <= PlayerCount; ++p) {
         all[std::size_t(p - 1)].player = p;
-        all[std::size_t(p - 1)].name = night.displayName(p);
         all[std::size_t(p - 1)].balance = night.balance(p);
     }
     // Counted in plain locals, the hanchan's scores copied out: written through the
@@ -91,9 +90,12 @@ QList<PlayerStatistics> NightStatistics(const Night& night)
     }
     QList<PlayerStatistics> rows;
     rows.reserve(PlayerCount);
-    for (const PlayerStatistics& s : all) {
-        if (night.takesPart(s.player))
-            rows.append(s);
+    for (PlayerStatistics& s : all) {
+        // Named only when shown: a blank seat's name is a translated text.
+        if (night.takesPart(s.player)) {
+            s.name = night.displayName(s.player);
+            rows.append(std::move(s));
+        }
     }
     return rows;
 }
