@@ -181,6 +181,8 @@ Season BuildSeason(const QList<SeasonNight>& all, const QDate& from, const QDate
 
     const QHash<QString, QString> renamed = ResolveAliases(aliases);
     QHash<QString, int> byName;
+    // Each name as written, after the aliases: one look-up a seat for the names seen before.
+    QHash<QString, int> byWritten;
     QList<SeasonPlayer> players;
     std::vector<std::vector<NightShare>> shares(std::size_t(season.nights.size()));
     for (int n = 0; n < season.nights.size(); ++n) {
@@ -196,6 +198,8 @@ Season BuildSeason(const QList<SeasonNight>& all, const QDate& from, const QDate
                 players.append(SeasonPlayer{});
                 players.last().name = stats.name;
                 players.last().blank = true;
+            } else if (const auto seen = byWritten.constFind(written); seen != byWritten.cend()) {
+                index = *seen;
             } else {
                 const QString name = renamed.value(written, written);
                 index = byName.value(name, -1);
@@ -205,6 +209,7 @@ Season BuildSeason(const QList<SeasonNight>& all, const QDate& from, const QDate
                     players.append(SeasonPlayer{});
                     players.last().name = name;
                 }
+                byWritten.insert(written, index);
             }
             // Two seats of one night under one name (the same name twice, or an alias) are
             // one player that night.
