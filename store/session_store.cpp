@@ -6,7 +6,9 @@
 #include <QDir>
 #include <QFile>
 #include <QStringDecoder>
+#include <QtEndian>
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -211,29 +213,37 @@ std::optional<SessionSettings> parseUsualSettings(const QByteArray& bytes)
     return s; // what follows the eleventh field is not read, as ever
 }
 
-// A CR not followed by LF, except as the very last byte (a line end cut in half), means
-// the file's line ends are CR only; nothing else about it is wrong. Returns the line it
-// ends, or 0.
-int crOnlyLine(QByteArrayView bytes)
+// The digits at `q`, eight bytes read at once (all of them before `end`): their count, 0 to
+// 8, and their value. A byte is a digit when it is one of '0' … '9' once XORed with '0'
+// below 10; the first byte that is not ends the number, and a carry from a byte that is not
+// a digit only reaches the bytes after it.
+inline int eightDigits(const char* q, quint32& value)
 {
-    const char* const begin = bytes.data();
-    const char* const last = begin + bytes.size() - 1;
-    for (const char* p = begin; p < last; ++p) {
-        p = static_cast<const char*>(std::memchr(p, '\r', size_t(last - p)));
-        if (!p)
-            break;
-        if (p[1] != '\n')
-            return int(QByteArrayView(begin, p - begin).count('\n')) + 1;
-    }
-    return 0;
+    quint64 bytes;
+    std::memcpy(&bytes, q, sizeof bytes);
+    if constexpr (std::endian::native == std::endian::big)
+        bytes = qbswap(bytes);
+    const quint64 x = bytes ^ 0x3030303030303030u;
+    const quint64 notDigit = ((x + 0x7676767676767676u) | x) & 0x8080808080808080u;
+    const int count = std::countr_zero(notDigit) / 8; // eight when all are digits: 64 / 8
+    if (count == 0)
+        return 0;
+    // The digits moved to the top, zeros before them, then pairs, fours and eights joined.
+    quint64 d = x << (8 * (8 - count));
+    d = (d * 10 + (d >> 8)) & 0x00FF00FF00FF00FFu;
+    d = (d * 100 + (d >> 16)) & 0x0000FFFF0000FFFFu;
+    d = (d * 10000 + (d >> 32)) & 0xFFFFFFFFu;
+    value = quint32(d);
+    return count;
 }
 
 // A line as the program writes it: up to nine digits a number (so no range can be passed),
 // separated by single commas, ended by CR LF or LF, the hanchan number not negative. Reads
 // it into `record`, moves `p` past its line end and returns true; anything else is left to
 // the careful reading, which says what is wrong, and false is returned with `p` unmoved.
-// The buffer must end with a line end, which stops every scan.
-bool parseUsualLine(const char*& p, HanchanRecord& record, bool& canonical)
+// The bytes must end with a line end, which stops every scan. Byte by byte: near the end of
+// the bytes, and for a number of eight or nine digits.
+bool parseUsualLineByBytes(const char*& p, HanchanRecord& record, bool& canonical)
 {
     const char* q = p;
     std::array<qint32, 7> values;
@@ -271,6 +281,60 @@ bool parseUsualLine(const char*& p, HanchanRecord& record, bool& canonical)
     std::copy(values.begin() + 1, values.end(), record.scores.begin());
     p = q;
     return true;
+}
+
+// The same, each number's digits read eight bytes at a time.
+inline bool parseUsualLine(const char*& p, const char* end, HanchanRecord& record, bool& canonical)
+{
+    // The longest usual line, and the eight bytes read at its last number, fit in 80; a
+    // shorter line read as far as that cannot pass the end either.
+    if (end - p < 80) [[unlikely]]
+        return parseUsualLineByBytes(p, record, canonical);
+    const char* q = p;
+    std::array<qint32, 7> values;
+#pragma GCC unroll 7
+    for (int field = 0; field < 7; ++field) {
+        bool negative = false;
+        if (*q == '-') [[unlikely]] {
+            negative = true;
+            ++q;
+        }
+        quint32 value;
+        const int count = eightDigits(q, value);
+        if (unsigned(count - 1) >= 7u) [[unlikely]]
+            return count != 0 && parseUsualLineByBytes(p, record, canonical);
+        // As the program writes a number: no leading zero, no "-0"; either starts with a 0.
+        if (*q == '0') [[unlikely]]
+            canonical &= count == 1 && !negative;
+        q += count;
+        values[std::size_t(field)] = negative ? -qint32(value) : qint32(value);
+        if (field < 6) {
+            if (*q != ',')
+                return false;
+            ++q;
+        }
+    }
+    if (*q == '\r' && q[1] == '\n') {
+        q += 2;
+    } else if (*q == '\n') {
+        canonical = false;
+        ++q;
+    } else {
+        return false;
+    }
+    if (values[0] > std::numeric_limits<qint16>::max() || values[0] < 0)
+        return false;
+    record.number = qint16(values[0]);
+    std::copy(values.begin() + 1, values.end(), record.scores.begin());
+    p = q;
+    return true;
+}
+
+StoreError crOnlyError(const QString& fileName, int line)
+{
+    return StoreError(StoreError::Kind::Malformed, fileName, line,
+                      QCoreApplication::translate(
+                          "vesk::SessionStore", "行末が CR だけです（行末は CR LF か LF です）。"));
 }
 
 // The longest line: "-32768" and six times ",-2147483648", then CR LF.
@@ -396,9 +460,315 @@ private:
 
 [[noreturn]] void throwCrOnly(const QString& fileName, int line)
 {
-    throw StoreError(StoreError::Kind::Malformed, fileName, line,
-                     QCoreApplication::translate(
-                         "vesk::SessionStore", "行末が CR だけです（行末は CR LF か LF です）。"));
+    throw crOnlyError(fileName, line);
+}
+
+// Where a score file's bytes come from: all of them, read already, or the file a piece at a
+// time. The parser holds at most a piece and the line it is in, so that a file as large as
+// the store reads, refused or not, is never in memory whole beside its records.
+class ScoreBytes {
+public:
+    explicit ScoreBytes(QByteArrayView bytes)
+        : begin_(bytes.data()), end_(bytes.data() + bytes.size()), size_(bytes.size()), atEnd_(true)
+    {
+    }
+    explicit ScoreBytes(FileInPieces& file) : file_(&file), size_(file.size()) {}
+
+    const char* begin() const { return begin_; }
+    const char* end() const { return end_; }
+    // Nothing more to come after end().
+    bool atEnd() const { return atEnd_; }
+    // The size the file had when it was opened.
+    qint64 size() const { return size_; }
+
+    // Keeps [from, end()) and reads what follows onto it; returns where `from` now is.
+    const char* more(const char* from)
+    {
+        if (atEnd_)
+            return from;
+        constexpr qsizetype Piece = 256 * 1024;
+        const qsizetype kept = end_ - from;
+        if (kept > 0 && from != piece_.constData())
+            std::memmove(piece_.data(), from, size_t(kept));
+        if (piece_.size() < kept + Piece)
+            piece_.resize(kept + Piece);
+        const qsizetype got = file_->read(piece_.data() + kept, Piece);
+        atEnd_ = got == 0;
+        begin_ = piece_.constData();
+        end_ = begin_ + kept + got;
+        return begin_;
+    }
+
+private:
+    FileInPieces* file_ = nullptr;
+    QByteArray piece_;
+    const char* begin_ = nullptr;
+    const char* end_ = nullptr;
+    qint64 size_ = 0;
+    bool atEnd_ = false;
+};
+
+// What follows a line that decides the verdict, read to the end of the file: the line of
+// the first CR not followed by LF (0 for none), whether everything is line ends, whether the
+// last byte is a CR, and how many LF there are. A CR not followed by LF means the file's
+// line ends are CR only, nothing else about it is wrong; except as the very last byte,
+// which is a line end cut in half.
+struct Rest {
+    int crOnlyLine = 0;
+    bool lineEndsOnly = true;
+    bool endsWithCr = false;
+    qint64 lineFeeds = 0;
+};
+
+// `linesBefore` complete lines come before `from`.
+Rest readRest(ScoreBytes& in, const char* from, int linesBefore)
+{
+    Rest rest;
+    const char* p = from;
+    while (true) {
+        const char* const end = in.end();
+        // The last byte waits for the next piece, which says what follows a CR there.
+        const char* const stop = in.atEnd() ? end : end - 1;
+        for (; p < stop; ++p) {
+            if (*p == '\n') {
+                ++rest.lineFeeds;
+            } else if (*p == '\r') {
+                if (p + 1 < end && p[1] != '\n' && rest.crOnlyLine == 0)
+                    rest.crOnlyLine = linesBefore + int(rest.lineFeeds) + 1;
+                if (p + 1 == end)
+                    rest.endsWithCr = true;
+            } else {
+                rest.lineEndsOnly = false;
+            }
+        }
+        if (in.atEnd())
+            return rest;
+        p = in.more(p);
+    }
+}
+
+// A file that can be read to its end has no CR out of place: the first one is the fault
+// whatever else is wrong, so a verdict on a line waits until the rest, from `next` on, has
+// been read. That read also refuses a file that grew past the cap meanwhile.
+[[noreturn]] void refuseAfterRest(ScoreBytes& in, const char* next, int linesBefore,
+                                  const QString& fileName, const StoreError& error)
+{
+    const Rest rest = readRest(in, next, linesBefore);
+    if (rest.crOnlyLine)
+        throwCrOnly(fileName, rest.crOnlyLine);
+    throw error;
+}
+
+// `canonical`, when given, tells whether the bytes are exactly as FormatScoreFile makes them.
+QList<HanchanRecord> parseScores(ScoreBytes& in, const QString& fileName,
+                                 SessionStore::TornLine torn, bool* canonical)
+{
+    const char* p = in.begin();
+    while (in.end() - p < 3 && !in.atEnd())
+        p = in.more(p);
+    bool exact = true;
+    if (QByteArrayView(p, in.end() - p).startsWith("\xEF\xBB\xBF")) {
+        p += 3;
+        exact = false;
+    }
+
+    // Room for as many lines as the shortest line ("1,0,0,0,0,0,0" LF) allows, but never
+    // for more than a file can hold: the sentinel and hanchans 1 … 32767, each numbered
+    // above the one before. Filled in place; what is left over is cut off, and given back
+    // when it is much, at the end.
+    constexpr qsizetype ShortestLine = 14;
+    constexpr qsizetype MostLines = std::numeric_limits<qint16>::max() + 1;
+    QList<HanchanRecord> records(std::min(qsizetype(in.size() / ShortestLine + 1), MostLines));
+    HanchanRecord* out = records.data();
+    qsizetype filled = 0;
+    // Room runs out only when the file grew after it was measured.
+    const auto makeRoom = [&] {
+        if (filled == records.size()) [[unlikely]] {
+            records.resize(std::min(2 * records.size(), MostLines));
+            out = records.data();
+        }
+    };
+
+    int lineNumber = 0;
+    const auto refuse = [&](const StoreError& error, const char* next) {
+        refuseAfterRest(in, next, lineNumber, fileName, error);
+    };
+    // Blank lines are tolerated only at the end of the file, after the sentinel; then the
+    // torn part is what follows the last LF, a lone CR or nothing.
+    std::optional<Rest> blankEnd;
+
+    while (!blankEnd) {
+        const char* const end = in.end();
+        // Nothing to look at (an empty file's bytes may be no pointer at all): no line end.
+        const char* const lastLineEnd =
+            p == end ? nullptr : static_cast<const char*>(memrchr(p, '\n', size_t(end - p)));
+        if (!lastLineEnd) {
+            if (in.atEnd())
+                break;
+            p = in.more(p);
+            continue;
+        }
+        // Every scan of a line stops at the line end that closes this stretch.
+        const char* const complete = lastLineEnd + 1;
+        while (p < complete) {
+            ++lineNumber;
+            HanchanRecord record;
+            if (const char* after = p; parseUsualLine(after, complete, record, exact)) {
+                if (filled == 0 ? record == HanchanRecord{}
+                                : record.number > out[filled - 1].number) [[likely]] {
+                    makeRoom();
+                    out[filled++] = record;
+                    p = after;
+                    continue;
+                }
+                // A first line that is not the sentinel, or a number out of order: judged
+                // below, as any line is.
+            }
+            exact = false; // whatever the careful reading lets pass is not as the program writes
+            const char* lineEnd =
+                static_cast<const char*>(std::memchr(p, '\n', size_t(complete - p)));
+            const char* const next = lineEnd + 1;
+            if (lineEnd > p && lineEnd[-1] == '\r')
+                --lineEnd;
+            // A CR inside the line: its line ends are CR only, which is said first.
+            if (std::memchr(p, '\r', size_t(lineEnd - p)))
+                refuseAfterRest(in, p, lineNumber - 1, fileName, crOnlyError(fileName, lineNumber));
+            const auto malformed = [&](const QString& detail) {
+                return StoreError(StoreError::Kind::Malformed, fileName, lineNumber, detail);
+            };
+
+            if (p == lineEnd) {
+                const Rest rest = readRest(in, next, lineNumber);
+                if (rest.crOnlyLine)
+                    throwCrOnly(fileName, rest.crOnlyLine);
+                if (rest.lineEndsOnly && filled > 0) {
+                    blankEnd = rest;
+                    break;
+                }
+                throw malformed(
+                    filled == 0
+                        ? QCoreApplication::translate("vesk::SessionStore",
+                                                      "最初の行が 0,0,0,0,0,0,0 ではありません。")
+                        : QCoreApplication::translate("vesk::SessionStore", "空の行です。"));
+            }
+
+            record = HanchanRecord{};
+            const char* q = p;
+            for (int field = 0; field < ScoreFieldCount; ++field) {
+                const bool negative = q < lineEnd && *q == '-';
+                if (negative)
+                    ++q;
+                const char* const digitsStart = q;
+                qint64 value = 0;
+                while (q < lineEnd && *q >= '0' && *q <= '9') {
+                    if (value <= qint64(std::numeric_limits<qint32>::max()) + 1)
+                        value = value * 10 + (*q - '0');
+                    ++q;
+                }
+                if (q == digitsStart || (q < lineEnd && *q != ','))
+                    refuse(malformed(QCoreApplication::translate("vesk::SessionStore",
+                                                                 "%1が整数ではありません。")
+                                         .arg(describeField(field))),
+                           next);
+                if (negative)
+                    value = -value;
+                if (field == 0) {
+                    if (value < std::numeric_limits<qint16>::min() ||
+                        value > std::numeric_limits<qint16>::max())
+                        refuse(
+                            malformed(QCoreApplication::translate(
+                                          "vesk::SessionStore",
+                                          "半荘番号 %1 が範囲（-32768～32767）の外です。")
+                                          .arg(QString::fromLatin1(digitsStart, q - digitsStart))),
+                            next);
+                    record.number = qint16(value);
+                } else {
+                    if (value < std::numeric_limits<qint32>::min() ||
+                        value > std::numeric_limits<qint32>::max())
+                        refuse(malformed(QCoreApplication::translate(
+                                             "vesk::SessionStore",
+                                             "%1の点数が 32 ビット整数の範囲の外です。")
+                                             .arg(describeField(field))),
+                               next);
+                    record.scores[field - 1] = qint32(value);
+                }
+                if (field + 1 < ScoreFieldCount) {
+                    if (q == lineEnd)
+                        refuse(malformed(QCoreApplication::translate(
+                                             "vesk::SessionStore",
+                                             "数が %1 個しかありません（7 個必要です）。")
+                                             .arg(field + 1)),
+                               next);
+                    ++q; // the comma
+                }
+            }
+            if (q != lineEnd) {
+                refuse(malformed(q + 1 == lineEnd
+                                     ? QCoreApplication::translate(
+                                           "vesk::SessionStore",
+                                           "7 個目の数の後に余分な「,」があります。")
+                                     : QCoreApplication::translate("vesk::SessionStore",
+                                                                   "数が 7 個より多くあります。")),
+                       next);
+            }
+
+            if (filled == 0) {
+                if (record != HanchanRecord{})
+                    refuse(malformed(QCoreApplication::translate(
+                               "vesk::SessionStore", "最初の行が 0,0,0,0,0,0,0 ではありません。")),
+                           next);
+            } else if (record.number <= 0) {
+                refuse(malformed(
+                           QCoreApplication::translate(
+                               "vesk::SessionStore", "半荘番号 %1 は 1 以上でなければなりません。")
+                               .arg(record.number)),
+                       next);
+            } else if (record.number <= out[filled - 1].number) {
+                refuse(malformed(QCoreApplication::translate(
+                                     "vesk::SessionStore",
+                                     "半荘番号 %1 が前の行の %2 より大きくありません。")
+                                     .arg(record.number)
+                                     .arg(out[filled - 1].number)),
+                       next);
+            }
+            makeRoom();
+            out[filled++] = record;
+            p = next;
+        }
+        // What is left has no line end; at the end of the file it is the torn part.
+        if (blankEnd || in.atEnd())
+            break;
+        p = in.more(p);
+    }
+
+    // Whatever follows the last line end is a line cut short. It is looked at last, so that
+    // a fault in a complete line is reported as what it is.
+    QByteArrayView tornPart;
+    qint64 lineFeeds = lineNumber;
+    if (blankEnd) {
+        lineFeeds += blankEnd->lineFeeds;
+        if (blankEnd->endsWithCr)
+            tornPart = "\r";
+    } else {
+        tornPart = QByteArrayView(p, in.end() - p);
+        if (!tornPart.isEmpty() && tornPart.first(tornPart.size() - 1).contains('\r'))
+            throwCrOnly(fileName, lineNumber + 1);
+    }
+    // An empty file too: it lacks even the sentinel's line end.
+    const bool empty = lineNumber == 0 && tornPart.isEmpty();
+    if ((!tornPart.isEmpty() || empty) && torn == SessionStore::TornLine::Refuse) {
+        QByteArrayView shown = tornPart;
+        if (shown.endsWith('\r'))
+            shown.chop(1);
+        throw StoreError(StoreError::Kind::TornLine, fileName, int(lineFeeds) + 1,
+                         shownLine(SessionStore::DecodeText(shown.toByteArray())));
+    }
+    if (canonical)
+        *canonical = exact && tornPart.isEmpty() && !empty;
+    records.resize(qMax(filled, qsizetype(1))); // nothing complete: the new-session file
+    if (records.capacity() > 2 * records.size() + 64)
+        records.squeeze();
+    return records;
 }
 
 } // namespace
@@ -545,159 +915,8 @@ QByteArray SessionStore::FormatRecord(const HanchanRecord& record)
 QList<HanchanRecord> SessionStore::ParseScores(const QByteArray& bytes, const QString& fileName,
                                                TornLine torn, bool* canonical)
 {
-    const QByteArrayView all = withoutBom(bytes);
-    bool exact = all.size() == bytes.size();
-    // Line ends of CR alone make every line look wrong; when anything is wrong, that is
-    // looked at first, so that the message names the real problem.
-    const auto crOnlyFirst = [&] {
-        if (const int line = crOnlyLine(all))
-            throwCrOnly(fileName, line);
-    };
-
-    // Whatever follows the last line end is a line cut short. It is looked at last, so that
-    // a fault in a complete line is reported as what it is.
-    const qsizetype lastLineEnd = all.lastIndexOf('\n');
-    const QByteArrayView complete = all.first(lastLineEnd + 1);
-    const QByteArrayView tornPart = all.sliced(lastLineEnd + 1);
-
-    // Room for as many lines as the shortest line ("1,0,0,0,0,0,0" LF) allows, filled in
-    // place; what is left over is cut off, and given back when it is much, at the end. Never
-    // more than a file can hold: the sentinel and the numbers 1 to 32767, each above the one
-    // before, so that a large file that is refused never costs more than its bytes.
-    constexpr qsizetype ShortestLine = 14;
-    constexpr qsizetype MostRecords = qsizetype(std::numeric_limits<qint16>::max()) + 1;
-    QList<HanchanRecord> records(std::min(complete.size() / ShortestLine + 1, MostRecords));
-    HanchanRecord* const out = records.data();
-    qsizetype filled = 0;
-
-    const char* p = complete.data();
-    const char* const end = p + complete.size();
-    int lineNumber = 0;
-    while (p < end) {
-        ++lineNumber;
-        HanchanRecord record;
-        if (const char* after = p; parseUsualLine(after, record, exact)) {
-            if (filled == 0 ? record == HanchanRecord{} : record.number > out[filled - 1].number)
-                [[likely]] {
-                out[filled++] = record;
-                p = after;
-                continue;
-            }
-            // A first line that is not the sentinel, or a number out of order: judged below,
-            // as any line is.
-        }
-        crOnlyFirst();
-        exact = false; // whatever the careful reading lets pass is not as the program writes
-        const auto malformed = [&](const QString& detail) {
-            return StoreError(StoreError::Kind::Malformed, fileName, lineNumber, detail);
-        };
-        const char* lineEnd = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
-        const char* const next = lineEnd + 1;
-        if (lineEnd > p && lineEnd[-1] == '\r')
-            --lineEnd;
-
-        if (p == lineEnd) {
-            // Blank lines are tolerated only at the end of the file, after the sentinel.
-            const char* rest = next;
-            while (rest < end && (*rest == '\r' || *rest == '\n'))
-                ++rest;
-            if (rest == end && filled > 0 && (tornPart.isEmpty() || tornPart == "\r"))
-                break;
-            throw malformed(
-                filled == 0 ? QCoreApplication::translate(
-                                  "vesk::SessionStore", "最初の行が 0,0,0,0,0,0,0 ではありません。")
-                            : QCoreApplication::translate("vesk::SessionStore", "空の行です。"));
-        }
-
-        record = HanchanRecord{};
-        const char* q = p;
-        for (int field = 0; field < ScoreFieldCount; ++field) {
-            const bool negative = q < lineEnd && *q == '-';
-            if (negative)
-                ++q;
-            const char* const digitsStart = q;
-            qint64 value = 0;
-            while (q < lineEnd && *q >= '0' && *q <= '9') {
-                if (value <= qint64(std::numeric_limits<qint32>::max()) + 1)
-                    value = value * 10 + (*q - '0');
-                ++q;
-            }
-            if (q == digitsStart || (q < lineEnd && *q != ','))
-                throw malformed(
-                    QCoreApplication::translate("vesk::SessionStore", "%1が整数ではありません。")
-                        .arg(describeField(field)));
-            if (negative)
-                value = -value;
-            if (field == 0) {
-                if (value < std::numeric_limits<qint16>::min() ||
-                    value > std::numeric_limits<qint16>::max())
-                    throw malformed(
-                        QCoreApplication::translate("vesk::SessionStore",
-                                                    "半荘番号 %1 が範囲（-32768～32767）の外です。")
-                            .arg(QString::fromLatin1(digitsStart, q - digitsStart)));
-                record.number = qint16(value);
-            } else {
-                if (value < std::numeric_limits<qint32>::min() ||
-                    value > std::numeric_limits<qint32>::max())
-                    throw malformed(
-                        QCoreApplication::translate("vesk::SessionStore",
-                                                    "%1の点数が 32 ビット整数の範囲の外です。")
-                            .arg(describeField(field)));
-                record.scores[field - 1] = qint32(value);
-            }
-            if (field + 1 < ScoreFieldCount) {
-                if (q == lineEnd)
-                    throw malformed(
-                        QCoreApplication::translate("vesk::SessionStore",
-                                                    "数が %1 個しかありません（7 個必要です）。")
-                            .arg(field + 1));
-                ++q; // the comma
-            }
-        }
-        if (q != lineEnd) {
-            throw malformed(
-                q + 1 == lineEnd
-                    ? QCoreApplication::translate("vesk::SessionStore",
-                                                  "7 個目の数の後に余分な「,」があります。")
-                    : QCoreApplication::translate("vesk::SessionStore",
-                                                  "数が 7 個より多くあります。"));
-        }
-
-        if (filled == 0) {
-            if (record != HanchanRecord{})
-                throw malformed(QCoreApplication::translate(
-                    "vesk::SessionStore", "最初の行が 0,0,0,0,0,0,0 ではありません。"));
-        } else if (record.number <= 0) {
-            throw malformed(QCoreApplication::translate(
-                                "vesk::SessionStore", "半荘番号 %1 は 1 以上でなければなりません。")
-                                .arg(record.number));
-        } else if (record.number <= out[filled - 1].number) {
-            throw malformed(
-                QCoreApplication::translate("vesk::SessionStore",
-                                            "半荘番号 %1 が前の行の %2 より大きくありません。")
-                    .arg(record.number)
-                    .arg(out[filled - 1].number));
-        }
-        out[filled++] = record;
-        p = next;
-    }
-
-    if (!tornPart.isEmpty())
-        crOnlyFirst();
-    // An empty file too: it lacks even the sentinel's line end.
-    if ((!tornPart.isEmpty() || all.isEmpty()) && torn == TornLine::Refuse) {
-        QByteArrayView shown = tornPart;
-        if (shown.endsWith('\r'))
-            shown.chop(1);
-        throw StoreError(StoreError::Kind::TornLine, fileName, int(complete.count('\n')) + 1,
-                         shownLine(DecodeText(shown.toByteArray())));
-    }
-    if (canonical)
-        *canonical = exact && tornPart.isEmpty() && !all.isEmpty();
-    records.resize(qMax(filled, qsizetype(1))); // nothing complete: the new-session file
-    if (records.capacity() > 2 * records.size() + 64)
-        records.squeeze();
-    return records;
+    ScoreBytes in(bytes);
+    return parseScores(in, fileName, torn, canonical);
 }
 
 SessionSettings SessionStore::ReadSettings(TornLine torn) const
@@ -719,18 +938,20 @@ void SessionStore::ResetScoreFile() const
 QList<HanchanRecord> SessionStore::ReadHanchanRecords(TornLine torn, ScoreFileMark* mark) const
 {
     const QString path = scoreFilePath();
+    FileInPieces file(path, MaxScoreFileSize);
+    ScoreBytes in(file);
     if (!mark)
-        return ParseScores(ReadWholeFile(path, MaxScoreFileSize), path, torn);
-    struct stat info {};
-    const QByteArray bytes = ReadWholeFile(path, MaxScoreFileSize, &info);
+        return parseScores(in, path, torn, nullptr);
     bool canonical = false;
-    QList<HanchanRecord> records = ParseScores(bytes, path, torn, &canonical);
+    QList<HanchanRecord> records = parseScores(in, path, torn, &canonical);
     *mark = ScoreFileMark{};
     // A file that grew or shrank while it was read is not the one the stamp tells of.
-    if (bytes.size() == info.st_size) {
-        stamp(*mark, info);
-        mark->tail = bytes.right(TailSize);
-        mark->canonical = canonical;
+    if (file.bytesRead() == file.size()) {
+        if (auto tail = readTail(file.descriptor(), file.size())) {
+            stamp(*mark, file.opened());
+            mark->tail = std::move(*tail);
+            mark->canonical = canonical;
+        }
     }
     return records;
 }

@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace vesk {
 
@@ -53,6 +54,7 @@ public:
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
     int get() const { return fd_; }
+    int release() { return std::exchange(fd_, -1); }
 
 private:
     int fd_;
@@ -121,6 +123,56 @@ std::optional<QByteArray> ReadWholeFileIfAny(const QString& path, qint64 maxSize
         throwUnreadable(path, tooLarge(maxSize));
     bytes.truncate(filled);
     return bytes;
+}
+
+FileInPieces::FileInPieces(const QString& path, qint64 maxSize) : path_(path), maxSize_(maxSize)
+{
+    const QByteArray native = QFile::encodeName(path);
+    // As in ReadWholeFileIfAny: looked at before the open and again once open.
+    struct stat info {};
+    if (::stat(native.constData(), &info) != 0) {
+        if (errno == ENOENT)
+            throw StoreError(StoreError::Kind::Missing, path, 0, {});
+        throwUnreadable(path, SystemErrorText(errno));
+    }
+    if (!S_ISREG(info.st_mode))
+        throwUnreadable(path, notRegularReason(info.st_mode));
+    Descriptor fd(::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (fd.get() < 0) {
+        if (errno == ENOENT)
+            throw StoreError(StoreError::Kind::Missing, path, 0, {});
+        throwUnreadable(path, SystemErrorText(errno));
+    }
+    if (::fstat(fd.get(), &info) != 0)
+        throwUnreadable(path, SystemErrorText(errno));
+    if (!S_ISREG(info.st_mode))
+        throwUnreadable(path, notRegularReason(info.st_mode));
+    if (info.st_size > maxSize)
+        throwUnreadable(path, tooLarge(maxSize));
+    size_ = info.st_size;
+    opened_ = info;
+    fd_ = fd.release();
+}
+
+FileInPieces::~FileInPieces()
+{
+    ::close(fd_);
+}
+
+qsizetype FileInPieces::read(char* into, qsizetype room)
+{
+    while (true) {
+        const ssize_t got = ::read(fd_, into, size_t(room));
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            throwUnreadable(path_, SystemErrorText(errno));
+        }
+        total_ += got;
+        if (total_ > maxSize_)
+            throwUnreadable(path_, tooLarge(maxSize_));
+        return qsizetype(got);
+    }
 }
 
 // Unbuffered, and synced by hand before the commit: QSaveFile's commit does not notice a

@@ -254,6 +254,19 @@ private Q_SLOTS:
         QTest::newRow("minus zero") << QByteArray(written).replace(",0,", ",-0,") << false;
         QTest::newRow("blank line at the end") << written + "\r\n" << false;
         QTest::newRow("ten digits") << QByteArray(written).replace("40000", "0000040000") << false;
+        // Lines with more lines after them are read eight digits at a time.
+        QByteArray after;
+        for (int n = 2; n <= 5; ++n)
+            after += QByteArray::number(n) + ",31000,29000,-2000,999,42000,0\r\n";
+        QTest::newRow("long, as written") << written + after << true;
+        QTest::newRow("long, LF line end")
+            << QByteArray(written).replace("30000\r\n", "30000\n") + after << false;
+        QTest::newRow("long, leading zero")
+            << QByteArray(written).replace(",35000", ",035000") + after << false;
+        QTest::newRow("long, minus zero")
+            << QByteArray(written).replace(",0,", ",-0,") + after << false;
+        QTest::newRow("long, leading zero number")
+            << QByteArray(written).replace("\n1,", "\n01,") + after << false;
     }
     void parseTellsAFileAsTheProgramWritesIt()
     {
@@ -470,6 +483,95 @@ private Q_SLOTS:
             // Appending to a missing score file must not create a file without its sentinel.
             QVERIFY_THROWS_EXCEPTION(StoreError, store.AppendHanchanRecord(HanchanRecord{1, {}}));
             QVERIFY(!QFile::exists(path));
+        }
+    }
+
+    // A long score file is read a piece at a time, a large one never whole: wherever a fault
+    // falls, a line or a CR LF split between two pieces included, the file gets the verdict
+    // the bytes get when parsed whole, and a sound file the same records.
+    void longFileReadsAsItsBytesParse_data()
+    {
+        QTest::addColumn<QByteArray>("tail"); // after a quarter of a megabyte of sound lines
+
+        const QByteArray later = [] {
+            QByteArray lines;
+            for (int n = 20000; n < 22000; ++n)
+                lines += QByteArray::number(n) + ",41000,29000,19000,11000,999,999\r\n";
+            return lines;
+        }();
+        QTest::newRow("sound") << QByteArray();
+        QTest::newRow("blank lines at the end") << QByteArray("\r\n\n\r\n");
+        QTest::newRow("blank lines, then a lone CR") << QByteArray("\r\n\r\n\r");
+        QTest::newRow("blank lines, then a line") << QByteArray("\r\n\r\n") + later;
+        QTest::newRow("torn last line") << QByteArray("20000,4100");
+        QTest::newRow("torn after a long stretch") << later + "22000,1";
+        QTest::newRow("line ends CR only") << QByteArray("20000,1,2,3,4,5,6\r20001,1");
+        QTest::newRow("damaged line, CR only far after")
+            << QByteArray("20000,x,2,3,4,5,6\r\n") + later + "22000,1,2,3,4,5,6\r\r\n";
+        QTest::newRow("damaged line, sound after") << QByteArray("20000,x,2,3,4,5,6\r\n") + later;
+        QTest::newRow("number out of order") << QByteArray("5,1,2,3,4,5,6\r\n") + later;
+        QTest::newRow("careful line read, then a fault")
+            << QByteArray("20000,0000000001,2,3,4,5,6\r\n") + later + "1,1,1,1,1,1,1\r\n";
+        QTest::newRow("a line longer than a piece")
+            << QByteArray("20000,") + QByteArray(300 * 1024, '1') + ",2,3,4,5,6\r\n" + later;
+    }
+    void longFileReadsAsItsBytesParse()
+    {
+        QFETCH(QByteArray, tail);
+        // Line `number` with scores of `digits` digits in all (6 to 54).
+        const auto line = [](int number, int digits) {
+            QByteArray text = QByteArray::number(number);
+            for (int field = 0; field < 6; ++field) {
+                const int here = std::clamp(digits - (5 - field), 1, 9);
+                text += ',' + QByteArray(here, '7');
+                digits -= here;
+            }
+            return text + "\r\n";
+        };
+        constexpr qsizetype FirstPiece = 256 * 1024;
+        QByteArray head = "0,0,0,0,0,0,0\r\n";
+        int number = 1;
+        while (head.size() < FirstPiece - 200)
+            head += line(number++, 30);
+        QTemporaryDir dir;
+        const SessionStore store(dir.path());
+        const QString path = store.scoreFilePath();
+        // The tail starts from 40 bytes before the end of the first piece to 7 after it, so
+        // that the piece ends inside its first line and inside the CR LF before it.
+        for (int shift = 0; shift < 48; ++shift) {
+            QByteArray filler;
+            qsizetype room = FirstPiece - 40 + shift - head.size();
+            int n = number;
+            for (; room > 60; ++n) {
+                filler += line(n, 30);
+                room -= line(n, 30).size();
+            }
+            filler += line(n, int(room) - int(QByteArray::number(n).size()) - 8);
+            QCOMPARE(head.size() + filler.size(), FirstPiece - 40 + shift);
+            const QByteArray bytes = head + filler + tail;
+            writeBytes(path, bytes);
+            for (const auto torn :
+                 {SessionStore::TornLine::Refuse, SessionStore::TornLine::LeaveOut}) {
+                std::optional<QList<HanchanRecord>> expected, actual;
+                std::optional<StoreError> expectedError, actualError;
+                try {
+                    expected = SessionStore::ParseScores(bytes, path, torn);
+                } catch (const StoreError& e) {
+                    expectedError = e;
+                }
+                try {
+                    actual = store.ReadHanchanRecords(torn);
+                } catch (const StoreError& e) {
+                    actualError = e;
+                }
+                QCOMPARE(actual, expected);
+                QCOMPARE(actualError.has_value(), expectedError.has_value());
+                if (expectedError) {
+                    QCOMPARE(actualError->kind(), expectedError->kind());
+                    QCOMPARE(actualError->line(), expectedError->line());
+                    QCOMPARE(actualError->message(), expectedError->message());
+                }
+            }
         }
     }
 
