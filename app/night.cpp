@@ -252,7 +252,9 @@ Night RebuildScoreboard(SessionSettings settings, HouseRules house, QList<Hancha
     const HanchanRecord* record = records.constData() + 1;
     qint32* balance = night.balances_.data();
     int previous = 0;
-    Balances totals{};
+    // The running totals as whole yen, 0 before a player's first hanchan.
+    std::array<qint32, PlayerCount> running{};
+    std::array<int, PlayerCount>& played = night.played_;
     qint32 lowest = std::numeric_limits<qint32>::max();
     qint32 highest = std::numeric_limits<qint32>::min();
     // Settled straight into its place in the list: a settlement is too big to copy once
@@ -268,17 +270,29 @@ Night RebuildScoreboard(SessionSettings settings, HouseRules house, QList<Hancha
             previous = record->number;
             const SettlementResult& result =
                 night.results_.emplace_back(SettledInPlace{record, rules});
-            // postInPlace, seat by seat, with the night's other counts in the same pass.
-            for (int i = 0; i < PlayerCount; ++i) {
-                const SeatSettlement& seat = result.seats[std::size_t(i)];
-                if (seat.present) {
-                    postSeat(totals[std::size_t(i)], seat, i + 1);
-                    ++night.played_[std::size_t(i)];
-                    const qint32 score = record->scores[std::size_t(i)];
-                    lowest = std::min(lowest, score);
-                    highest = std::max(highest, score);
-                }
-                *balance++ = totals[std::size_t(i)].value_or(0);
+            // Every seat is posted without a branch (an absent one adds nothing), the night's
+            // other counts in the same pass; a total that leaves 32 bits is looked for once
+            // the hanchan is done.
+            bool outside = false;
+#pragma GCC unroll 6
+            for (std::size_t i = 0; i < std::size_t(PlayerCount); ++i) {
+                const SeatSettlement& seat = result.seats[i];
+                const qint32 score = record->scores[i];
+                const qint64 sum = qint64(running[i]) + (seat.present ? seat.amount : 0);
+                outside |= sum != qint64(qint32(sum));
+                running[i] = qint32(sum);
+                *balance++ = qint32(sum);
+                played[i] += seat.present;
+                lowest = std::min(lowest, seat.present ? score : lowest);
+                highest = std::max(highest, seat.present ? score : highest);
+            }
+            if (outside) [[unlikely]] {
+                // The first player in seat order whose total does not fit, as posting one
+                // seat at a time names them, from the totals of the hanchan before.
+                Balances before{};
+                for (std::size_t i = 0; k > 0 && i < std::size_t(PlayerCount); ++i)
+                    before[i] = balance[i - 2 * PlayerCount];
+                PostSettlement(before, result);
             }
         }
     } catch (const NumberOrderError&) {
@@ -290,6 +304,12 @@ Night RebuildScoreboard(SessionSettings settings, HouseRules house, QList<Hancha
                 "vesk::Night", "第%1半荘を精算できません。%2（レート「%3」、ウマ「%4」・「%5」）")
                 .arg(QString::number(record->number), error.message(), settings.rate,
                      settings.umaFirst, settings.umaSecond));
+    }
+    // A player's total exists from their first hanchan on.
+    Balances totals{};
+    for (std::size_t i = 0; i < std::size_t(PlayerCount); ++i) {
+        if (played[i] > 0)
+            totals[i] = running[i];
     }
     night.checkEndOfNight(totals, night.played_);
     if (lowest <= highest)

@@ -159,7 +159,19 @@ private:
     mutable std::optional<SettlementRules> rules_;
     QList<HanchanRecord> records_;
     std::vector<SettlementResult> results_;
-    std::vector<qint32> balances_; // hanchanCount × PlayerCount
+    // Sized before a rebuild fills it: its room is left as it is, not cleared first.
+    template <class T> struct UnclearedAllocator : std::allocator<T> {
+        template <class U> struct rebind {
+            using other = UnclearedAllocator<U>;
+        };
+        using std::allocator<T>::allocator;
+        template <class U> void construct(U* place) { ::new (static_cast<void*>(place)) U; }
+        template <class U, class... Args> void construct(U* place, Args&&... args)
+        {
+            ::new (static_cast<void*>(place)) U(std::forward<Args>(args)...);
+        }
+    };
+    std::vector<qint32, UnclearedAllocator<qint32>> balances_; // hanchanCount × PlayerCount
     Balances totals_{};
     std::array<int, PlayerCount> played_{};
     std::optional<ScoreRange> scoreRange_;

@@ -27,11 +27,14 @@ QByteArray ScoreboardCsvBytes(const Night& night, CsvFlavour flavour)
     // A score is at most seven bytes and its comma: room for every cell at once.
     CsvWriter out(flavour, (qsizetype(last) + 8) * (PlayerCount + 1) * 8 + 512);
     out.plain("player,name,balance");
+    char* heading = out.cursor(qsizetype(last) * 12 + 2);
     for (int c = 1; c <= last; ++c) {
-        out.comma();
-        out.number(c);
+        *heading++ = ',';
+        heading = CsvWriter::WriteNumber(heading, c);
     }
-    out.lineEnd();
+    *heading++ = '\r';
+    *heading++ = '\n';
+    out.filled(heading);
     for (int p = 1; p <= PlayerCount; ++p) {
         const std::size_t seat = std::size_t(p - 1);
         out.number(p);
@@ -45,11 +48,15 @@ QByteArray ScoreboardCsvBytes(const Night& night, CsvFlavour flavour)
         const int count = night.hanchanCount();
         char* at = out.cursor(qsizetype(count) * 11 + last + 2);
         int column = 0;
-        for (int h = 0; h < count; ++h) {
-            const HanchanRecord& record = night.hanchan(h);
-            for (; column < record.number; ++column)
-                *at++ = ',';
-            if (const qint32 score = record.scores[seat]; HanchanRecord::isPresent(score))
+        const HanchanRecord* record = night.records().constData() + 1;
+        for (int h = 0; h < count; ++h, ++record) {
+            // A hanchan's column follows the one before, unless numbers were skipped.
+            *at++ = ',';
+            if (++column < record->number) [[unlikely]] {
+                for (; column < record->number; ++column)
+                    *at++ = ',';
+            }
+            if (const qint32 score = record->scores[seat]; HanchanRecord::isPresent(score))
                 at = CsvWriter::WriteNumber(at, score);
         }
         for (; column < last; ++column)
@@ -76,7 +83,9 @@ QByteArray AmountsCsvBytes(const Night& night)
         // The number, six commas and amounts, the line end: one check of room a line.
         char* at = out.cursor(11 + PlayerCount * 12 + 2);
         at = CsvWriter::WriteNumber(at, night.hanchan(h).number);
-        for (const SeatSettlement& seat : night.settlement(h).seats) {
+        const SettlementResult& result = night.settlement(h);
+#pragma GCC unroll 6
+        for (const SeatSettlement& seat : result.seats) {
             *at++ = ',';
             if (seat.present)
                 at = CsvWriter::WriteNumber(at, seat.amount);

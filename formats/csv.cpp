@@ -157,6 +157,26 @@ const char CsvWriter::DigitPairs[201] = "00010203040506070809"
                                         "80818283848586878889"
                                         "90919293949596979899";
 
+char* CsvWriter::writeLarge(char* at, quint32 magnitude)
+{
+    const int digits = magnitude < 10000000     ? 7
+                       : magnitude < 100000000  ? 8
+                       : magnitude < 1000000000 ? 9
+                                                : 10;
+    char* const end = at + digits;
+    char* p = end;
+    while (magnitude >= 100) {
+        p -= 2;
+        writePair(p, magnitude % 100);
+        magnitude /= 100;
+    }
+    if (magnitude >= 10)
+        writePair(p - 2, magnitude);
+    else
+        p[-1] = char('0' + magnitude);
+    return end;
+}
+
 void CsvWriter::number64(qint64 value)
 {
     room(20);

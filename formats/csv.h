@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringView>
+#include <cstring>
 
 namespace vesk {
 
@@ -78,31 +79,27 @@ public:
             *at++ = '-';
             magnitude = 0u - magnitude;
         }
-        const int digits = magnitude < 10           ? 1
-                           : magnitude < 100        ? 2
-                           : magnitude < 1000       ? 3
-                           : magnitude < 10000      ? 4
-                           : magnitude < 100000     ? 5
-                           : magnitude < 1000000    ? 6
-                           : magnitude < 10000000   ? 7
-                           : magnitude < 100000000  ? 8
-                           : magnitude < 1000000000 ? 9
-                                                    : 10;
-        char* const end = at + digits;
-        char* p = end;
-        while (magnitude >= 100) {
-            const char* pair = DigitPairs + 2 * (magnitude % 100);
-            magnitude /= 100;
-            *--p = pair[1];
-            *--p = pair[0];
+        if (magnitude < 100) [[unlikely]]
+            return writeLead(at, magnitude);
+        // Scores and yen are nearly all of three to six digits. Below a million the number
+        // is taken as a fixed-point fraction of 10^2 or 10^4 with 32 bits below the point,
+        // whose whole part is the leading one or two digits; each multiplication of the
+        // fraction by 100 brings the next two into the whole part. The constants are
+        // 2^32 / 10^k rounded up, whose excess stays below one in the last pair for every
+        // number in range (all of them are checked by a test).
+        if (magnitude < 10000) {
+            const quint64 fixed = quint64(magnitude) * 42949673u; // 2^32 / 10^2
+            at = writeLead(at, quint32(fixed >> 32));
+            return writePair(at, quint32((fixed & 0xffffffffu) * 100 >> 32));
         }
-        if (magnitude >= 10) {
-            *--p = DigitPairs[2 * magnitude + 1];
-            *--p = DigitPairs[2 * magnitude];
-        } else {
-            *--p = char('0' + magnitude);
+        if (magnitude < 1000000) {
+            quint64 fixed = quint64(magnitude) * 429497u; // 2^32 / 10^4
+            at = writeLead(at, quint32(fixed >> 32));
+            fixed = (fixed & 0xffffffffu) * 100;
+            at = writePair(at, quint32(fixed >> 32));
+            return writePair(at, quint32((fixed & 0xffffffffu) * 100 >> 32));
         }
-        return end;
+        return writeLarge(at, magnitude);
     }
 
     // The file's bytes; the writer is empty afterwards.
@@ -132,6 +129,23 @@ private:
         at_ = WriteNumber(at_, value);
     }
     static const char DigitPairs[201];
+    // 0 … 99 without a leading zero.
+    static char* writeLead(char* at, quint32 lead)
+    {
+        if (lead < 10) {
+            *at = char('0' + lead);
+            return at + 1;
+        }
+        return writePair(at, lead);
+    }
+    // 0 … 99 as two digits.
+    static char* writePair(char* at, quint32 pair)
+    {
+        std::memcpy(at, DigitPairs + 2 * pair, 2);
+        return at + 2;
+    }
+    // A million or more, two digits at a time from the end.
+    static char* writeLarge(char* at, quint32 magnitude);
 
     CsvFlavour flavour_;
     QByteArray bytes_;

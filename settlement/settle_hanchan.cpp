@@ -13,6 +13,7 @@
 #include "core/number_text.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -417,67 +418,85 @@ void addTobi(SettlementResult& result, const Scores& scores, qint32 tobi)
 bool settleUsualHanchan(const Scores& scores, const SettlementRules& rules,
                         SettlementResult& result)
 {
-    std::array<int, 4> seat;
+    // Every loop here is unrolled: each runs a fixed four or six times, once a hanchan.
+    // The present seats, without a branch each: every seat's index is written at the next
+    // free place, and only a present seat moves the place on.
+    std::array<int, PlayerCount + 1> seat;
     int count = 0;
+#pragma GCC unroll 6
     for (int i = 0; i < PlayerCount; ++i) {
-        if (!HanchanRecord::isPresent(scores[std::size_t(i)]))
-            continue;
-        if (count == 4)
-            return false;
-        seat[std::size_t(count++)] = i;
+        seat[std::size_t(count)] = i;
+        count += HanchanRecord::isPresent(scores[std::size_t(i)]);
     }
     if (count != 4)
         return false;
-    // Highest score first: five compare-and-swaps sort any four.
-    const auto order = [&](int a, int b) {
-        if (scores[std::size_t(seat[std::size_t(a)])] < scores[std::size_t(seat[std::size_t(b)])])
-            std::swap(seat[std::size_t(a)], seat[std::size_t(b)]);
+    // Highest score first. A key is the score with the seat in its three lowest bits, so
+    // keys compare as their scores do, and five compare-and-swaps of whole keys (no branch)
+    // sort any four; equal scores are left to the general steps below.
+    std::array<qint64, 4> key;
+#pragma GCC unroll 4
+    for (std::size_t a = 0; a < 4; ++a)
+        key[a] = qint64(scores[std::size_t(seat[a])]) * 8 + seat[a];
+    const auto order = [&key](std::size_t a, std::size_t b) {
+        const qint64 high = std::max(key[a], key[b]);
+        key[b] = std::min(key[a], key[b]);
+        key[a] = high;
     };
     order(0, 1);
     order(2, 3);
     order(0, 2);
     order(1, 3);
     order(1, 2);
-    const std::array<qint32, 4> sorted{scores[std::size_t(seat[0])], scores[std::size_t(seat[1])],
-                                       scores[std::size_t(seat[2])], scores[std::size_t(seat[3])]};
-    if (sorted[0] == sorted[1] || sorted[1] == sorted[2] || sorted[2] == sorted[3])
+    if ((key[0] >> 3) == (key[1] >> 3) || (key[1] >> 3) == (key[2] >> 3) ||
+        (key[2] >> 3) == (key[3] >> 3))
         return false;
 
     const bool umaOn = !rules.umaOff();
     const std::array<qint32, 4> uma{rules.umaFirst, rules.umaSecond, -rules.umaSecond,
                                     -rules.umaFirst};
+    // Whether any money or amount left 32 bits; checked once at the end.
+    bool outside = false;
+    const auto outside32 = [](qint64 yen) { return yen != qint64(qint32(yen)); };
     qint64 others = 0;
-    for (int place = 0; place < 4; ++place) {
-        const int i = seat[std::size_t(place)];
-        SeatSettlement& s = result.seats[std::size_t(i)];
+#pragma GCC unroll 4
+    for (std::size_t place = 0; place < 4; ++place) {
+        const auto score = qint32(key[place] >> 3);
+        SeatSettlement& s = result.seats[std::size_t(key[place] & 7)];
+        // The standard rounding as whole thousands: below the return line floor((score +
+        // 900) / 1000), as roundPoints has it, from it on the thousands cut off. Shifted by
+        // three thousand million, more than any 32-bit score below zero, the floor is an
+        // unsigned division.
+        constexpr qint64 Shift = 3000000000;
+        const qint64 thousands =
+            qint64(quint64(qint64(score) + (score >= ReturnPoints ? 0 : 900) + Shift) / 1000) -
+            Shift / 1000;
         s.present = true;
-        s.roundedPoints = roundPoints(sorted[std::size_t(place)]);
+        s.roundedPoints = qint32(thousands * 1000);
+        const qint64 money = rules.wholeRate * (thousands - ReturnPoints / 1000);
+        s.money = qint32(money);
         if (umaOn) {
-            s.rankCode = 5 - place; // the absent two, and the present below
-            s.uma = uma[std::size_t(place)];
+            s.rankCode = 5 - int(place); // the absent two, and the present below
+            s.uma = uma[place];
             if (place == 0)
                 continue; // the first takes the remainder, below
         }
-        const qint64 money = rules.wholeRate * ((qint64(s.roundedPoints) - ReturnPoints) / 1000);
-        if (money < Int32Min || money > Int32Max)
-            return false;
-        s.money = qint32(money);
+        outside |= outside32(money);
         others += money;
     }
+    SeatSettlement& first = result.seats[std::size_t(key[0] & 7)];
     if (umaOn) {
         // -others: the remainder; both it and the sum it negates must fit.
-        if (others < -Int32Max || others > Int32Max)
-            return false;
-        result.seats[std::size_t(seat[0])].money = qint32(-others);
+        outside |= others < -Int32Max || others > Int32Max;
+        first.money = qint32(-others);
     }
-    for (int place = 0; place < 4; ++place) {
-        SeatSettlement& s = result.seats[std::size_t(seat[std::size_t(place)])];
+#pragma GCC unroll 4
+    for (std::size_t place = 0; place < 4; ++place) {
+        SeatSettlement& s = result.seats[std::size_t(key[place] & 7)];
         const qint64 amount = qint64(s.money) + s.uma;
-        if (amount < Int32Min || amount > Int32Max)
-            return false;
+        outside |= outside32(amount);
         s.amount = qint32(amount);
     }
-    return true;
+    return !outside;
 }
 
 } // namespace
@@ -548,12 +567,13 @@ SettlementResult SettleHanchanStepByStep(const Scores& scores, const SettlementR
 
 SettlementResult SettleHanchan(const Scores& scores, const SettlementRules& rules)
 {
-    if (rules.houseRulesAtDefault() && rules.rateIsWhole) [[likely]] {
-        SettlementResult result;
-        if (settleUsualHanchan(scores, rules, result)) [[likely]]
-            return result;
-    }
-    return SettleHanchanStepByStep(scores, rules);
+    // One result, made in the caller's place (a night's list): the general steps, when they
+    // are needed, write over what the usual hanchan's left.
+    SettlementResult result;
+    if (!rules.houseRulesAtDefault() || !rules.rateIsWhole ||
+        !settleUsualHanchan(scores, rules, result)) [[unlikely]]
+        result = SettleHanchanStepByStep(scores, rules);
+    return result;
 }
 
 } // namespace vesk

@@ -164,6 +164,33 @@ void TestNight::totalBeyond32BitsIsRefusedAndChangesNothing()
     QList<HanchanRecord> longer = records;
     longer.append(HanchanRecord{716, {40000, 30000, 20000, 10000, A, A}});
     QVERIFY_THROWS_EXCEPTION(SettlementError, RebuildScoreboard(big, HouseRules{}, longer));
+
+    // The rebuild names the hanchan and the player whose total leaves 32 bits, whatever seat
+    // they sit in and whichever way it leaves: here the winner in seat 4 at hanchan 716, or
+    // the loser of 2,000,500 a hanchan in seat 1 at hanchan 1074.
+    const struct {
+        Scores scores;
+        int hanchans;
+        const char* player;
+        const char* hanchan;
+    } cases[] = {{{10000, 20000, 30000, 40000, A, A}, 716, "プレーヤー4の", "第716半荘"},
+                 {{10000, 20000, 30000, 40000, A, A}, 715, nullptr, nullptr},
+                 {{10000, A, 40000, A, 30000, 39000}, 1074, "プレーヤー1の", "第1074半荘"}};
+    for (const auto& c : cases) {
+        const QList<HanchanRecord> night = file(QList<Scores>(c.hanchans, c.scores));
+        if (!c.player) {
+            QCOMPARE(RebuildScoreboard(big, HouseRules{}, night).balance(4), 715 * 3000500);
+            continue;
+        }
+        try {
+            RebuildScoreboard(big, HouseRules{}, night);
+            QFAIL("a total beyond 32 bits was not refused");
+        } catch (const SettlementError& error) {
+            QVERIFY2(error.message().contains(QString::fromUtf8(c.player)) &&
+                         error.message().contains(QString::fromUtf8(c.hanchan)),
+                     qPrintable(error.message()));
+        }
+    }
 }
 
 void TestNight::scoreTableCells()

@@ -4,6 +4,7 @@
 #include "formats/csv.h"
 
 #include <QTest>
+#include <charconv>
 #include <limits>
 
 using namespace vesk;
@@ -78,6 +79,23 @@ private Q_SLOTS:
             expected += QString::number(n) + u',';
         }
         QCOMPARE(writer.take(), expected.toUtf8());
+    }
+
+    // Below a million a number's digits come from a fixed-point fraction, whose rounding
+    // could go wrong for any one of them: every one is compared, either sign.
+    void everyNumberBelowAMillionIsItsDigits()
+    {
+        char written[16];
+        char expected[16];
+        for (qint32 n = -999999; n <= 999999; ++n) {
+            char* const end = CsvWriter::WriteNumber(written, n);
+            char* const expectedEnd = std::to_chars(expected, expected + sizeof expected, n).ptr;
+            if (QByteArrayView(written, end - written) !=
+                QByteArrayView(expected, expectedEnd - expected))
+                QFAIL(qPrintable(QStringLiteral("%1 written as %2")
+                                     .arg(n)
+                                     .arg(QLatin1StringView(written, end - written))));
+        }
     }
 };
 
