@@ -291,7 +291,7 @@ inline bool parseUsualLine(const char*& p, const char* end, HanchanRecord& recor
     if (end - p < 80) [[unlikely]]
         return parseUsualLineByBytes(p, record, canonical);
     const char* q = p;
-    std::array<qint32, 7> values;
+    qint32 number = 0;
 #pragma GCC unroll 7
     for (int field = 0; field < 7; ++field) {
         bool negative = false;
@@ -307,7 +307,12 @@ inline bool parseUsualLine(const char*& p, const char* end, HanchanRecord& recor
         if (*q == '0') [[unlikely]]
             canonical &= count == 1 && !negative;
         q += count;
-        values[std::size_t(field)] = negative ? -qint32(value) : qint32(value);
+        // Straight into the record, which holds nothing of use when false is returned.
+        const qint32 v = negative ? -qint32(value) : qint32(value);
+        if (field == 0)
+            number = v;
+        else
+            record.scores[std::size_t(field - 1)] = v;
         if (field < 6) {
             if (*q != ',')
                 return false;
@@ -322,10 +327,9 @@ inline bool parseUsualLine(const char*& p, const char* end, HanchanRecord& recor
     } else {
         return false;
     }
-    if (values[0] > std::numeric_limits<qint16>::max() || values[0] < 0)
+    if (number > std::numeric_limits<qint16>::max() || number < 0)
         return false;
-    record.number = qint16(values[0]);
-    std::copy(values.begin() + 1, values.end(), record.scores.begin());
+    record.number = qint16(number);
     p = q;
     return true;
 }
@@ -574,19 +578,23 @@ QList<HanchanRecord> parseScores(ScoreBytes& in, const QString& fileName,
 
     // Room for as many lines as the shortest line ("1,0,0,0,0,0,0" LF) allows, but never
     // for more than a file can hold: the sentinel and hanchans 1 … 32767, each numbered
-    // above the one before. Filled in place; what is left over is cut off, and given back
-    // when it is much, at the end.
+    // above the one before. Filled in place; what is left over is cut off at the end but
+    // kept as room: under a megabyte at most, and the night that takes the list grows into
+    // it without a copy of every record. Room runs out only when the file grew after it was
+    // measured.
     constexpr qsizetype ShortestLine = 14;
     constexpr qsizetype MostLines = std::numeric_limits<qint16>::max() + 1;
     QList<HanchanRecord> records(std::min(qsizetype(in.size() / ShortestLine + 1), MostLines));
     HanchanRecord* out = records.data();
     qsizetype filled = 0;
-    // Room runs out only when the file grew after it was measured.
-    const auto makeRoom = [&] {
+    qint16 lastNumber = 0;
+    const auto keep = [&](const HanchanRecord& record) {
         if (filled == records.size()) [[unlikely]] {
             records.resize(std::min(2 * records.size(), MostLines));
             out = records.data();
         }
+        out[filled++] = record;
+        lastNumber = record.number;
     };
 
     int lineNumber = 0;
@@ -614,10 +622,9 @@ QList<HanchanRecord> parseScores(ScoreBytes& in, const QString& fileName,
             ++lineNumber;
             HanchanRecord record;
             if (const char* after = p; parseUsualLine(after, complete, record, exact)) {
-                if (filled == 0 ? record == HanchanRecord{}
-                                : record.number > out[filled - 1].number) [[likely]] {
-                    makeRoom();
-                    out[filled++] = record;
+                if (filled == 0 ? record == HanchanRecord{} : record.number > lastNumber)
+                    [[likely]] {
+                    keep(record);
                     p = after;
                     continue;
                 }
@@ -723,16 +730,15 @@ QList<HanchanRecord> parseScores(ScoreBytes& in, const QString& fileName,
                                "vesk::SessionStore", "半荘番号 %1 は 1 以上でなければなりません。")
                                .arg(record.number)),
                        next);
-            } else if (record.number <= out[filled - 1].number) {
+            } else if (record.number <= lastNumber) {
                 refuse(malformed(QCoreApplication::translate(
                                      "vesk::SessionStore",
                                      "半荘番号 %1 が前の行の %2 より大きくありません。")
                                      .arg(record.number)
-                                     .arg(out[filled - 1].number)),
+                                     .arg(lastNumber)),
                        next);
             }
-            makeRoom();
-            out[filled++] = record;
+            keep(record);
             p = next;
         }
         // What is left has no line end; at the end of the file it is the torn part.
@@ -766,8 +772,6 @@ QList<HanchanRecord> parseScores(ScoreBytes& in, const QString& fileName,
     if (canonical)
         *canonical = exact && tornPart.isEmpty() && !empty;
     records.resize(qMax(filled, qsizetype(1))); // nothing complete: the new-session file
-    if (records.capacity() > 2 * records.size() + 64)
-        records.squeeze();
     return records;
 }
 
