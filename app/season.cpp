@@ -4,6 +4,7 @@
 #include "formats/house_rules_file.h"
 #include "store/disk_change.h"
 #include "store/session_archive.h"
+#include "store/whole_file.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -56,10 +57,17 @@ SeasonNight damagedNight(const QString& folder, const QDateTime& time, const QSt
 Night readArchivedNight(const QString& folder)
 {
     const SessionStore store(folder);
-    SessionSettings settings = store.ReadSettings();
+    // As store.ReadSettings() reads it, with its path made once.
+    const QString settingsPath = FileInFolder(folder, SessionStore::settingsFileName());
+    SessionSettings settings =
+        SessionStore::ParseSettings(ReadWholeFile(settingsPath, SessionStore::MaxSettingsFileSize),
+                                    settingsPath, SessionStore::TornLine::Refuse);
     QList<HanchanRecord> records = store.ReadHanchanRecords();
-    HouseRules house = ReadHouseRules(folder);
-    return RebuildScoreboardOf(store.settingsFilePath(), std::move(settings), std::move(house),
+    // As ReadHouseRules(folder) reads them.
+    const QString rulesPath = FileInFolder(folder, HouseRulesFileName());
+    const std::optional<QByteArray> rules = ReadSessionFileIfAny(rulesPath);
+    HouseRules house = rules ? ParseHouseRules(*rules, rulesPath) : HouseRules{};
+    return RebuildScoreboardOf(settingsPath, std::move(settings), std::move(house),
                                std::move(records));
 }
 
@@ -125,8 +133,7 @@ bool ArchivedNights::refresh(const QString& currentId)
     const QString problem = ArchiveListingProblem(folder_);
     const bool problemChanged = problem != problem_;
     problem_ = problem;
-    const QStringList entries =
-        QDir(folder_).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    const QStringList entries = ArchiveFolderNames(folder_);
     const bool damaged = std::any_of(nights_.cbegin(), nights_.cend(),
                                      [](const SeasonNight& n) { return !n.problem.isEmpty(); });
     if (entries_ == entries && currentId_ == currentId && !damaged && !problemChanged)
@@ -161,21 +168,27 @@ Season BuildSeason(const QList<SeasonNight>& all, const QDate& from, const QDate
     Season season;
     season.from = from;
     season.to = to;
+    season.nights.reserve(all.size());
     for (const SeasonNight& night : all) {
         if ((night.hanchans > 0 || !night.problem.isEmpty()) &&
             inRange(night.time.date(), from, to))
             season.nights.append(night);
     }
-    std::stable_sort(season.nights.begin(), season.nights.end(),
-                     [](const SeasonNight& a, const SeasonNight& b) { return a.time < b.time; });
+    // The archive lists them oldest first already, as a rule.
+    const auto earlier = [](const SeasonNight& a, const SeasonNight& b) { return a.time < b.time; };
+    if (!std::is_sorted(season.nights.cbegin(), season.nights.cend(), earlier))
+        std::stable_sort(season.nights.begin(), season.nights.end(), earlier);
 
     const QHash<QString, QString> renamed = ResolveAliases(aliases);
     QHash<QString, int> byName;
+    // Each name as written, after the aliases: one look-up a seat for the names seen before.
+    QHash<QString, int> byWritten;
     QList<SeasonPlayer> players;
     std::vector<std::vector<NightShare>> shares(std::size_t(season.nights.size()));
     for (int n = 0; n < season.nights.size(); ++n) {
         const SeasonNight& night = season.nights[n];
         std::vector<NightShare>& onNight = shares[std::size_t(n)];
+        onNight.reserve(std::size_t(night.players.size()));
         for (int i = 0; i < night.players.size(); ++i) {
             const PlayerStatistics& stats = night.players[i];
             const QString& written = night.names.value(i);
@@ -185,6 +198,8 @@ Season BuildSeason(const QList<SeasonNight>& all, const QDate& from, const QDate
                 players.append(SeasonPlayer{});
                 players.last().name = stats.name;
                 players.last().blank = true;
+            } else if (const auto seen = byWritten.constFind(written); seen != byWritten.cend()) {
+                index = *seen;
             } else {
                 const QString name = renamed.value(written, written);
                 index = byName.value(name, -1);
@@ -194,6 +209,7 @@ Season BuildSeason(const QList<SeasonNight>& all, const QDate& from, const QDate
                     players.append(SeasonPlayer{});
                     players.last().name = name;
                 }
+                byWritten.insert(written, index);
             }
             // Two seats of one night under one name (the same name twice, or an alias) are
             // one player that night.

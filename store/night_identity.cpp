@@ -30,11 +30,47 @@ constexpr ReasonWord ReasonWords[] = {
 
 const QString TimeFormat = QStringLiteral("yyyy-MM-ddTHH:mm:ss");
 
-bool isLowerHex(const QString& text)
+bool isLowerHex(QByteArrayView text)
 {
-    return std::all_of(text.begin(), text.end(), [](QChar c) {
-        return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f');
-    });
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+// A time of the file, as ReadLocalTime reads it: the usual one ("2024-05-06T19:30:00") is
+// read from the bytes, anything else through ReadLocalTime's own road. `known`, a local time
+// read before, is taken as it is for the same date and clock time: a local time costs a
+// question to the system's time zone.
+QDateTime readTime(QByteArrayView value, const QDateTime& known)
+{
+    if (value.size() == TimeFormat.size()) {
+        int fields[6] = {};
+        const int widths[6] = {4, 2, 2, 2, 2, 2};
+        const char separators[6] = {'-', '-', 'T', ':', ':', '\0'};
+        bool exact = true;
+        qsizetype at = 0;
+        for (int f = 0; exact && f < 6; ++f) {
+            for (int k = 0; exact && k < widths[f]; ++k, ++at) {
+                const char c = value[at];
+                exact = c >= '0' && c <= '9';
+                fields[f] = fields[f] * 10 + (c - '0');
+            }
+            if (exact && f < 5)
+                exact = value[at++] == separators[f];
+        }
+        if (exact) {
+            const QDate date(fields[0], fields[1], fields[2]);
+            const QTime time(fields[3], fields[4], fields[5]);
+            if (date.isValid() && time.isValid()) {
+                if (known.isValid() && known.timeSpec() == Qt::LocalTime && known.date() == date &&
+                    known.time() == time)
+                    return known;
+                QDateTime local(date, time);
+                if (local.isValid())
+                    return local;
+            }
+        }
+    }
+    return ReadLocalTime(QString::fromUtf8(value), TimeFormat);
 }
 
 } // namespace
@@ -64,7 +100,21 @@ QString NightIdentityFileName()
 
 QString NightIdentityFilePath(const QString& folder)
 {
-    return QDir(folder).filePath(NightIdentityFileName());
+    return FileInFolder(folder, NightIdentityFileName());
+}
+
+QString FileInFolder(const QString& folder, const QString& name)
+{
+    // QDir takes one slash off the end of its path and names an empty one "."; those are
+    // left to it.
+    if (folder.isEmpty() || folder.endsWith(u'/') || name.isEmpty())
+        return QDir(folder).filePath(name);
+    QString path;
+    path.reserve(folder.size() + 1 + name.size());
+    path += folder;
+    path += u'/';
+    path += name;
+    return path;
 }
 
 QString KeptReasonName(KeptReason reason)
@@ -87,12 +137,14 @@ QByteArray FormatNightIdentity(const NightIdentity& identity)
     return out;
 }
 
-std::optional<NightIdentity> ParseNightIdentity(const QByteArray& bytes)
+std::optional<NightIdentity> ParseNightIdentity(const QByteArray& bytes, const QDateTime& stamp)
 {
     // Read in place, without a string per line or field: the season reads the file of every
     // folder in the archive.
     NightIdentity identity;
     QByteArrayView section;
+    QByteArrayView id;
+    std::optional<QByteArrayView> started, keptAt; // read once, at the end
     bool reasonGiven = false;
     const QByteArrayView all(bytes);
     for (qsizetype start = 0; start <= all.size();) {
@@ -113,9 +165,9 @@ std::optional<NightIdentity> ParseNightIdentity(const QByteArray& bytes)
         const QByteArrayView key = line.first(equals).trimmed();
         const QByteArrayView value = line.sliced(equals + 1).trimmed();
         if (section == "night" && key == "id") {
-            identity.id = QString::fromUtf8(value);
+            id = value;
         } else if (section == "night" && key == "started") {
-            identity.started = ReadLocalTime(QString::fromUtf8(value), TimeFormat);
+            started = value;
         } else if (section == "kept" && key == "reason") {
             reasonGiven = true;
             for (const ReasonWord& w : ReasonWords) {
@@ -123,21 +175,28 @@ std::optional<NightIdentity> ParseNightIdentity(const QByteArray& bytes)
                     identity.reason = w.reason;
             }
         } else if (section == "kept" && key == "at") {
-            identity.keptAt = ReadLocalTime(QString::fromUtf8(value), TimeFormat);
+            keptAt = value;
         }
     }
-    if (identity.id.size() != 32 || !isLowerHex(identity.id) || !identity.started.isValid())
+    // Hex digits are one byte each in UTF-8 as in the string they become.
+    if (id.size() != 32 || !isLowerHex(id) || !started)
         return std::nullopt;
+    identity.started = readTime(*started, {});
+    if (!identity.started.isValid())
+        return std::nullopt;
+    if (keptAt)
+        identity.keptAt = readTime(*keptAt, stamp);
     if (reasonGiven && (identity.reason == KeptReason::None || !identity.keptAt.isValid()))
         return std::nullopt;
+    identity.id = QString::fromLatin1(id);
     return identity;
 }
 
-std::optional<NightIdentity> ReadNightIdentity(const QString& folder)
+std::optional<NightIdentity> ReadNightIdentity(const QString& folder, const QDateTime& stamp)
 {
     try {
         if (const auto bytes = ReadSessionFileIfAny(NightIdentityFilePath(folder)))
-            return ParseNightIdentity(*bytes);
+            return ParseNightIdentity(*bytes, stamp);
     } catch (const StoreError&) {
         // Unreadable: the folder is a night of its own, as one without the file is.
     }

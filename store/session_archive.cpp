@@ -40,11 +40,29 @@ std::optional<Stamp> parseFolderName(const QString& name)
     return stamp;
 }
 
+// a.compare(b, Qt::CaseInsensitive) < 0, with the folders' names (digits and a dash) compared
+// at a few instructions a character; a name beyond ASCII takes the general comparison.
+bool lessIgnoringCase(const QString& a, const QString& b)
+{
+    const qsizetype common = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < common; ++i) {
+        char16_t x = a[i].unicode();
+        char16_t y = b[i].unicode();
+        if (x >= 0x80 || y >= 0x80)
+            return a.compare(b, Qt::CaseInsensitive) < 0;
+        x = x >= u'A' && x <= u'Z' ? char16_t(x + 32) : x;
+        y = y >= u'A' && y <= u'Z' ? char16_t(y + 32) : y;
+        if (x != y)
+            return x < y;
+    }
+    return a.size() < b.size();
+}
+
 // The folders in `folder` as QDir::entryList(QDir::Dirs | QDir::NoDotAndDotDot) lists them
 // (a link to a folder among them, dot-named ones hidden), in its order, read from the
 // directory itself: QDir makes a QFileInfo of every entry, which for an archive of two
 // hundred nights costs more than finding them does.
-QStringList subfolderNames(const QString& folder)
+QStringList subfolderNames(const QString& folder, bool sorted = true)
 {
     QStringList names;
     DIR* dir = ::opendir(QFile::encodeName(folder).constData());
@@ -59,13 +77,18 @@ QStringList subfolderNames(const QString& folder)
             isFolder =
                 ::fstatat(::dirfd(dir), entry->d_name, &info, 0) == 0 && S_ISDIR(info.st_mode);
         }
-        if (isFolder)
-            names.append(QFile::decodeName(entry->d_name));
+        if (isFolder) {
+            // A name in ASCII (as the program names them) reads the same in any encoding
+            // of file names, and costs less read as Latin-1.
+            const QByteArrayView name(entry->d_name);
+            const bool ascii =
+                std::all_of(name.begin(), name.end(), [](char c) { return uchar(c) < 0x80; });
+            names.append(ascii ? QString::fromLatin1(name) : QFile::decodeName(entry->d_name));
+        }
     }
     ::closedir(dir);
-    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
-        return a.compare(b, Qt::CaseInsensitive) < 0;
-    });
+    if (sorted)
+        std::sort(names.begin(), names.end(), lessIgnoringCase);
     return names;
 }
 
@@ -174,15 +197,15 @@ QString SetTornLineAside(const SessionStore& store, const QString& file,
 QList<ArchivedSession> ListArchivedSessions(const QString& archiveFolder, CopyFiles files)
 {
     std::vector<std::pair<Stamp, ArchivedSession>> found;
-    const QDir root(archiveFolder);
     for (const QString& name : subfolderNames(archiveFolder)) {
         const auto stamp = parseFolderName(name);
         if (!stamp)
             continue;
         ArchivedSession session;
-        session.folder = root.filePath(name);
+        session.folder = FileInFolder(archiveFolder, name);
         session.savedAt = stamp->time;
-        session.identity = ReadNightIdentity(session.folder);
+        // A copy is named for the time it was kept: its identity says that time again.
+        session.identity = ReadNightIdentity(session.folder, session.savedAt);
         if (files == CopyFiles::Unread) {
             found.emplace_back(*stamp, std::move(session));
             continue;
@@ -211,6 +234,11 @@ QList<ArchivedSession> ListArchivedSessions(const QString& archiveFolder, CopyFi
     for (auto& entry : found)
         sessions.append(std::move(entry.second));
     return sessions;
+}
+
+QStringList ArchiveFolderNames(const QString& archiveFolder)
+{
+    return subfolderNames(archiveFolder, false);
 }
 
 QString ArchiveListingProblem(const QString& archiveFolder)

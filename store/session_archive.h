@@ -72,6 +72,12 @@ enum class CopyFiles { Read, Unread };
 QList<ArchivedSession> ListArchivedSessions(const QString& archiveFolder,
                                             CopyFiles files = CopyFiles::Read);
 
+// The names of the folders in `archiveFolder` (dot-named ones left out), in the directory's
+// own order, unsorted; nothing when it cannot be listed. What a reader that follows the
+// archive compares to see whether a copy came or went (a listing in another order only
+// reads the archive again).
+QStringList ArchiveFolderNames(const QString& archiveFolder);
+
 // Why the archive folder cannot be listed (a folder others may enter but not read, or not
 // a folder at all), as a sentence naming it; empty when it can, or when there is none. A
 // listing that fails reads as an empty one, so a reader that adds nights up asks first.

@@ -114,6 +114,105 @@ QString shownLine(const QString& text)
     return text.size() > Shown ? text.first(Shown) + QStringLiteral("…") : text;
 }
 
+// The settings file's text as DecodeText reads it. DecodeText looks for a Shift_JIS reading
+// of valid UTF-8 only when the text is something beyond ASCII with nothing Japanese in it;
+// a settings line is nearly always ASCII or Japanese names, and then the UTF-8 reading is
+// the answer without that search (a BOM is left to DecodeText as well).
+QString settingsText(const QByteArray& bytes)
+{
+    if (!bytes.startsWith("\xEF\xBB\xBF")) {
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        QString text = utf8.decode(bytes);
+        if (!utf8.hasError()) {
+            bool beyondAscii = false;
+            for (const QChar c : std::as_const(text)) {
+                // Surrogates are none of these, as no character beyond U+FFFF is.
+                if (c.unicode() >= 0x2000 && isJapaneseOrAscii(c.unicode()))
+                    return text;
+                beyondAscii = beyondAscii || c.unicode() >= 0x80;
+            }
+            if (!beyondAscii)
+                return text;
+        }
+    }
+    return SessionStore::DecodeText(bytes);
+}
+
+// The settings line as the program writes it, read straight from the bytes: valid UTF-8
+// that DecodeText takes as it is (ASCII, or something Japanese in it; no BOM), one line
+// ended by CR LF or LF, eleven quoted fields. Nothing for anything else, which the careful
+// reading decides on and names. In such a file the quotes, commas and line ends are single
+// bytes, as the careful reading finds them in the decoded text.
+std::optional<SessionSettings> parseUsualSettings(const QByteArray& bytes)
+{
+    const auto* const begin = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const auto* const end = begin + bytes.size();
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return std::nullopt;
+    bool ascii = true;
+    bool japanese = false;
+    for (const unsigned char* q = begin; q < end;) {
+        const unsigned char c = *q;
+        if (c < 0x80) {
+            ++q;
+        } else if (c >= 0xC2 && c <= 0xDF && end - q >= 2 && (q[1] & 0xC0) == 0x80) {
+            ascii = false; // below U+0800: nothing Japanese
+            q += 2;
+        } else if (c >= 0xE0 && c <= 0xEF && end - q >= 3 && (q[1] & 0xC0) == 0x80 &&
+                   (q[2] & 0xC0) == 0x80) {
+            const char32_t u =
+                char32_t(c & 0x0F) << 12 | char32_t(q[1] & 0x3F) << 6 | char32_t(q[2] & 0x3F);
+            // Overlong forms, surrogates and noncharacters are left to the careful reading.
+            if (u < 0x800 || (u >= 0xD800 && u <= 0xDFFF) || (u >= 0xFDD0 && u <= 0xFDEF) ||
+                u >= 0xFFFE)
+                return std::nullopt;
+            ascii = false;
+            japanese = japanese || (u >= 0x2000 && isJapaneseOrAscii(u));
+            q += 3;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!ascii && !japanese)
+        return std::nullopt;
+
+    const auto* newline = static_cast<const unsigned char*>(std::memchr(begin, '\n', bytes.size()));
+    if (!newline)
+        return std::nullopt;
+    const unsigned char* lineEnd = newline > begin && newline[-1] == '\r' ? newline - 1 : newline;
+    if (std::memchr(begin, '\r', size_t(lineEnd - begin)))
+        return std::nullopt;
+
+    SessionSettings s;
+    QString* const fields[SettingsFieldCount] = {
+        &s.names[0], &s.names[1],       &s.names[2], &s.names[3],  &s.names[4], &s.names[5],
+        &s.rate,     &s.startingPoints, &s.umaFirst, &s.umaSecond, &s.tieRule};
+    const unsigned char* p = begin;
+    for (int count = 0; count < SettingsFieldCount; ++count) {
+        if (p >= lineEnd || *p != '"')
+            return std::nullopt;
+        const auto* close =
+            static_cast<const unsigned char*>(std::memchr(p + 1, '"', size_t(lineEnd - p - 1)));
+        if (!close)
+            return std::nullopt;
+        const auto* const text = reinterpret_cast<const char*>(p + 1);
+        const qsizetype size = close - p - 1;
+        // A field that holds its default (an empty name, a rule as a new session has it)
+        // keeps the default's text, which costs no copy.
+        if (count < 6 ? size > 0 : QLatin1StringView(text, size) != *fields[count])
+            *fields[count] = QString::fromUtf8(text, size);
+        p = close + 1;
+        if (p < lineEnd) {
+            if (*p != ',')
+                return std::nullopt;
+            ++p;
+        } else if (count + 1 < SettingsFieldCount) {
+            return std::nullopt;
+        }
+    }
+    return s; // what follows the eleventh field is not read, as ever
+}
+
 // The digits at `q`, eight bytes read at once (all of them before `end`): their count, 0 to
 // 8, and their value. A byte is a digit when it is one of '0' … '9' once XORed with '0'
 // below 10; the first byte that is not ends the number, and a carry from a byte that is not
@@ -741,7 +840,9 @@ QByteArray SessionStore::FormatSettings(const SessionSettings& s)
 SessionSettings SessionStore::ParseSettings(const QByteArray& bytes, const QString& fileName,
                                             TornLine torn)
 {
-    const QString text = DecodeText(bytes);
+    if (std::optional<SessionSettings> usual = parseUsualSettings(bytes))
+        return *std::move(usual);
+    const QString text = settingsText(bytes);
     const qsizetype end = text.indexOf(QLatin1Char('\n'));
     QStringView line = QStringView(text).first(end < 0 ? text.size() : end);
     // A CR inside the line, or at its end when the line goes on after it.
@@ -756,45 +857,46 @@ SessionSettings SessionStore::ParseSettings(const QByteArray& bytes, const QStri
         throw StoreError(StoreError::Kind::TornLine, fileName, 1, shownLine(line.toString()));
     }
 
-    QStringList fields;
+    // Each field straight into its place. A field that holds its default keeps the default's
+    // text, which costs no copy.
+    SessionSettings s;
+    QString* const fields[SettingsFieldCount] = {
+        &s.names[0], &s.names[1],       &s.names[2], &s.names[3],  &s.names[4], &s.names[5],
+        &s.rate,     &s.startingPoints, &s.umaFirst, &s.umaSecond, &s.tieRule};
+    int count = 0;
     qsizetype pos = 0;
-    while (fields.size() < SettingsFieldCount && pos < line.size()) {
+    while (count < SettingsFieldCount && pos < line.size()) {
         if (line[pos] != QLatin1Char('"'))
             throw StoreError(
                 StoreError::Kind::Malformed, fileName, 1,
                 QCoreApplication::translate("vesk::SessionStore", "%1が「\"」で始まっていません。")
-                    .arg(describeField(int(fields.size()))));
+                    .arg(describeField(count)));
         const qsizetype close = line.indexOf(QLatin1Char('"'), pos + 1);
         if (close < 0)
             throw StoreError(
                 StoreError::Kind::Malformed, fileName, 1,
                 QCoreApplication::translate("vesk::SessionStore", "%1の「\"」が閉じていません。")
-                    .arg(describeField(int(fields.size()))));
-        fields.append(line.sliced(pos + 1, close - pos - 1).toString());
+                    .arg(describeField(count)));
+        const QStringView field = line.sliced(pos + 1, close - pos - 1);
+        QString& into = *fields[count];
+        if (field != into)
+            into = field.toString();
+        ++count;
         pos = close + 1;
         if (pos < line.size()) {
             if (line[pos] != QLatin1Char(','))
                 throw StoreError(
                     StoreError::Kind::Malformed, fileName, 1,
                     QCoreApplication::translate("vesk::SessionStore", "%1の後に「,」がありません。")
-                        .arg(describeField(int(fields.size() - 1))));
+                        .arg(describeField(count - 1)));
             ++pos;
         }
     }
-    if (fields.size() < SettingsFieldCount)
+    if (count < SettingsFieldCount)
         throw StoreError(StoreError::Kind::Malformed, fileName, 1,
                          QCoreApplication::translate(
                              "vesk::SessionStore", "項目が %1 個しかありません（11 個必要です）。")
-                             .arg(fields.size()));
-
-    SessionSettings s;
-    for (int i = 0; i < 6; ++i)
-        s.names[i] = fields[i];
-    s.rate = fields[6];
-    s.startingPoints = fields[7];
-    s.umaFirst = fields[8];
-    s.umaSecond = fields[9];
-    s.tieRule = fields[10];
+                             .arg(count));
     return s;
 }
 

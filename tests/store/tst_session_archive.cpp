@@ -151,6 +151,42 @@ private Q_SLOTS:
         QCOMPARE(read.isValid(), expected.isValid());
         QCOMPARE(read, expected);
         QCOMPARE(read.timeSpec(), expected.timeSpec());
+        if (layout.contains(u'T')) {
+            // vesknight.ini's times, read from its bytes, alone or beside the folder's time
+            // (taken as it is only for the same date and clock time).
+            const QByteArray file =
+                "[night]\nid=0123456789abcdef0123456789abcdef\nstarted=" + text.toUtf8() +
+                "\n[kept]\nreason=undo\nat=" + text.toUtf8() + "\n";
+            const QDateTime other(QDate(2024, 5, 6), QTime(19, 30, 1));
+            for (const QDateTime& stamp : {QDateTime(), expected, other}) {
+                const std::optional<NightIdentity> identity = ParseNightIdentity(file, stamp);
+                QCOMPARE(identity.has_value(), expected.isValid());
+                if (identity) {
+                    QCOMPARE(identity->started, expected);
+                    QCOMPARE(identity->keptAt, expected);
+                    QCOMPARE(identity->keptAt.timeSpec(), expected.timeSpec());
+                }
+            }
+        }
+    }
+
+    // A file's path in a folder, as QDir gives it.
+    void filesInFoldersNamedAsQDirNamesThem_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("absolute") << u"/a/b/archive/20240506-223005"_s;
+        QTest::newRow("relative") << u"a/b"_s;
+        QTest::newRow("a slash at the end") << u"/a/b/"_s;
+        QTest::newRow("the root") << u"/"_s;
+        QTest::newRow("empty") << QString();
+        QTest::newRow("dots") << u"../a/./b"_s;
+        QTest::newRow("kanji") << u"/セッション/東家"_s;
+    }
+    void filesInFoldersNamedAsQDirNamesThem()
+    {
+        QFETCH(QString, folder);
+        for (const QString& name : SessionFileNames())
+            QCOMPARE(FileInFolder(folder, name), QDir(folder).filePath(name));
     }
 
     void tornLineSetAside_data()

@@ -121,6 +121,42 @@ private Q_SLOTS:
         QCOMPARE(store.ReadSettings(), s);
     }
 
+    // A settings file's names read as DecodeText reads the whole file, whichever encoding
+    // that settles on: names beside Japanese ones, foreign letters, a BOM, no valid UTF-8.
+    void settingsNamesReadAsDecodeTextReadsThem_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        QTest::newRow("ASCII") << QByteArray("Sato");
+        QTest::newRow("kanji") << QByteArray("\xE6\x9D\xB1\xE5\xAE\xB6");
+        QTest::newRow("Cyrillic: half-width katakana in Shift_JIS") << QByteArray("\xD0\xB7");
+        QTest::newRow("Cyrillic beside kanji") << QByteArray("\xD0\xB7\xE6\x9D\xB1");
+        QTest::newRow("Latin-1 signs") << QByteArray("\xC2\xB6\xC2\xB7");
+        QTest::newRow("a yen sign") << QByteArray("\xC2\xA5");
+        QTest::newRow("full-width letters") << QByteArray("\xEF\xBC\xA1");
+        QTest::newRow("beyond U+FFFF") << QByteArray("\xF0\x9F\x80\x84");
+        QTest::newRow("beyond U+FFFF beside kanji") << QByteArray("\xF0\x9F\x80\x84\xE6\x9D\xB1");
+        QTest::newRow("Shift_JIS kanji") << QByteArray("\x93\x8C\x89\xC6");
+        QTest::newRow("neither encoding") << QByteArray("\xFF\xFE");
+        QTest::newRow("a BOM") << QByteArray("\xEF\xBB\xBF\xD0\xB7");
+        QTest::newRow("a noncharacter beside kanji") << QByteArray("\xEF\xBF\xBE\xE6\x9D\xB1");
+        QTest::newRow("a surrogate beside kanji") << QByteArray("\xED\xA0\x80\xE6\x9D\xB1");
+        QTest::newRow("an overlong slash beside kanji") << QByteArray("\xE0\x80\xAF\xE6\x9D\xB1");
+        QTest::newRow("a cut sequence") << QByteArray("\xE6\x9D");
+    }
+    void settingsNamesReadAsDecodeTextReadsThem()
+    {
+        QFETCH(QByteArray, name);
+        const bool bom = name.startsWith("\xEF\xBB\xBF");
+        const QByteArray line =
+            (bom ? QByteArray("\xEF\xBB\xBF") : QByteArray()) + '"' + name.mid(bom ? 3 : 0) +
+            "\",\"b\",\"\",\"\",\"\",\"\",\"50\",\"25000\",\"500\",\"250\",\"0\"\r\n";
+        const QString decoded = SessionStore::DecodeText(line);
+        const SessionSettings s = SessionStore::ParseSettings(line, u"veskini.qrl"_s);
+        QCOMPARE(s.names[0], decoded.section(u'"', 1, 1));
+        QCOMPARE(s.names[1], u"b"_s);
+        QCOMPARE(s.rate, u"50"_s);
+    }
+
     // Names the program writes in UTF-8 read back as themselves, also those whose bytes are
     // half-width katakana in Shift_JIS; the usual ones are written without a BOM.
     void writtenNamesReadBackAsThemselves_data()

@@ -24,6 +24,7 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -33,7 +34,44 @@ namespace {
 
 QString dateText(const QDateTime& time)
 {
+    // Written out by hand for the years of four digits: the chart and the nights table date
+    // every night, and a format string is read through the locale each time.
+    const QDate date = time.date();
+    if (date.isValid() && date.year() >= 1000 && date.year() <= 9999) {
+        QString text(10, Qt::Uninitialized);
+        char16_t* out = reinterpret_cast<char16_t*>(text.data());
+        const auto put = [&out](int value, int digits) {
+            for (int k = digits - 1; k >= 0; --k, value /= 10)
+                out[k] = char16_t(u'0' + value % 10);
+            out += digits;
+        };
+        put(date.year(), 4);
+        *out++ = u'/';
+        put(date.month(), 2);
+        *out++ = u'/';
+        put(date.day(), 2);
+        return text;
+    }
     return time.toString(QStringLiteral("yyyy/MM/dd"));
+}
+
+int digitCount(quint64 magnitude)
+{
+    int digits = 1;
+    for (; magnitude >= 10; magnitude /= 10)
+        ++digits;
+    return digits;
+}
+
+// The text with its digits 1–9 read as 0: in a font whose digits are of one width, texts
+// that differ only in their digits are of one width.
+QString digitsAsZero(QString text)
+{
+    for (QChar& ch : text) {
+        if (ch >= u'1' && ch <= u'9')
+            ch = u'0';
+    }
+    return text;
 }
 
 QString percent(double rate)
@@ -41,9 +79,29 @@ QString percent(double rate)
     return QString::number(rate * 100, 'f', 1) + QLatin1Char('%');
 }
 
-QTableView* newTable(const char* name, QAbstractItemModel* model, QWidget* parent)
+// Sorts by the numbers behind the texts, asking the season's model for them without a
+// QVariant for each comparison where it can.
+class SeasonSortProxy : public QSortFilterProxyModel {
+public:
+    using QSortFilterProxyModel::QSortFilterProxyModel;
+
+protected:
+    bool lessThan(const QModelIndex& left, const QModelIndex& right) const override
+    {
+        const auto* model = static_cast<const SeasonTableModel*>(sourceModel());
+        if (left.column() == right.column()) {
+            const std::optional<qint64> a = model->sortNumber(left.row(), left.column());
+            const std::optional<qint64> b = model->sortNumber(right.row(), right.column());
+            if (a && b)
+                return *a < *b;
+        }
+        return QSortFilterProxyModel::lessThan(left, right);
+    }
+};
+
+QTableView* newTable(const char* name, SeasonTableModel* model, QWidget* parent)
 {
-    auto* proxy = new QSortFilterProxyModel(parent);
+    auto* proxy = new SeasonSortProxy(parent);
     proxy->setSourceModel(model);
     proxy->setSortRole(SeasonTableModel::SortRole);
     auto* view = new QTableView(parent);
@@ -70,6 +128,7 @@ void fitColumns(QTableView* view)
     // The widths do not depend on the rows' order: the texts are read past the sort.
     const auto* proxy = qobject_cast<const QSortFilterProxyModel*>(view->model());
     const QAbstractItemModel* model = proxy ? proxy->sourceModel() : view->model();
+    const auto* season = qobject_cast<const SeasonTableModel*>(model);
     const QFontMetrics metrics = view->fontMetrics();
     // The item's margins on both sides, as the style pads a cell's text.
     const int padding = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1) + 8;
@@ -88,18 +147,18 @@ void fitColumns(QTableView* view)
             padding + indicator;
         // Digits are of one width in a UI font, so only the longest texts are measured.
         QStringList texts;
-        qsizetype longest = 0;
-        for (int r = 0; r < model->rowCount(); ++r) {
-            QString text = model->index(r, c).data().toString();
-            if (evenDigits) {
-                for (QChar& ch : text) {
-                    if (ch >= u'1' && ch <= u'9')
-                        ch = u'0';
-                }
+        if (evenDigits && season) {
+            texts = season->columnShapes(c);
+        } else {
+            texts.reserve(model->rowCount());
+            for (int r = 0; r < model->rowCount(); ++r) {
+                QString text = model->index(r, c).data().toString();
+                texts.append(evenDigits ? digitsAsZero(std::move(text)) : std::move(text));
             }
-            longest = std::max(longest, text.size());
-            texts.append(std::move(text));
         }
+        qsizetype longest = 0;
+        for (const QString& text : std::as_const(texts))
+            longest = std::max(longest, text.size());
         QSet<QString> measured;
         for (const QString& text : std::as_const(texts)) {
             if (text.size() + 1 >= longest && !measured.contains(text)) {
@@ -158,11 +217,86 @@ void SeasonTableModel::setSeason(std::shared_ptr<const Season> season)
     season_ = std::move(season);
     nightTimes_.clear();
     if (season_ && kind_ == Kind::Nights) {
-        nightTimes_.reserve(std::size_t(season_->nights.size()));
-        for (const SeasonNight& night : season_->nights)
-            nightTimes_.push_back(night.time.toMSecsSinceEpoch());
+        const QList<SeasonNight>& nights = season_->nights;
+        nightTimes_.reserve(std::size_t(nights.size()));
+        // The season's nights come oldest first, so a night's place in that order sorts as
+        // its time does, nights of one time under one number; a list in any other order
+        // sorts by the times themselves.
+        const bool ordered = std::is_sorted(
+            nights.cbegin(), nights.cend(),
+            [](const SeasonNight& a, const SeasonNight& b) { return a.time < b.time; });
+        for (qsizetype n = 0; n < nights.size(); ++n) {
+            if (!ordered)
+                nightTimes_.push_back(nights[n].time.toMSecsSinceEpoch());
+            else if (n > 0 && nights[n].time == nights[n - 1].time)
+                nightTimes_.push_back(nightTimes_.back());
+            else
+                nightTimes_.push_back(n);
+        }
     }
     endResetModel();
+}
+
+std::optional<qint64> SeasonTableModel::sortNumber(int row, int column) const
+{
+    // The nights' SortRole, all whole numbers (a player's yen, or below every yen for a night
+    // the player missed).
+    if (kind_ != Kind::Nights || !season_ || row < 0 || row >= season_->nights.size() ||
+        column < 0 || column >= columnCount())
+        return std::nullopt;
+    if (column == Date)
+        return nightTimes_[std::size_t(row)];
+    if (column == NightHanchans)
+        return season_->nights[row].hanchans;
+    const std::optional<qint32> yen = season_->yen(row, column - FirstPlayer);
+    return yen ? qint64(*yen) : std::numeric_limits<qint64>::min();
+}
+
+QStringList SeasonTableModel::columnShapes(int column) const
+{
+    QStringList shapes;
+    const int rows = rowCount();
+    if (kind_ == Kind::Players || !season_) {
+        shapes.reserve(rows);
+        for (int r = 0; r < rows; ++r)
+            shapes.append(digitsAsZero(data(index(r, column)).toString()));
+        return shapes;
+    }
+    // A shape for each row, worked out from the numbers without their texts; the first row
+    // of each shape stands for it. Shapes that do not fit the few kinds below get a row of
+    // their own.
+    struct Shape {
+        qint64 kind;
+        int row;
+    };
+    std::vector<Shape> seen;
+    for (int r = 0; r < rows; ++r) {
+        const SeasonNight& n = season_->nights[r];
+        qint64 kind = 0;
+        if (column == Date) {
+            const int year = n.time.date().year();
+            kind = year >= 1000 && year <= 9999 ? qint64(n.current) : -1;
+        } else if (column == NightHanchans) {
+            kind = !n.problem.isEmpty() ? 1
+                   : n.hanchans >= 0    ? 2 + digitCount(quint64(n.hanchans))
+                                        : -1;
+        } else if (column >= FirstPlayer && column - FirstPlayer < season_->players.size()) {
+            // The grouped yen: its sign and how many digits.
+            if (const std::optional<qint32> yen = season_->yen(r, column - FirstPlayer)) {
+                const qint64 value = *yen;
+                kind = (value < 0 ? 100 : 200) + digitCount(quint64(value < 0 ? -value : value));
+            }
+        } else {
+            kind = -1;
+        }
+        if (kind < 0 || std::none_of(seen.cbegin(), seen.cend(),
+                                     [kind](const Shape& s) { return s.kind == kind; }))
+            seen.push_back({kind, r});
+    }
+    shapes.reserve(qsizetype(seen.size()));
+    for (const Shape& s : seen)
+        shapes.append(digitsAsZero(data(index(s.row, column)).toString()));
+    return shapes;
 }
 
 int SeasonTableModel::rowCount(const QModelIndex& parent) const

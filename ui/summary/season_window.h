@@ -60,6 +60,13 @@ public:
 
     void setSeason(std::shared_ptr<const Season> season);
 
+    // The column's display texts with the digits 1–9 read as 0, one for each shape of
+    // text: every other text of the column differs from one of them only in its digits.
+    QStringList columnShapes(int column) const;
+    // The number a cell sorts by, as SortRole gives it, where that is a whole number;
+    // nothing elsewhere.
+    std::optional<qint64> sortNumber(int row, int column) const;
+
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
@@ -73,7 +80,8 @@ private:
     Kind kind_;
     std::shared_ptr<const Season> season_;
     // Each night's time as the date column sorts it, worked out once per season: the
-    // conversion of a local time asks the system's time zone every time.
+    // conversion of a local time asks the system's time zone every time, so the nights'
+    // order stands for their times where it can.
     std::vector<qint64> nightTimes_;
 };
 

@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSet>
 #include <QSortFilterProxyModel>
 #include <QTabWidget>
 #include <QTableView>
@@ -151,6 +152,31 @@ private Q_SLOTS:
         // The session in progress is today's.
         to_()->setDate(QDate(2024, 5, 15));
         QCOMPARE(cell(window_->nightsView(), 2, 0).toString(), u"2024/05/15（今のセッション）"_s);
+    }
+
+    // The columns are fitted to one text of each shape: every text of a column differs from
+    // one of them only in its digits, and each of them is some row's text.
+    void columnShapesStandForEveryText()
+    {
+        open();
+        for (QTableView* view : {window_->playersView(), window_->nightsView()}) {
+            const auto* proxy = qobject_cast<const QSortFilterProxyModel*>(view->model());
+            const auto* model = qobject_cast<const SeasonTableModel*>(proxy->sourceModel());
+            QVERIFY(model->rowCount() >= 3);
+            for (int c = 0; c < model->columnCount(); ++c) {
+                QSet<QString> texts;
+                for (int r = 0; r < model->rowCount(); ++r) {
+                    QString text = model->index(r, c).data().toString();
+                    for (QChar& ch : text) {
+                        if (ch >= u'1' && ch <= u'9')
+                            ch = u'0';
+                    }
+                    texts.insert(text);
+                }
+                const QStringList shapes = model->columnShapes(c);
+                QCOMPARE(QSet<QString>(shapes.begin(), shapes.end()), texts);
+            }
+        }
     }
 
     void tablesSortByTheNumbers_data()
