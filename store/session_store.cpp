@@ -283,6 +283,21 @@ bool parseUsualLineByBytes(const char*& p, HanchanRecord& record, bool& canonica
     return true;
 }
 
+// Four bytes at `q` as one number, the first in the lowest byte whatever the machine.
+inline quint32 fourBytes(const char* q)
+{
+    quint32 bytes;
+    std::memcpy(&bytes, q, sizeof bytes);
+    if constexpr (std::endian::native == std::endian::big)
+        bytes = qbswap(bytes);
+    return bytes;
+}
+
+// An absent seat's score and what follows it, as fourBytes reads them.
+constexpr quint32 AbsentThenComma = '9' | '9' << 8 | '9' << 16 | quint32(',') << 24;
+constexpr quint32 AbsentThenCr = '9' | '9' << 8 | '9' << 16 | quint32('\r') << 24;
+static_assert(AbsentScore == 999);
+
 // The same, each number's digits read eight bytes at a time.
 inline bool parseUsualLine(const char*& p, const char* end, HanchanRecord& record, bool& canonical)
 {
@@ -294,6 +309,12 @@ inline bool parseUsualLine(const char*& p, const char* end, HanchanRecord& recor
     qint32 number = 0;
 #pragma GCC unroll 7
     for (int field = 0; field < 7; ++field) {
+        // Two of the six seats on every line sit out: their 999 is told by four bytes at once.
+        if (field > 0 && fourBytes(q) == (field < 6 ? AbsentThenComma : AbsentThenCr)) {
+            record.scores[std::size_t(field - 1)] = AbsentScore;
+            q += field < 6 ? 4 : 3; // the comma too; the line end is looked at below
+            continue;
+        }
         bool negative = false;
         if (*q == '-') [[unlikely]] {
             negative = true;

@@ -486,6 +486,46 @@ private Q_SLOTS:
         }
     }
 
+    // A score reads as its digits say in every seat, whether the line is read quickly (more
+    // lines follow) or carefully (the last line), with either line end: the absent seat's
+    // 999, which is told by its bytes at once, and numbers that only begin like it.
+    void everySeatReadsItsScore_data()
+    {
+        QTest::addColumn<QByteArray>("score");
+        QTest::addColumn<qint32>("value");
+        QTest::newRow("absent") << QByteArray("999") << 999;
+        QTest::newRow("four nines") << QByteArray("9999") << 9999;
+        QTest::newRow("two nines") << QByteArray("99") << 99;
+        QTest::newRow("nines, then more digits") << QByteArray("99900") << 99900;
+        QTest::newRow("minus 999") << QByteArray("-999") << -999;
+        QTest::newRow("zero") << QByteArray("0") << 0;
+        QTest::newRow("eight digits") << QByteArray("12345678") << 12345678;
+        QTest::newRow("nine digits") << QByteArray("-123456789") << -123456789;
+    }
+    void everySeatReadsItsScore()
+    {
+        QFETCH(QByteArray, score);
+        QFETCH(qint32, value);
+        QByteArray after;
+        for (int n = 2; n <= 4; ++n)
+            after += QByteArray::number(n) + ",25000,25000,999,25000,999,25000\r\n";
+        for (int seat = 0; seat < PlayerCount; ++seat) {
+            QByteArrayList fields(1 + PlayerCount, "1000");
+            fields[0] = "1";
+            fields[seat + 1] = score;
+            for (const QByteArray lineEnd : {"\r\n", "\n"}) {
+                for (const bool last : {false, true}) {
+                    const QByteArray bytes =
+                        "0,0,0,0,0,0,0\r\n" + fields.join(',') + lineEnd + (last ? "" : after);
+                    Scores expected;
+                    expected.fill(1000);
+                    expected[std::size_t(seat)] = value;
+                    QCOMPARE(SessionStore::ParseScores(bytes, {}).at(1).scores, expected);
+                }
+            }
+        }
+    }
+
     // A long score file is read a piece at a time, a large one never whole: wherever a fault
     // falls, a line or a CR LF split between two pieces included, the file gets the verdict
     // the bytes get when parsed whole, and a sound file the same records.
