@@ -60,6 +60,37 @@ private:
     int fd_;
 };
 
+// Opens a regular file of at most `maxSize` bytes for reading; `info` receives what the open
+// file is. -1 when it is missing; throws StoreError (Unreadable, with the reason) otherwise.
+int openRegularFile(const QString& path, qint64 maxSize, struct stat& info)
+{
+    const QByteArray native = QFile::encodeName(path);
+    // Looked at before the open, since opening a FIFO waits for a writer and opening a
+    // socket fails with a reason that names neither.
+    if (::stat(native.constData(), &info) != 0) {
+        if (errno == ENOENT)
+            return -1;
+        throwUnreadable(path, SystemErrorText(errno));
+    }
+    if (!S_ISREG(info.st_mode))
+        throwUnreadable(path, notRegularReason(info.st_mode));
+
+    // Non-blocking, and looked at again once open: the name may point elsewhere by now.
+    Descriptor fd(::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (fd.get() < 0) {
+        if (errno == ENOENT)
+            return -1;
+        throwUnreadable(path, SystemErrorText(errno));
+    }
+    if (::fstat(fd.get(), &info) != 0)
+        throwUnreadable(path, SystemErrorText(errno));
+    if (!S_ISREG(info.st_mode))
+        throwUnreadable(path, notRegularReason(info.st_mode));
+    if (info.st_size > maxSize)
+        throwUnreadable(path, tooLarge(maxSize));
+    return fd.release();
+}
+
 } // namespace
 
 QByteArray ReadWholeFile(const QString& path, qint64 maxSize, struct stat* opened)
@@ -72,31 +103,10 @@ QByteArray ReadWholeFile(const QString& path, qint64 maxSize, struct stat* opene
 std::optional<QByteArray> ReadWholeFileIfAny(const QString& path, qint64 maxSize,
                                              struct stat* opened)
 {
-    const QByteArray native = QFile::encodeName(path);
-    // Looked at before the open, since opening a FIFO waits for a writer and opening a
-    // socket fails with a reason that names neither.
     struct stat info {};
-    if (::stat(native.constData(), &info) != 0) {
-        if (errno == ENOENT)
-            return std::nullopt;
-        throwUnreadable(path, SystemErrorText(errno));
-    }
-    if (!S_ISREG(info.st_mode))
-        throwUnreadable(path, notRegularReason(info.st_mode));
-
-    // Non-blocking, and looked at again once open: the name may point elsewhere by now.
-    const Descriptor fd(::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-    if (fd.get() < 0) {
-        if (errno == ENOENT)
-            return std::nullopt;
-        throwUnreadable(path, SystemErrorText(errno));
-    }
-    if (::fstat(fd.get(), &info) != 0)
-        throwUnreadable(path, SystemErrorText(errno));
-    if (!S_ISREG(info.st_mode))
-        throwUnreadable(path, notRegularReason(info.st_mode));
-    if (info.st_size > maxSize)
-        throwUnreadable(path, tooLarge(maxSize));
+    const Descriptor fd(openRegularFile(path, maxSize, info));
+    if (fd.get() < 0)
+        return std::nullopt;
     if (opened)
         *opened = info;
 
@@ -127,31 +137,10 @@ std::optional<QByteArray> ReadWholeFileIfAny(const QString& path, qint64 maxSize
 
 FileInPieces::FileInPieces(const QString& path, qint64 maxSize) : path_(path), maxSize_(maxSize)
 {
-    const QByteArray native = QFile::encodeName(path);
-    // As in ReadWholeFileIfAny: looked at before the open and again once open.
-    struct stat info {};
-    if (::stat(native.constData(), &info) != 0) {
-        if (errno == ENOENT)
-            throw StoreError(StoreError::Kind::Missing, path, 0, {});
-        throwUnreadable(path, SystemErrorText(errno));
-    }
-    if (!S_ISREG(info.st_mode))
-        throwUnreadable(path, notRegularReason(info.st_mode));
-    Descriptor fd(::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-    if (fd.get() < 0) {
-        if (errno == ENOENT)
-            throw StoreError(StoreError::Kind::Missing, path, 0, {});
-        throwUnreadable(path, SystemErrorText(errno));
-    }
-    if (::fstat(fd.get(), &info) != 0)
-        throwUnreadable(path, SystemErrorText(errno));
-    if (!S_ISREG(info.st_mode))
-        throwUnreadable(path, notRegularReason(info.st_mode));
-    if (info.st_size > maxSize)
-        throwUnreadable(path, tooLarge(maxSize));
-    size_ = info.st_size;
-    opened_ = info;
-    fd_ = fd.release();
+    fd_ = openRegularFile(path, maxSize, opened_);
+    if (fd_ < 0)
+        throw StoreError(StoreError::Kind::Missing, path, 0, {});
+    size_ = opened_.st_size;
 }
 
 FileInPieces::~FileInPieces()
