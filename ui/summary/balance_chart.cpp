@@ -110,6 +110,20 @@ BalanceChart::BalanceChart(QWidget* parent) : QWidget(parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
+QList<int> BalanceChart::MarkedHanchans(int hanchans, int room)
+{
+    QList<int> marked;
+    if (hanchans <= 0 || room <= 0)
+        return marked;
+    const int count = std::min(hanchans, room);
+    marked.reserve(count);
+    // The j-th of `count` marks at the j-th fraction of the night, rounded up: the last
+    // hanchan always, and gaps of whole hanchans that differ by at most one.
+    for (int j = 1; j <= count; ++j)
+        marked << int((qint64(j) * hanchans + count - 1) / count);
+    return marked;
+}
+
 QColor BalanceChart::PlayerColour(int player)
 {
     // Okabe and Ito's palette, with black for the sixth.
@@ -185,6 +199,84 @@ BalanceChart::Frame BalanceChart::frameFor(const QRect& area) const
     return f;
 }
 
+// Everyone's line and markers, within the plot's clip.
+void BalanceChart::paintSeries(QPainter& painter, const Frame& f) const
+{
+    const int markerRoom = f.plot.width() / MinMarkerSpacing;
+    // Every point is drawn while each hanchan has its own marker's room. Closer together,
+    // where more hanchans than pixels share a column, the line keeps only each column's
+    // first, lowest, highest and last value, which looks the same.
+    const bool everyPoint = f.hanchans <= markerRoom;
+    // The lines are smoothed at every length, each step drawn as a straight piece with square
+    // ends. Qt draws such pieces on its own fast road, at about the cost of an unsmoothed
+    // line; a smoothed line with round joins costs four to eight times as much, growing with
+    // the length of each level stretch. The square ends fill the corners a round join would,
+    // and the markers sit on them.
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    QPolygonF line;
+    QList<QLineF> pieces;
+    for (const BalanceSeries& s : series_) {
+        line.clear();
+        if (everyPoint) {
+            line.reserve(qsizetype(s.points.size()));
+            for (std::size_t k = 0; k < s.points.size(); ++k)
+                line << QPointF(f.x(int(k)), f.y(s.points[k]));
+        } else {
+            line.reserve(std::min(qsizetype(s.points.size()), 4 * qsizetype(f.plot.width() + 1)));
+            int column = std::numeric_limits<int>::min();
+            qint32 first = 0, lowest = 0, highest = 0, last = 0;
+            // A column of one hanchan is one point, not four.
+            auto add = [&](double x, qint32 value) {
+                const QPointF point(x, f.y(value));
+                if (line.isEmpty() || line.constLast() != point)
+                    line << point;
+            };
+            auto flush = [&] {
+                const double x = f.plot.left() + column + 0.5;
+                add(x, first);
+                add(x, lowest);
+                add(x, highest);
+                add(x, last);
+            };
+            for (std::size_t k = 0; k < s.points.size(); ++k) {
+                const qint32 v = s.points[k];
+                const int c = int(std::floor(f.x(int(k)))) - f.plot.left();
+                if (c != column) {
+                    if (column != std::numeric_limits<int>::min())
+                        flush();
+                    column = c;
+                    first = lowest = highest = last = v;
+                } else {
+                    lowest = std::min(lowest, v);
+                    highest = std::max(highest, v);
+                    last = v;
+                }
+            }
+            flush();
+        }
+        pieces.clear();
+        pieces.reserve(std::max<qsizetype>(1, line.size() - 1));
+        for (qsizetype i = 1; i < line.size(); ++i)
+            pieces << QLineF(line[i - 1], line[i]);
+        if (line.size() == 1)
+            pieces << QLineF(line[0], line[0]);
+        painter.setPen(
+            QPen(PlayerColour(s.player), 2.2, lineStyle(s.player), Qt::SquareCap, Qt::MiterJoin));
+        painter.drawLines(pieces);
+    }
+    // Markers stand at least their spacing apart: on a longer night at evenly spread
+    // hanchans, as many as there is room for, so a player is told by shape as well as colour
+    // however long the night.
+    const QList<int> marked = MarkedHanchans(hanchans_, markerRoom);
+    for (const BalanceSeries& s : series_) {
+        for (const int k : marked) {
+            if (std::size_t(k) < s.points.size() && s.played[std::size_t(k)])
+                drawMarker(painter, s.player, QPointF(f.x(k), f.y(s.points[std::size_t(k)])),
+                           MarkerSize);
+        }
+    }
+}
+
 void BalanceChart::paint(QPainter& painter, const QRect& area) const
 {
     painter.fillRect(area, Qt::white);
@@ -241,65 +333,7 @@ void BalanceChart::paint(QPainter& painter, const QRect& area) const
     // The lines.
     painter.save();
     painter.setClipRect(f.plot.adjusted(-MarkerSize, -MarkerSize, MarkerSize, MarkerSize));
-    const bool markers = f.plot.width() / double(f.hanchans) >= MinMarkerSpacing;
-    // Lines are smoothed, every point drawn, where hanchans have room between them, as on the
-    // nights that show markers. Closer together smoothing shows nothing and costs most of the
-    // paint, and where more hanchans than pixels share a column the line keeps only each
-    // column's first, lowest, highest and last value, which looks the same. So the paint
-    // costs more, never less, as hanchans are added beyond the markers' room.
-    painter.setRenderHint(QPainter::Antialiasing, markers);
-    for (const BalanceSeries& s : series_) {
-        QPolygonF line;
-        if (markers) {
-            line.reserve(qsizetype(s.points.size()));
-            for (std::size_t k = 0; k < s.points.size(); ++k)
-                line << QPointF(f.x(int(k)), f.y(s.points[k]));
-        } else {
-            line.reserve(std::min(qsizetype(s.points.size()), 4 * qsizetype(f.plot.width() + 1)));
-            int column = std::numeric_limits<int>::min();
-            qint32 first = 0, lowest = 0, highest = 0, last = 0;
-            // A column of one hanchan is one point, not four.
-            auto add = [&](double x, qint32 value) {
-                const QPointF point(x, f.y(value));
-                if (line.isEmpty() || line.constLast() != point)
-                    line << point;
-            };
-            auto flush = [&] {
-                const double x = f.plot.left() + column + 0.5;
-                add(x, first);
-                add(x, lowest);
-                add(x, highest);
-                add(x, last);
-            };
-            for (std::size_t k = 0; k < s.points.size(); ++k) {
-                const qint32 v = s.points[k];
-                const int c = int(std::floor(f.x(int(k)))) - f.plot.left();
-                if (c != column) {
-                    if (column != std::numeric_limits<int>::min())
-                        flush();
-                    column = c;
-                    first = lowest = highest = last = v;
-                } else {
-                    lowest = std::min(lowest, v);
-                    highest = std::max(highest, v);
-                    last = v;
-                }
-            }
-            flush();
-        }
-        painter.setPen(
-            QPen(PlayerColour(s.player), 2.2, lineStyle(s.player), Qt::RoundCap, Qt::RoundJoin));
-        painter.drawPolyline(line);
-    }
-    if (markers) {
-        for (const BalanceSeries& s : series_) {
-            for (std::size_t k = 1; k < s.points.size(); ++k) {
-                if (s.played[k])
-                    drawMarker(painter, s.player, QPointF(f.x(int(k)), f.y(s.points[k])),
-                               MarkerSize);
-            }
-        }
-    }
+    paintSeries(painter, f);
     painter.restore();
 
     // The legend: a piece of line with the marker, the name and the final balance.

@@ -11,11 +11,11 @@ namespace vesk::ui {
 // one colour and one marker shape per player (the same player keeps them in every
 // window), a legend of names with their final balance, the zero line stressed.
 //
-// A night of ten thousand hanchans draws as fast as a short one, and past the room for
-// markers a longer night never draws faster than a shorter one: where more hanchans than
-// pixels share a column, the line keeps only each column's first, lowest, highest and last
-// value, which looks the same. Markers, and smoothed lines, show only when there is room
-// for them (markers only at the hanchans the player was at the table).
+// A night of ten thousand hanchans draws about as fast as a short one, and a longer night
+// never draws faster than a shorter one: where more hanchans than pixels share a column,
+// the line keeps only each column's first, lowest, highest and last value, which looks the
+// same. Markers stand where there is room for them, evenly spread on a long night, and only
+// at hanchans the player was at the table.
 class BalanceChart : public QWidget {
     Q_OBJECT
 public:
@@ -27,6 +27,11 @@ public:
     // What the steps along the bottom are, when they are not hanchans: the caption under
     // the axis, and each point's name for the tooltip (the start first).
     void setSteps(const QString& caption, const QStringList& pointNames);
+
+    // The hanchans (1 … hanchans) that get a marker where there is room for `room` markers
+    // along the plot: every one while they fit, else `room` of them spread evenly, ending
+    // at the last. A longer night never has fewer.
+    static QList<int> MarkedHanchans(int hanchans, int room);
 
     // Player 1 … 6's colour: told apart also by those who see red and green alike.
     static QColor PlayerColour(int player);
@@ -45,6 +50,7 @@ private:
     struct Frame; // the plot's rectangle and scales for one size
     Frame frameFor(const QRect& area) const;
     void paint(QPainter& painter, const QRect& area) const;
+    void paintSeries(QPainter& painter, const Frame& f) const;
 
     QList<BalanceSeries> series_;
     QString stepCaption_;

@@ -1,7 +1,7 @@
 // The windows of "集計" on the offscreen platform, over the six-player sample (ties and
 // sit-outs) in a temporary folder: where the menu sits, that each item opens one window
-// that follows the session, sorting, the exports against vesk-report's CSV, and the archive
-// of earlier sessions opened read-only.
+// that follows the session, sorting, where the chart's markers stand, the exports against
+// vesk-report's CSV, and the archive of earlier sessions opened read-only.
 #include "../top_level_windows.h"
 #include "app/night_export.h"
 #include "app/night_summary.h"
@@ -233,6 +233,42 @@ private Q_SLOTS:
         session_->RecordHanchan({40000, 30000, 20000, 10000, 999, 999}, {});
         QTRY_COMPARE(played(1), before + 1);
         QCOMPARE(chart->chart()->series().constFirst().points.size(), std::size_t(16));
+    }
+
+    // Where the chart's markers stand: at every hanchan while they have room, else as many as
+    // there is room for, spread evenly and ending at the last; a longer night never has
+    // fewer.
+    void markersSpreadEvenly_data()
+    {
+        QTest::addColumn<int>("room");
+        for (const int room : {1, 2, 7, 52, 95})
+            QTest::addRow("room %d", room) << room;
+    }
+
+    void markersSpreadEvenly()
+    {
+        QFETCH(int, room);
+        qsizetype before = 0;
+        for (int hanchans = 1; hanchans <= 6 * room + 5; ++hanchans) {
+            const QList<int> marked = BalanceChart::MarkedHanchans(hanchans, room);
+            QCOMPARE(marked.size(), std::min(hanchans, room));
+            QVERIFY(marked.size() >= before);
+            before = marked.size();
+            QCOMPARE(marked.constLast(), hanchans);
+            int shortest = hanchans, longest = 0, at = 0;
+            for (const int k : marked) {
+                QVERIFY2(k > at,
+                         qPrintable(u"%1 hanchans: %2 after %3"_s.arg(hanchans).arg(k).arg(at)));
+                shortest = std::min(shortest, k - at);
+                longest = std::max(longest, k - at);
+                at = k;
+            }
+            QVERIFY2(longest - shortest <= 1,
+                     qPrintable(
+                         u"%1 hanchans: gaps %2 to %3"_s.arg(hanchans).arg(shortest).arg(longest)));
+        }
+        QVERIFY(BalanceChart::MarkedHanchans(0, room).isEmpty());
+        QVERIFY(BalanceChart::MarkedHanchans(10, 0).isEmpty());
     }
 
     void statisticsSortByTheNumbers_data()
