@@ -266,13 +266,19 @@ void BalanceChart::paintSeries(QPainter& painter, const Frame& f) const
     }
     // Markers stand at least their spacing apart: on a longer night at evenly spread
     // hanchans, as many as there is room for, so a player is told by shape as well as colour
-    // however long the night.
+    // however long the night. There a mark stands for the stretch of hanchans since the one
+    // before it, and goes to the last of them the player was at the table for.
     const QList<int> marked = MarkedHanchans(hanchans_, markerRoom);
     for (const BalanceSeries& s : series_) {
+        int previous = 0;
         for (const int k : marked) {
-            if (std::size_t(k) < s.points.size() && s.played[std::size_t(k)])
-                drawMarker(painter, s.player, QPointF(f.x(k), f.y(s.points[std::size_t(k)])),
+            int at = std::min(k, int(s.points.size()) - 1);
+            while (at > previous && !s.played[std::size_t(at)])
+                --at;
+            if (at > previous)
+                drawMarker(painter, s.player, QPointF(f.x(at), f.y(s.points[std::size_t(at)])),
                            MarkerSize);
+            previous = k;
         }
     }
 }
