@@ -132,6 +132,21 @@ Error Session::refusal(const QString& operation, const Error& cause) const
                  QStringLiteral("\n\n") + cause.message());
 }
 
+void Session::finishEarlierChange() const
+{
+    // The journal's steps replace whole files. A hanchan appended, or settings saved, before
+    // they are done would be undone by them at the next start.
+    if (!HasInterruptedChange(store_.folder()))
+        return;
+    try {
+        FinishInterruptedChange(store_.folder());
+    } catch (const Error& error) {
+        throw Error(tr("フォルダ「%1」の前の変更をまだ終えられないため、何も変更しませんでした。")
+                        .arg(QDir::toNativeSeparators(store_.folder())) +
+                    QStringLiteral("\n\n") + error.message());
+    }
+}
+
 bool Session::archiveHoldsCurrentNight() const
 {
     return identity_ && ArchiveHoldsNight(archiveFolder(), identity_->id);
@@ -139,6 +154,7 @@ bool Session::archiveHoldsCurrentNight() const
 
 QString Session::StartNewSession()
 {
+    finishEarlierChange();
     const QString operation = tr("新規開始");
     // The group keeps its rules for the next night; chips were this night's.
     HouseRules house = night_.houseRules();
@@ -176,6 +192,7 @@ QString Session::StartNewSession()
 
 HanchanRecord Session::RecordHanchan(const Scores& scores, const QStringList& typed)
 {
+    finishEarlierChange();
     const SessionSettings settings = store_.ReadSettings();
     const HouseRules house = ReadHouseRules(store_.folder());
     // The file as last read or written, untouched since, holds the night's records: the
@@ -278,6 +295,7 @@ QList<HanchanRecord> Session::readRecordsHolding(int index, bool fromNight) cons
 
 QString Session::CorrectHanchan(int index, const HanchanRecord& shown, const Scores& scores)
 {
+    finishEarlierChange();
     SessionSettings settings = store_.ReadSettings();
     HouseRules house = ReadHouseRules(store_.folder());
     QList<HanchanRecord> records = readRecordsHolding(index, filesHoldNight(settings, house));
@@ -310,6 +328,7 @@ QString Session::CorrectHanchan(int index, const HanchanRecord& shown, const Sco
 
 QString Session::RemoveHanchan(int index, const HanchanRecord& shown, KeptReason why)
 {
+    finishEarlierChange();
     SessionSettings settings = store_.ReadSettings();
     HouseRules house = ReadHouseRules(store_.folder());
     const bool fromNight = filesHoldNight(settings, house);
@@ -395,6 +414,7 @@ std::optional<QString> Session::cutLastHanchan(KeptReason why)
 
 QString Session::RestoreArchivedSession(const QString& folder)
 {
+    finishEarlierChange();
     // Everything is read and settled before the current session is touched.
     const SessionStore old(folder);
     for (const QString& file : {old.settingsFilePath(), old.scoreFilePath()}) {
@@ -457,6 +477,7 @@ QString Session::RestoreArchivedSession(const QString& folder)
 
 void Session::DeleteArchived(const QStringList& folders)
 {
+    finishEarlierChange();
     DiskChange change(store_.folder());
     for (const QString& folder : folders)
         change.removeFolder(folder);
@@ -475,6 +496,7 @@ Night Session::PreviewSettings(const SessionSettings& settings) const
 
 void Session::SaveSettings(const SessionSettings& settings)
 {
+    finishEarlierChange();
     Night night = PreviewSettings(settings);
     store_.WriteSettings(settings);
     settings_.fillFrom(settings);
@@ -483,6 +505,7 @@ void Session::SaveSettings(const SessionSettings& settings)
 
 void Session::SaveHouseRules(const HouseRules& rules)
 {
+    finishEarlierChange();
     // The store's check first, so that a value out of range is refused naming its key
     // rather than by whatever the settlement would make of it.
     if (const QString problem = HouseRulesProblem(rules); !problem.isEmpty())

@@ -184,6 +184,9 @@ private:
     Error refusal(const QString& operation, const Error& cause) const;
     // Commits `change`; a failure is thrown as the refusal of `operation`, nothing changed.
     void commitOrRefuse(DiskChange& change, const QString& operation);
+    // Before any change: finishes a change left unfinished in the folder (a step its
+    // journal still holds), or refuses, changing nothing, while it cannot be finished.
+    void finishEarlierChange() const;
     // The night's first hanchan was recorded: it began now.
     void markNightBegun();
     // The archive keeps some copy of the current night.

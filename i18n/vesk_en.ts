@@ -179,6 +179,10 @@ Please use that window. The program will now close.</translation>
 <context>
     <name>vesk::Session</name>
     <message>
+        <source>フォルダ「%1」の前の変更をまだ終えられないため、何も変更しませんでした。</source>
+        <translation>An earlier change in the folder &quot;%1&quot; cannot be finished yet, so nothing was changed.</translation>
+    </message>
+    <message>
         <source>今のセッションを「%1」に保存できないため、%2を中止しました。</source>
         <translation>The current session could not be saved to &quot;%1&quot;, so the %2 was stopped.</translation>
     </message>

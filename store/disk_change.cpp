@@ -269,8 +269,14 @@ void DiskChange::commit()
     SyncFolder(folder_);
     renamePath(temp, QDir(folder_).filePath(JournalFileName()));
     committed_ = true;
-    SyncFolder(folder_);
-    FinishInterruptedChange(folder_);
+    // Made from here on: a step that cannot be done now stays in the journal for the next
+    // start, or the next change, to do. Thrown on, it would tell the caller that nothing had
+    // changed, and the caller would go on from the files as they were before.
+    try {
+        SyncFolder(folder_);
+        FinishInterruptedChange(folder_);
+    } catch (const Error&) {
+    }
 }
 
 bool HasInterruptedChange(const QString& sessionFolder)

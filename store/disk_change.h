@@ -44,7 +44,8 @@ public:
 
     // Writes the journal and carries it out. Throws StoreError when the journal cannot be
     // written (nothing has changed then); once it is written the change is made, and a
-    // failing step is left to the next start.
+    // failing step is left in the journal (HasInterruptedChange) for the next start or the
+    // next change to finish.
     void commit();
 
 private:

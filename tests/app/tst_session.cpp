@@ -229,6 +229,8 @@ private Q_SLOTS:
     void removeHanchan_refused_data();
     void removeHanchan_refused();
     void changeOfARelativeFolderIsFinished();
+    void unfinishedChangeComesFirst_data();
+    void unfinishedChangeComesFirst();
 
     void restoreArchivedSession_data();
     void restoreArchivedSession();
@@ -526,6 +528,68 @@ void TestSession::changeOfARelativeFolderIsFinished()
     QVERIFY(ArchiveHoldsNight(session.archiveFolder(), session.identity()->id));
     Reloaded fresh(relative);
     QCOMPARE(fresh.session.night().hanchanCount(), 1);
+}
+
+// A change whose journal is on disk is made, even when one of its steps cannot be done yet.
+// Until that step is done nothing else may change the folder: a hanchan appended to the
+// score file, or settings saved, while the journal still replaces them would be undone at
+// the next start.
+void TestSession::unfinishedChangeComesFirst_data()
+{
+    QTest::addColumn<QString>("operation");
+    for (const char* operation : {"record", "correct", "settings"})
+        QTest::newRow(operation) << QString::fromLatin1(operation);
+}
+
+void TestSession::unfinishedChangeComesFirst()
+{
+    QFETCH(QString, operation);
+    Folder folder;
+    folder.write(settingsBytes(FourNames), scoreFile(3));
+    Session session(folder.dir.path());
+    session.LoadSession();
+
+    // A change that replaces the score file after a step that cannot be done: a file to be
+    // renamed onto a folder.
+    const QString blocker = folder.dir.filePath(u"blocker"_s);
+    QVERIFY(QDir().mkdir(blocker));
+    {
+        DiskChange change(folder.dir.path());
+        change.replaceFile(u"blocker"_s, "x");
+        change.replaceFile(SessionStore::scoreFileName(), scoreFile(2));
+        change.commit();
+    }
+    QVERIFY(HasInterruptedChange(folder.dir.path()));
+    const QByteArray settingsBefore = readBytes(folder.settings());
+    QCOMPARE(readBytes(folder.scores()), scoreFile(3));
+
+    SessionSettings next = session.night().settings();
+    next.rate = u"100"_s;
+    auto act = [&] {
+        if (operation == u"record")
+            session.RecordHanchan(pattern(4), {});
+        else if (operation == u"correct")
+            session.CorrectHanchan(2, session.night().hanchan(1), pattern(5));
+        else
+            session.SaveSettings(next);
+    };
+    QVERIFY_THROWS_EXCEPTION(Error, act());
+    QCOMPARE(readBytes(folder.scores()), scoreFile(3));
+    QCOMPARE(readBytes(folder.settings()), settingsBefore);
+    QVERIFY(HasInterruptedChange(folder.dir.path()));
+
+    // Once the step can be done, the change is finished first and the operation follows it.
+    QVERIFY(QDir().rmdir(blocker));
+    act();
+    QVERIFY(!HasInterruptedChange(folder.dir.path()));
+    QCOMPARE(readBytes(blocker), QByteArray("x"));
+    if (operation == u"record")
+        QCOMPARE(readBytes(folder.scores()), scoreFile(2) + scoreLine(3, pattern(4)));
+    else if (operation == u"correct")
+        QCOMPARE(readBytes(folder.scores()), scoreFile(1) + scoreLine(2, pattern(5)));
+    else
+        QCOMPARE(readBytes(folder.scores()), scoreFile(2));
+    QCOMPARE(board(session), boardAfterRestart(folder.dir.path()));
 }
 
 // A session folder and an archive written before nights had identities: a start reads it
