@@ -11,11 +11,11 @@ namespace vesk::ui {
 // one colour and one marker shape per player (the same player keeps them in every
 // window), a legend of names with their final balance, the zero line stressed.
 //
-// A night of ten thousand hanchans draws about as fast as a short one, and a longer night
-// never draws faster than a shorter one: where more hanchans than pixels share a column,
-// the line keeps only each column's first, lowest, highest and last value, which looks the
-// same. Markers stand where there is room for them, evenly spread on a long night, and only
-// at hanchans the player was at the table.
+// A night of ten thousand hanchans draws about as fast as a short one, and the same way:
+// smoothed lines, and as many markers as there is room for, evenly spread on a long night
+// (only at hanchans the player was at the table), so the paint never gets cheaper by
+// drawing less as a night grows. Where more hanchans than pixels share a column, the line
+// keeps only each column's first, lowest, highest and last value, which looks the same.
 class BalanceChart : public QWidget {
     Q_OBJECT
 public:
