@@ -131,19 +131,18 @@ QList<BalanceSeries> SeasonChartSeries(const Season& season);
 
 // "name,nights,hanchans,balance,first,second,third,fourth,chips,fee,total", then one line
 // per player in season order; CR LF line ends, names quoted as in the other CSV forms.
-// vesk-report's
-// --season form: scripts read it.
+// vesk-report's --season form: scripts read it.
 QString SeasonCsv(const Season& season);
+
+// What a reader says of a folder where a change of several files was interrupted: it reads
+// nothing there until the program's next start has finished the change.
+QString InterruptedChangeText(const QString& sessionFolder);
 
 // The season of a session folder as vesk-report --season reads it: every archived night in
 // its newest form plus the folder's own session when it holds a hanchan (dated by its
 // identity, else `now`), with the archive's aliases. Throws Error naming the archive folder
 // when it cannot be listed, the folder of the first night in the range that cannot be read,
-// or StoreError for an alias list that cannot be read.
-// Writes nothing. What a reader says of a folder where a change of several files was interrupted:
-// it reads nothing there until the program's next start has finished the change.
-QString InterruptedChangeText(const QString& sessionFolder);
-
+// or StoreError for an alias list that cannot be read. Writes nothing.
 Season ReadSeason(const QString& sessionFolder, const QDate& from, const QDate& to,
                   const QDateTime& now);
 
