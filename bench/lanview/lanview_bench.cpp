@@ -11,6 +11,14 @@
 //   vesk-lanview-bench crowd       1,000 idle connections, 50 clients sending a byte a second
 //                                  and one sending a 64 MB header, while one page listens and
 //                                  a hanchan is recorded every half second
+//   vesk-lanview-bench pipeline    16 connections from one address sending valid requests
+//                                  back to back for 40 s without reading an answer, while a
+//                                  phone of another address loads the page and its data
+//                                  every half second; the memory is followed for 5 s after
+//                                  they close
+//   vesk-lanview-bench streams     16 event streams from each of 16 addresses (every slot),
+//                                  each reopened a second after the program drops it, while a
+//                                  phone of a new address loads the page and its data
 //   vesk-lanview-bench SCENARIO N  the clients wait N times longer: for a run under callgrind,
 //                                  `valgrind --tool=callgrind
 //                                  --toggle-collect='vesk::lanview::LanView::rebuild*'`, which
@@ -61,6 +69,7 @@ struct Scenario {
     int hanchans;
     int intervalMilliseconds;
     int listeners;
+    int seconds = 0; // when not the hanchans' time
 };
 
 } // namespace
@@ -81,8 +90,21 @@ int main(int argc, char* argv[])
                     40,
                     500,
                     1};
+    } else if (name == u"pipeline") {
+        scenario = {{QStringLiteral("--pipeline"), QStringLiteral("16"), QStringLiteral("--probe")},
+                    0,
+                    0,
+                    0,
+                    40};
+    } else if (name == u"streams") {
+        scenario = {{QStringLiteral("--streams"), QStringLiteral("16"), QStringLiteral("16"),
+                     QStringLiteral("--probe")},
+                    20,
+                    1000,
+                    0,
+                    20};
     } else {
-        std::fprintf(stderr, "usage: vesk-lanview-bench listeners|alone|crowd\n");
+        std::fprintf(stderr, "usage: vesk-lanview-bench listeners|alone|crowd|pipeline|streams\n");
         return 2;
     }
 
@@ -136,7 +158,10 @@ int main(int argc, char* argv[])
 
     // Under callgrind the program runs many times slower: the clients wait as much longer.
     const int slower = std::max(1, app.arguments().value(2).toInt());
-    const int seconds = (scenario.hanchans * scenario.intervalMilliseconds / 1000 + 5) * slower;
+    const int seconds =
+        (scenario.seconds > 0 ? scenario.seconds
+                              : scenario.hanchans * scenario.intervalMilliseconds / 1000 + 5) *
+        slower;
     QProcess clients;
     clients.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     // The token as one "--token=…" argument: a token may begin with '-', which the clients'
@@ -172,10 +197,22 @@ int main(int argc, char* argv[])
         if (!measuring && output.contains("READY\n")) {
             measuring = true;
             tick.start();
-            recorder.start(scenario.intervalMilliseconds);
+            if (scenario.hanchans > 0)
+                recorder.start(scenario.intervalMilliseconds);
         }
     });
-    QObject::connect(&clients, &QProcess::finished, &app, [&] { app.quit(); });
+    // Once the clients have closed every connection: the memory each second for five more.
+    QList<qint64> rssAfterClose;
+    QTimer afterClose;
+    QObject::connect(&afterClose, &QTimer::timeout, &app, [&] {
+        rssAfterClose.append(rssKilobytes());
+        if (rssAfterClose.size() == 5)
+            app.quit();
+    });
+    QObject::connect(&clients, &QProcess::finished, &app, [&] {
+        measuring = false;
+        afterClose.start(1000);
+    });
     QTimer::singleShot((seconds + 60) * 1000, &app, [&] {
         std::fprintf(stderr, "the clients did not finish\n");
         clients.kill();
@@ -184,7 +221,7 @@ int main(int argc, char* argv[])
     app.exec();
     measuring = false;
     output += clients.readAllStandardOutput();
-    const qint64 rssAfter = rssKilobytes();
+    const qint64 rssAfter = rssAfterClose.value(0, rssKilobytes());
 
     const QJsonObject result =
         QJsonDocument::fromJson(output.mid(output.lastIndexOf("\n{") + 1)).object();
@@ -211,6 +248,30 @@ int main(int argc, char* argv[])
                 double(longestRecording) / 1e6);
     std::printf("memory (VmRSS): %lld kB before, %lld kB at most, %lld kB after\n", rssBefore,
                 std::max(peakRss, rssAfter), rssAfter);
+    if (!rssAfterClose.isEmpty()) {
+        QStringList seconds;
+        for (const qint64 rss : std::as_const(rssAfterClose))
+            seconds.append(QString::number(rss));
+        std::printf("memory (VmRSS) 1 … %d s after the clients closed: %s kB\n",
+                    int(rssAfterClose.size()), qPrintable(seconds.join(QStringLiteral(", "))));
+    }
+    const QJsonArray probes = result[QStringLiteral("probes")].toArray();
+    if (!probes.isEmpty()) {
+        std::vector<double> loads;
+        int failed = 0;
+        for (const QJsonValue probe : probes) {
+            loads.push_back(probe[0].toDouble());
+            failed += probe[1].toBool() ? 0 : 1;
+        }
+        std::sort(loads.begin(), loads.end());
+        std::printf("phone of a new address, page and data: %zu loads, %d failed, median %.1f ms, "
+                    "worst %.1f ms\n",
+                    loads.size(), failed, loads[loads.size() / 2], loads.back());
+    }
+    if (const int pipelined = result[QStringLiteral("pipelined")].toInt())
+        std::printf("requests pipelined and never read: %d\n", pipelined);
+    std::printf("connections dropped by the program and reopened: %d\n",
+                result[QStringLiteral("reopened")].toInt());
     std::printf("connections held at the end: %d\n", view.connectionCount());
     return 0;
 }
