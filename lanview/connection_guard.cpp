@@ -82,6 +82,7 @@ QTcpSocket* ConnectionGuard::admit(qintptr descriptor, QObject* parent)
     arm(connection, limits_.requestMilliseconds);
     // Before the module's own handler, which is connected once the socket is pending.
     connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
+    connect(socket, &QTcpSocket::bytesWritten, this, [this, socket] { onBytesWritten(socket); });
     return socket;
 }
 
@@ -91,6 +92,11 @@ void ConnectionGuard::onReadyRead(QTcpSocket* socket)
     if (it == connections_.end())
         return;
     Connection& connection = *it;
+    // Taken out of the module's sight before its own handler runs, until the hold ends.
+    if (connection.holding) {
+        socket->skip(socket->bytesAvailable());
+        return;
+    }
     if (!connection.inRequest) {
         connection.inRequest = true;
         arm(connection, limits_.requestMilliseconds);
@@ -116,7 +122,35 @@ void ConnectionGuard::answered(QTcpSocket* socket, bool keepAlive)
     }
     it->inRequest = false;
     it->requestBytes = 0;
+    if (socket->bytesToWrite() <= limits_.unsentAnswerBytes) {
+        arm(*it, limits_.idleMilliseconds);
+        return;
+    }
+    // The client sends requests and does not read the answers, which would pile up without
+    // end: no request is read until they have gone out. The module reads every request that
+    // is buffered, so what is buffered is passed over in a transaction of the guard's own,
+    // to be given back when the hold ends; a read buffer already as full as its limit of one
+    // byte takes nothing more in from the network meanwhile.
+    it->holding = true;
+    socket->setReadBufferSize(1);
+    socket->startTransaction();
+    socket->skip(socket->bytesAvailable());
+    arm(*it, limits_.drainMilliseconds);
+}
+
+void ConnectionGuard::onBytesWritten(QTcpSocket* socket)
+{
+    auto it = connections_.find(socket);
+    if (it == connections_.end() || !it->holding ||
+        socket->bytesToWrite() > limits_.unsentAnswerBytes)
+        return;
+    it->holding = false;
+    socket->rollbackTransaction();
+    socket->setReadBufferSize(limits_.requestBytes + 1);
     arm(*it, limits_.idleMilliseconds);
+    // The requests given back bring no readyRead of their own.
+    if (socket->bytesAvailable() > 0)
+        QMetaObject::invokeMethod(socket, &QIODevice::readyRead, Qt::QueuedConnection);
 }
 
 void ConnectionGuard::streaming(QTcpSocket* socket)
@@ -124,6 +158,9 @@ void ConnectionGuard::streaming(QTcpSocket* socket)
     auto it = connections_.find(socket);
     if (it == connections_.end())
         return;
+    // A copy: the eviction may move the hash's entries.
+    evictOldestStream(QHostAddress(it->address));
+    it = connections_.find(socket);
     it->streaming = true;
     evictable_.erase(it->serial);
     it->inRequest = false;
@@ -180,6 +217,24 @@ bool ConnectionGuard::evictOldestIdle()
     forget(oldest);
     close(oldest);
     return true;
+}
+
+void ConnectionGuard::evictOldestStream(const QHostAddress& address)
+{
+    int streams = 0;
+    const Connection* oldest = nullptr;
+    for (const Connection& connection : std::as_const(connections_)) {
+        if (!connection.streaming || connection.address != address)
+            continue;
+        ++streams;
+        if (!oldest || connection.serial < oldest->serial)
+            oldest = &connection;
+    }
+    if (!oldest || streams < limits_.streamsPerAddress)
+        return;
+    QTcpSocket* socket = oldest->socket;
+    forget(socket);
+    close(socket);
 }
 
 void ConnectionGuard::forget(QTcpSocket* socket)

@@ -24,6 +24,13 @@ struct ConnectionLimits {
     int requestMilliseconds = 5000;  // from a request's first byte to its last
     int idleMilliseconds = 15000;    // between requests on a kept-alive connection
     qint64 unsentBytes = 256 * 1024; // queued for a stream that does not read
+    // Answers queued on a connection whose client does not read them: past this many bytes
+    // its next request waits, and the connection is closed when they are not sent in time.
+    qint64 unsentAnswerBytes = 64 * 1024;
+    int drainMilliseconds = 5000;
+    // Event streams of one address; its oldest makes way for a new one, so that no address
+    // can take every slot with streams that are never evicted.
+    int streamsPerAddress = 4;
 };
 
 // A socket that tells its guard when it goes. The HTTP module drops every connection of a
@@ -42,9 +49,11 @@ private:
 // Every connection of the LAN view's servers, counted and timed. A new connection beyond the
 // limit of its address is closed at once; beyond the limit in all, the oldest connection that
 // carries no event stream makes room for it, so that idle connections cannot keep a phone
-// out. A request that is larger than allowed gets 431, one that does not arrive in time or a
-// connection idle too long is closed, and an event stream whose client stops reading is
-// dropped before its unsent updates pile up.
+// out, and an address's oldest stream makes room for its newest. A request that is larger
+// than allowed gets 431, one that does not arrive in time or a connection idle too long is
+// closed, and an event stream whose client stops reading is dropped before its unsent updates
+// pile up. A client that sends requests and does not read the answers is not read from until
+// they are sent, and closed when they are not sent in time.
 class ConnectionGuard : public QObject {
     Q_OBJECT
 public:
@@ -57,9 +66,11 @@ public:
     QTcpSocket* admit(qintptr descriptor, QObject* parent);
 
     // The server answered the request on `socket`; with `keepAlive` the next request gets a
-    // fresh allowance, otherwise the socket closes once the answer is sent.
+    // fresh allowance (once the answers queued are sent), otherwise the socket closes once the
+    // answer is sent.
     void answered(QTcpSocket* socket, bool keepAlive);
-    // `socket` now carries an event stream: no deadline, never evicted to make room.
+    // `socket` now carries an event stream: no deadline, never evicted to make room for a
+    // connection of another address.
     void streaming(QTcpSocket* socket);
     // Writes to an event stream unless its client stopped reading, in which case the stream
     // is closed. False when it was closed.
@@ -83,11 +94,14 @@ private:
         qint64 requestBytes = 0;
         bool inRequest = false;
         bool streaming = false;
+        bool holding = false; // not read from while its answers go out
         QTimer* timer = nullptr;
     };
 
     void forget(QTcpSocket* socket);
     void onReadyRead(QTcpSocket* socket);
+    void onBytesWritten(QTcpSocket* socket);
+    void evictOldestStream(const QHostAddress& address);
     void arm(Connection& connection, int milliseconds);
     void close(QTcpSocket* socket);
     bool evictOldestIdle();

@@ -29,8 +29,8 @@ PORT = 0
 
 
 def source(i):
-    # 127.0.<group>.<n>: fourteen pages an address at most, under the program's cap of 16.
-    return "127.0.%d.%d" % (1 + i // 200, 2 + (i % 200) // 14)
+    # 127.0.<group>.<n>: four pages an address, the streams the program keeps for one address.
+    return "127.0.%d.%d" % (1 + i // 200, 2 + (i % 200) // 4)
 
 
 async def listener(i, port, token, arrivals, ready, stats, stop):

@@ -478,6 +478,95 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(view_->connectionCount(), 0, 5000);
     }
 
+    void answersNobodyReadsAreHeldBack()
+    {
+        view_->switchOff();
+        ConnectionLimits limits;
+        limits.unsentAnswerBytes = 16 * 1024;
+        limits.drainMilliseconds = 500;
+        view_->setLimits(limits);
+        QVERIFY(view_->switchOn());
+        const QByteArray request = get(base() + "page.js", port());
+
+        // Pipelined requests whose answers go past the cap are held back, not lost: a client
+        // that reads gets every answer.
+        QTcpSocket reader;
+        QByteArray answers;
+        connect(&reader, &QTcpSocket::readyRead, this, [&] { answers += reader.readAll(); });
+        reader.connectToHost(QHostAddress::LocalHost, port());
+        QVERIFY(reader.waitForConnected(3000));
+        reader.write(request.repeated(40));
+        QTRY_COMPARE(answers.count("HTTP/1.1 200 OK"), 40);
+
+        // A client that sends request after request, one at a time as the program reads them
+        // (so that none is refused as too large), and reads no answer: once the buffers on the
+        // way are full, it is read from no more and closed when its answers are not taken.
+        QTcpSocket greedy;
+        greedy.setReadBufferSize(1);
+        greedy.connectToHost(QHostAddress::LocalHost, port());
+        QVERIFY(greedy.waitForConnected(3000));
+        QElapsedTimer clock;
+        clock.start();
+        while (greedy.state() == QAbstractSocket::ConnectedState && !clock.hasExpired(10000)) {
+            greedy.write(request);
+            QTest::qWait(1);
+        }
+        QCOMPARE(greedy.state(), QAbstractSocket::UnconnectedState);
+        // The reader's connection stays, and a page is served.
+        QTRY_COMPARE(view_->connectionCount(), 1);
+        QCOMPARE(exchange(port(), get(base(), port())).status, 200);
+    }
+
+    void eachAddressHasItsShareOfStreams()
+    {
+        view_->switchOff();
+        ConnectionLimits limits;
+        limits.connections = 4;
+        limits.perAddress = 4;
+        limits.streamsPerAddress = 2;
+        view_->setLimits(limits);
+        QVERIFY(view_->switchOn());
+
+        // As many streams from one address as there are slots: its oldest make way.
+        std::vector<std::unique_ptr<QTcpSocket>> streams;
+        for (int i = 0; i < limits.connections; ++i) {
+            auto stream = std::make_unique<QTcpSocket>();
+            stream->bind(QHostAddress(QStringLiteral("127.0.0.5")));
+            stream->connectToHost(QHostAddress::LocalHost, port());
+            QVERIFY(stream->waitForConnected(3000));
+            stream->write(get(base() + "events", port()));
+            QTRY_VERIFY(stream->bytesAvailable() > 0 ||
+                        stream->state() != QAbstractSocket::ConnectedState);
+            streams.push_back(std::move(stream));
+        }
+        const auto open = [&](int i) {
+            return streams[i]->state() == QAbstractSocket::ConnectedState;
+        };
+        QTRY_VERIFY(!open(0) && !open(1));
+        QVERIFY(open(2) && open(3));
+        QCOMPARE(view_->connectionCount(), 2);
+
+        // Another address gets its page and a stream of its own, which the next stream of the
+        // first address does not take.
+        const QHostAddress other(QStringLiteral("127.0.0.6"));
+        QCOMPARE(exchange(port(), get(base() + "data.json", port()), other).status, 200);
+        QTcpSocket phone;
+        phone.bind(other);
+        phone.connectToHost(QHostAddress::LocalHost, port());
+        QVERIFY(phone.waitForConnected(3000));
+        phone.write(get(base() + "events", port()));
+        QTRY_VERIFY(phone.bytesAvailable() > 0);
+        QTRY_COMPARE(view_->watcherCount(), 2);
+        QTcpSocket again;
+        again.bind(QHostAddress(QStringLiteral("127.0.0.5")));
+        again.connectToHost(QHostAddress::LocalHost, port());
+        QVERIFY(again.waitForConnected(3000));
+        again.write(get(base() + "events", port()));
+        QTRY_VERIFY(!open(2));
+        QVERIFY(open(3));
+        QCOMPARE(phone.state(), QAbstractSocket::ConnectedState);
+    }
+
     void slowClientsAreCutOff()
     {
         view_->switchOff();
