@@ -21,7 +21,7 @@ QString HanchanHeading(int hanchan);
 // columns, as the score table has), then one line per player 1 … 6; CR LF line ends; a
 // name with a comma, quote or line break is quoted.
 QString ScoreboardCsv(const Night& night);
-// The same as a file's bytes in either flavour: CsvFileBytes(ScoreboardCsv(night), flavour).
+// The same as a file's bytes in either flavour.
 QByteArray ScoreboardCsvBytes(const Night& night, CsvFlavour flavour);
 
 // Every hanchan's amounts: "hanchan,1,2,3,4,5,6", then one line per hanchan with each

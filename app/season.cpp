@@ -298,22 +298,33 @@ QList<BalanceSeries> SeasonChartSeries(const Season& season)
     return series;
 }
 
+QByteArray SeasonCsvBytes(const Season& season, CsvFlavour flavour)
+{
+    CsvWriter out(flavour);
+    out.plain("name,nights,hanchans,balance,first,second,third,fourth,chips,fee,total");
+    out.lineEnd();
+    for (const SeasonPlayer& p : season.players) {
+        out.text(p.name);
+        for (const qint64 count : {qint64(p.nights), qint64(p.hanchans), p.balance}) {
+            out.comma();
+            out.number(count);
+        }
+        for (const int count : p.places) {
+            out.comma();
+            out.number(count);
+        }
+        for (const qint64 yen : {p.chips, p.fee, p.total}) {
+            out.comma();
+            out.number(yen);
+        }
+        out.lineEnd();
+    }
+    return out.take();
+}
+
 QString SeasonCsv(const Season& season)
 {
-    const QString crLf = QStringLiteral("\r\n");
-    QString out =
-        QStringLiteral("name,nights,hanchans,balance,first,second,third,fourth,chips,fee,total") +
-        crLf;
-    for (const SeasonPlayer& p : season.players) {
-        out += CsvField(p.name) + QLatin1Char(',') + QString::number(p.nights) + QLatin1Char(',') +
-               QString::number(p.hanchans) + QLatin1Char(',') + QString::number(p.balance);
-        for (const int count : p.places)
-            out += QLatin1Char(',') + QString::number(count);
-        for (const qint64 yen : {p.chips, p.fee, p.total})
-            out += QLatin1Char(',') + QString::number(yen);
-        out += crLf;
-    }
-    return out;
+    return QString::fromUtf8(SeasonCsvBytes(season, CsvFlavour::Plain));
 }
 
 Season ReadSeason(const QString& sessionFolder, const QDate& from, const QDate& to,

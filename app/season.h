@@ -1,5 +1,6 @@
 #pragma once
 
+#include "formats/csv.h"
 #include "formats/season_aliases.h"
 #include "night_summary.h"
 
@@ -133,6 +134,8 @@ QList<BalanceSeries> SeasonChartSeries(const Season& season);
 // per player in season order; CR LF line ends, names quoted as in the other CSV forms.
 // vesk-report's --season form: scripts read it.
 QString SeasonCsv(const Season& season);
+// The same as a file's bytes in either flavour.
+QByteArray SeasonCsvBytes(const Season& season, CsvFlavour flavour);
 
 // What a reader says of a folder where a change of several files was interrupted: it reads
 // nothing there until the program's next start has finished the change.

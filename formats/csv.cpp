@@ -7,16 +7,6 @@
 
 namespace vesk {
 
-QString CsvField(const QString& text)
-{
-    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) &&
-        !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
-        return text;
-    QString quoted = text;
-    quoted.replace(QLatin1String("\""), QLatin1String("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
-}
-
 QString TsvField(QString text)
 {
     for (QChar& c : text) {
@@ -55,69 +45,6 @@ bool isNumber(QStringView cell)
             return false;
     }
     return i == cell.size();
-}
-
-// The CSV with a "'" before every text cell that a spreadsheet would run as a formula, so
-// that it opens as the text it is. Fields are found as a reader of RFC 4180 finds them.
-QString withFormulasDefused(const QString& csv)
-{
-    QString out;
-    out.reserve(csv.size() + 16);
-    qsizetype i = 0;
-    const qsizetype n = csv.size();
-    while (i <= n) {
-        // One field, starting at i.
-        if (i < n && csv[i] == u'"') {
-            qsizetype j = i + 1;
-            QString cell;
-            while (j < n) {
-                if (csv[j] == u'"') {
-                    if (j + 1 < n && csv[j + 1] == u'"') {
-                        cell += u'"';
-                        j += 2;
-                        continue;
-                    }
-                    break;
-                }
-                cell += csv[j++];
-            }
-            out += u'"';
-            if (startsFormula(cell) && !isNumber(cell))
-                out += u'\'';
-            out += QStringView(csv).sliced(i + 1, std::min(j + 1, n) - (i + 1));
-            i = std::min(j + 1, n);
-        } else {
-            qsizetype j = i;
-            while (j < n && csv[j] != u',' && csv[j] != u'\n' &&
-                   !(csv[j] == u'\r' && j + 1 < n && csv[j + 1] == u'\n'))
-                ++j;
-            const QStringView cell = QStringView(csv).sliced(i, j - i);
-            if (startsFormula(cell) && !isNumber(cell))
-                out += u'\'';
-            out += cell;
-            i = j;
-        }
-        // What ends it: a comma, a line end, or the end of the text.
-        if (i >= n)
-            break;
-        if (csv[i] == u',') {
-            out += u',';
-            ++i;
-        } else if (csv[i] == u'\r' && i + 1 < n && csv[i + 1] == u'\n') {
-            out += QStringLiteral("\r\n");
-            i += 2;
-            if (i == n)
-                break;
-        } else if (csv[i] == u'\n') {
-            out += u'\n';
-            ++i;
-            if (i == n)
-                break;
-        } else {
-            out += csv[i++]; // text after a closing quote: kept as it is
-        }
-    }
-    return out;
 }
 
 } // namespace
@@ -194,23 +121,22 @@ void CsvWriter::text(QStringView cell)
 {
     const bool quoted =
         cell.contains(u',') || cell.contains(u'"') || cell.contains(u'\n') || cell.contains(u'\r');
-    QString field;
     if (quoted)
-        field += u'"';
+        put('"');
     if (flavour_ == CsvFlavour::Excel && startsFormula(cell) && !isNumber(cell))
-        field += u'\'';
+        put('\'');
+    const QByteArray utf8 = cell.toUtf8();
     if (quoted) {
-        for (const QChar c : cell) {
-            if (c == u'"')
-                field += u'"';
-            field += c;
+        // A quote is one byte in UTF-8, never part of another character's bytes.
+        for (const char c : utf8) {
+            if (c == '"')
+                put('"');
+            put(c);
         }
-        field += u'"';
+        put('"');
     } else {
-        field += cell;
+        plain(utf8.constData(), utf8.size());
     }
-    const QByteArray utf8 = field.toUtf8();
-    plain(utf8.constData(), utf8.size());
 }
 
 QByteArray CsvWriter::take()
@@ -218,13 +144,6 @@ QByteArray CsvWriter::take()
     bytes_.truncate(at_ - bytes_.data());
     at_ = end_ = nullptr;
     return std::exchange(bytes_, QByteArray());
-}
-
-QByteArray CsvFileBytes(const QString& csv, CsvFlavour flavour)
-{
-    if (flavour == CsvFlavour::Plain)
-        return csv.toUtf8();
-    return "\xEF\xBB\xBF" + withFormulasDefused(csv).toUtf8();
 }
 
 } // namespace vesk

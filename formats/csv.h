@@ -7,11 +7,7 @@
 
 namespace vesk {
 
-// The text forms of the exports: one CSV or TSV field, and a CSV file's bytes.
-
-// A CSV field as RFC 4180 has it: quoted, quotes doubled, when it holds a comma, a quote or
-// a line break.
-QString CsvField(const QString& text);
+// The text forms of the exports: a TSV field, and a CSV file written cell by cell.
 
 // A tab-separated field: a spreadsheet would split a cell at a tab or a line break, so
 // those become spaces.
@@ -24,18 +20,17 @@ QString TsvField(QString text);
 // formula, so in the Excel flavour such a text cell starts with "'" and opens as text;
 // numbers (-19500) stay numbers. The plain flavour is the text as it is.
 enum class CsvFlavour { Plain, Excel };
-QByteArray CsvFileBytes(const QString& csv, CsvFlavour flavour);
 
-// A CSV file written cell by cell straight into its bytes, as CsvFileBytes would make them
-// of the same cells joined as text: an export of thirty thousand hanchans is a few
-// megabytes, and a temporary string per cell (then the whole text converted once more)
-// costs several times what reading the night does.
+// A CSV file written cell by cell straight into its bytes: an export of thirty thousand
+// hanchans is a few megabytes, and a temporary string per cell (then the whole text
+// converted once more) costs several times what reading the night does. A field is quoted
+// as RFC 4180 has it (quotes doubled) when it holds a comma, a quote or a line break.
 class CsvWriter {
 public:
     // `expectedBytes` is room made at once; the buffer grows past it when needed.
     explicit CsvWriter(CsvFlavour flavour, qsizetype expectedBytes = 0);
 
-    // A text cell: quoted as CsvField quotes it and, in the Excel flavour, made safe to open.
+    // A text cell: quoted when it must be and, in the Excel flavour, opened as text.
     void text(QStringView cell);
     // Text known to need neither quotes nor "'" (a heading): copied as it is.
     void plain(const char* ascii, qsizetype size);

@@ -1,6 +1,6 @@
 // The two CSV flavours over hostile names: the Excel one puts "'" before every text cell a
 // spreadsheet would run as a formula, numbers stay numbers, and the plain one is the text
-// as it stands; a file written cell by cell is the same bytes.
+// as it stands.
 #include "formats/csv.h"
 
 #include <QTest>
@@ -16,36 +16,40 @@ private Q_SLOTS:
     void excelCellsOpenAsWhatTheyAre_data()
     {
         QTest::addColumn<QString>("cell");
-        QTest::addColumn<QString>("excel"); // the field in the Excel flavour
-        QTest::newRow("formula") << u"=1+2"_s << u"'=1+2"_s;
-        QTest::newRow("plus") << u"+1+2"_s << u"'+1+2"_s;
-        QTest::newRow("minus then a formula") << u"-1+2"_s << u"'-1+2"_s;
-        QTest::newRow("at sign") << u"@SUM(A1)"_s << u"'@SUM(A1)"_s;
-        QTest::newRow("tab first") << u"\t=1"_s << u"'\t=1"_s;
-        QTest::newRow("carriage return first, quoted") << u"\r=1"_s << u"\"'\r=1\""_s;
+        QTest::addColumn<QString>("plain"); // the field in each flavour
+        QTest::addColumn<QString>("excel");
+        const auto row = [](const char* name, const QString& cell, const QString& excel) {
+            QTest::newRow(name) << cell << cell << excel;
+        };
+        row("formula", u"=1+2"_s, u"'=1+2"_s);
+        row("plus", u"+1+2"_s, u"'+1+2"_s);
+        row("minus then a formula", u"-1+2"_s, u"'-1+2"_s);
+        row("at sign", u"@SUM(A1)"_s, u"'@SUM(A1)"_s);
+        row("tab first", u"\t=1"_s, u"'\t=1"_s);
+        row("negative number", u"-19500"_s, u"-19500"_s);
+        row("negative fraction", u"-1.5"_s, u"-1.5"_s);
+        row("formula sign inside", u"a=b"_s, u"a=b"_s);
+        row("Japanese name", u"田中"_s, u"田中"_s);
+        row("empty", QString(), QString());
+        QTest::newRow("carriage return first, quoted")
+            << u"\r=1"_s << u"\"\r=1\""_s << u"\"'\r=1\""_s;
         QTest::newRow("formula with a comma, quoted")
-            << u"=HYPERLINK(\"x\",1)"_s << u"\"'=HYPERLINK(\"\"x\"\",1)\""_s;
-        QTest::newRow("negative number") << u"-19500"_s << u"-19500"_s;
-        QTest::newRow("negative fraction") << u"-1.5"_s << u"-1.5"_s;
-        QTest::newRow("a quote first, then a formula") << u"\"=1"_s << u"\"\"\"=1\""_s;
-        QTest::newRow("formula sign inside") << u"a=b"_s << u"a=b"_s;
-        QTest::newRow("Japanese name") << u"田中"_s << u"田中"_s;
-        QTest::newRow("empty") << QString() << QString();
+            << u"=HYPERLINK(\"x\",1)"_s << u"\"=HYPERLINK(\"\"x\"\",1)\""_s
+            << u"\"'=HYPERLINK(\"\"x\"\",1)\""_s;
+        QTest::newRow("a quote first, then a formula")
+            << u"\"=1"_s << u"\"\"\"=1\""_s << u"\"\"\"=1\""_s;
+        QTest::newRow("a line break in a name")
+            << u"東\n南"_s << u"\"東\n南\""_s << u"\"東\n南\""_s;
     }
     void excelCellsOpenAsWhatTheyAre()
     {
         QFETCH(QString, cell);
+        QFETCH(QString, plain);
         QFETCH(QString, excel);
-        // The cell in the middle of a line and at the end of one, on two lines.
-        const QString csv = u"1,"_s + CsvField(cell) + u",2\r\n"_s + CsvField(cell) + u"\r\n"_s;
-        const QString expected = u"1,"_s + excel + u",2\r\n"_s + excel + u"\r\n"_s;
-        QCOMPARE(CsvFileBytes(csv, CsvFlavour::Excel), "\xEF\xBB\xBF" + expected.toUtf8());
-        QCOMPARE(CsvFileBytes(csv, CsvFlavour::Plain), csv.toUtf8());
-
-        // Written cell by cell, the same bytes in either flavour.
+        // The cell between numbers and at the end of a line, on two lines.
         for (const CsvFlavour flavour : {CsvFlavour::Plain, CsvFlavour::Excel}) {
             CsvWriter writer(flavour, 1); // grows as it goes
-            writer.number(1);
+            writer.number(-19500);
             writer.comma();
             writer.text(cell);
             writer.comma();
@@ -53,7 +57,10 @@ private Q_SLOTS:
             writer.lineEnd();
             writer.text(cell);
             writer.lineEnd();
-            QCOMPARE(writer.take(), CsvFileBytes(csv, flavour));
+            const QString field = flavour == CsvFlavour::Excel ? excel : plain;
+            const QByteArray mark = flavour == CsvFlavour::Excel ? "\xEF\xBB\xBF" : "";
+            QCOMPARE(writer.take(),
+                     mark + (u"-19500,"_s + field + u",2\r\n"_s + field + u"\r\n"_s).toUtf8());
         }
     }
 

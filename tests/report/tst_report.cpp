@@ -1,6 +1,4 @@
 #include "app/night.h"
-#include "app/night_export.h"
-#include "formats/csv.h"
 #include "tools/report/report.h"
 
 #include <QDir>
@@ -308,15 +306,23 @@ private Q_SLOTS:
             report.waitForFinished(10000);
             return report.exitCode() == 0 ? report.readAllStandardOutput() : QByteArray();
         };
-        const QByteArray excel = run({u"--csv"_s, u"--excel"_s});
-        QCOMPARE(excel, CsvFileBytes(vesk::ScoreboardCsv(ReadNight(store)), CsvFlavour::Excel));
-        QVERIFY(excel.startsWith("\xEF\xBB\xBF"));
-        QVERIFY(excel.contains("\r\n1,'=1+2,"));
-        QVERIFY(excel.contains("\r\n2,'@A1,"));
-        QVERIFY(excel.contains("\r\n4,'-西,-19500,-9000,"));
-        const QByteArray plain = run({u"--csv"_s});
-        QVERIFY(plain.contains("\r\n1,=1+2,"));
-        QCOMPARE(plain, vesk::ScoreboardCsv(ReadNight(store)).toUtf8());
+        const QString head = u"player,name,balance,1,2,3,4,5,6,7,8,9,10\r\n"_s;
+        const QString tail = u"5,,,,,,,,,,,,\r\n6,,,,,,,,,,,,\r\n"_s;
+        QCOMPARE(run({u"--csv"_s, u"--excel"_s}),
+                 "\xEF\xBB\xBF" + (head +
+                                   u"1,'=1+2,20000,70000,,,,,,,,,\r\n"
+                                   u"2,'@A1,0,30000,,,,,,,,,\r\n"
+                                   u"3,南,-10500,9000,,,,,,,,,\r\n"
+                                   u"4,'-西,-19500,-9000,,,,,,,,,\r\n"_s +
+                                   tail)
+                                      .toUtf8());
+        QCOMPARE(run({u"--csv"_s}), (head +
+                                     u"1,=1+2,20000,70000,,,,,,,,,\r\n"
+                                     u"2,@A1,0,30000,,,,,,,,,\r\n"
+                                     u"3,南,-10500,9000,,,,,,,,,\r\n"
+                                     u"4,-西,-19500,-9000,,,,,,,,,\r\n"_s +
+                                     tail)
+                                        .toUtf8());
     }
 
     // Standard output that takes nothing is an error, not a report delivered.

@@ -245,15 +245,23 @@ QString HelpText()
                       "2 引数の誤り\n");
 }
 
+namespace {
+
+Season readSeason(const SeasonArguments& season)
+{
+    return ReadSeason(season.folder, season.from, season.to, QDateTime::currentDateTime());
+}
+
+} // namespace
+
 QString SeasonCsv(const SeasonArguments& season)
 {
-    return vesk::SeasonCsv(
-        ReadSeason(season.folder, season.from, season.to, QDateTime::currentDateTime()));
+    return vesk::SeasonCsv(readSeason(season));
 }
 
 Report SeasonCsvReport(const SeasonArguments& season, CsvFlavour flavour)
 {
-    Report report{CsvFileBytes(SeasonCsv(season), flavour), {}};
+    Report report{vesk::SeasonCsvBytes(readSeason(season), flavour), {}};
     // The session in progress is the one whose settings the user can still correct. A
     // settings file the season had no need to read (no hanchan yet) stops nothing here.
     const SessionStore store(season.folder);

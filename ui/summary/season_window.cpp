@@ -175,22 +175,15 @@ void fitColumns(QTableView* view)
 QString viewTsv(const QTableView* view)
 {
     const QAbstractItemModel* model = view->model();
-    auto field = [](QString text) {
-        for (QChar& c : text) {
-            if (c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r'))
-                c = QLatin1Char(' ');
-        }
-        return text;
-    };
     QString out;
     for (int c = 0; c < model->columnCount(); ++c)
         out += (c > 0 ? QStringLiteral("\t") : QString()) +
-               field(model->headerData(c, Qt::Horizontal).toString());
+               TsvField(model->headerData(c, Qt::Horizontal).toString());
     out += QLatin1Char('\n');
     for (int r = 0; r < model->rowCount(); ++r) {
         for (int c = 0; c < model->columnCount(); ++c)
             out += (c > 0 ? QStringLiteral("\t") : QString()) +
-                   field(model->index(r, c).data(SeasonTableModel::ExportRole).toString());
+                   TsvField(model->index(r, c).data(SeasonTableModel::ExportRole).toString());
         out += QLatin1Char('\n');
     }
     return out;
@@ -791,8 +784,7 @@ bool SeasonWindow::saveCsv(CsvFlavour flavour)
         flavour == CsvFlavour::Excel ? tr("Excel 用 CSV で保存") : tr("CSV で保存");
     const QString path = ChooseExportPath(hub_, this, caption, QStringLiteral("-season"),
                                           QStringLiteral("csv"), tr("CSV ファイル (*.csv)"));
-    return !path.isEmpty() &&
-           WriteExportFile(this, path, CsvFileBytes(SeasonCsv(*season_), flavour));
+    return !path.isEmpty() && WriteExportFile(this, path, SeasonCsvBytes(*season_, flavour));
 }
 
 bool SeasonWindow::saveChart()

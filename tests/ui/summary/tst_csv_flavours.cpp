@@ -1,9 +1,7 @@
 // The two CSV flavours, through the controls a user presses: 書き出し's items and the season
-// window's buttons. The Excel flavour is the plain file behind a UTF-8 byte-order mark (with
-// formula-like names defused, which tst_csv shows), and the plain one, which scripts read,
-// starts with the header itself.
-#include "app/night_export.h"
-#include "app/season.h"
+// window's buttons, over the six-player sample. The Excel flavour is the plain file behind a
+// UTF-8 byte-order mark (the sample's names need no defusing, which tst_csv shows), and the
+// plain one, which scripts read, starts with the header itself.
 #include "app/session.h"
 #include "ui/common/window_registry.h"
 #include "ui/summary/season_window.h"
@@ -27,6 +25,23 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QByteArray Bom = "\xEF\xBB\xBF";
+
+const QByteArray ScoreboardFile =
+    "player,name,balance,1,2,3,4,5,6,7,8,9,10,11,12,13,14\r\n"
+    "1,佐藤,1050,,71700,,,,,,-12200,,4500,-9800,43100,9000,68100\r\n"
+    "2,鈴木,5000,,40900,,,42000,1000,,95500,47800,,,0,25100,18300\r\n"
+    "3,高橋,600,0,5600,35000,70200,,,31000,,-7900,64500,38400,31900,,-5000\r\n"
+    "4,田中,-5200,29100,,35000,21900,24000,-900,29000,-5000,39400,1100,30000,,,\r\n"
+    "5,伊藤,-150,16600,-18200,20000,1000,24000,74800,37400,21700,20700,,41400,25000,28600,\r\n"
+    "6,渡辺,-1300,54300,,10000,6900,10000,25100,2600,,,29900,,,37300,18600\r\n";
+const QByteArray SeasonFile =
+    "name,nights,hanchans,balance,first,second,third,fourth,chips,fee,total\r\n"
+    "鈴木,1,8,5000,3,1,3,1,0,0,5000\r\n"
+    "佐藤,1,7,1050,3,0,1,3,0,0,1050\r\n"
+    "高橋,1,10,600,3,3,1,3,0,0,600\r\n"
+    "伊藤,1,12,-150,3,3,4,2,0,0,-150\r\n"
+    "渡辺,1,9,-1300,2,3,1,3,0,0,-1300\r\n"
+    "田中,1,10,-5200,1,4,3,2,0,0,-5200\r\n";
 
 QByteArray readFile(const QString& path)
 {
@@ -80,26 +95,20 @@ private Q_SLOTS:
 
         WindowRegistry windows;
         QMainWindow main;
-        QByteArray plain;
         std::unique_ptr<SeasonWindow> window;
         if (season) {
             window = std::make_unique<SeasonWindow>(SummaryHub::of(*session_));
             auto* button = window->findChild<QPushButton*>(control);
             QVERIFY(button);
             button->click();
-            plain = SeasonCsv(window->season()).toUtf8();
         } else {
             AddSummaryMenu(main.menuBar(), windows, *session_);
             auto* item = main.findChild<QAction*>(control);
             QVERIFY(item);
             item->trigger();
-            plain = ScoreboardCsv(session_->night()).toUtf8();
         }
-        const QByteArray written = readFile(dir_->filePath(u"saved.csv"_s));
-        QVERIFY(plain.size() > 20 && !plain.startsWith(Bom));
-        QCOMPARE(written,
-                 marked ? CsvFileBytes(QString::fromUtf8(plain), CsvFlavour::Excel) : plain);
-        QCOMPARE(written.startsWith(Bom), marked);
+        const QByteArray plain = season ? SeasonFile : ScoreboardFile;
+        QCOMPARE(readFile(dir_->filePath(u"saved.csv"_s)), marked ? Bom + plain : plain);
     }
 
 private:
