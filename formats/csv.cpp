@@ -18,33 +18,49 @@ QString TsvField(QString text)
 
 namespace {
 
-// What a spreadsheet takes for the start of a formula (or, for a tab or a carriage return,
-// what some of them skip before looking for one).
-bool startsFormula(QStringView cell)
+bool isDigit(char16_t c)
+{
+    return (c >= u'0' && c <= u'9') || (c >= u'０' && c <= u'９');
+}
+
+// A number, a date or a time as a spreadsheet reads one: digits of either width, after an
+// opening parenthesis, a currency sign or a decimal point if any ("(¥1,500)", ".5", "007",
+// "１５"), with nothing after them but digits, spaces and the marks of numbers, dates and
+// times ("1.5e3", "50%", "1/2", "12:30").
+bool readsAsNumber(QStringView cell)
+{
+    if (cell.startsWith(u'(') || cell.startsWith(u'（'))
+        cell = cell.sliced(1);
+    if (!cell.isEmpty() && QStringView(u"¥￥$＄").contains(cell.front()))
+        cell = cell.sliced(1);
+    const QStringView digits =
+        cell.startsWith(u'.') || cell.startsWith(u'．') ? cell.sliced(1) : cell;
+    if (digits.isEmpty() || !isDigit(digits.front().unicode()))
+        return false;
+    return std::all_of(cell.begin(), cell.end(), [](QChar c) {
+        return isDigit(c.unicode()) || c.isSpace() ||
+               QStringView(u".,/:-+%eE)．，／：－＋％ｅＥ）").contains(c);
+    });
+}
+
+// Whether a spreadsheet would open the text cell as something other than its text: a
+// formula, whose sign some spreadsheets find after spaces or a tab and, in Japan, in its
+// full-width form too (a cell that starts with a tab or a carriage return counts whatever
+// follows), or a number.
+bool opensAsOtherThanText(QStringView cell)
 {
     if (cell.isEmpty())
         return false;
-    const QChar c = cell.front();
-    return c == u'=' || c == u'+' || c == u'-' || c == u'@' || c == u'\t' || c == u'\r';
-}
-
-// A number as the exports write one: an optional minus, digits, an optional fraction.
-bool isNumber(QStringView cell)
-{
-    qsizetype i = cell.startsWith(u'-') ? 1 : 0;
-    const qsizetype digitsStart = i;
-    while (i < cell.size() && cell[i].isDigit() && cell[i].unicode() < 0x80)
+    if (cell.front() == u'\t' || cell.front() == u'\r')
+        return true;
+    qsizetype i = 0;
+    while (i < cell.size() && cell[i].isSpace())
         ++i;
-    if (i == digitsStart)
+    if (i == cell.size())
         return false;
-    if (i < cell.size() && cell[i] == u'.') {
-        const qsizetype fraction = ++i;
-        while (i < cell.size() && cell[i].isDigit() && cell[i].unicode() < 0x80)
-            ++i;
-        if (i == fraction)
-            return false;
-    }
-    return i == cell.size();
+    if (QStringView(u"=+-@＝＋－＠").contains(cell[i]))
+        return true;
+    return readsAsNumber(cell.sliced(i));
 }
 
 } // namespace
@@ -123,7 +139,7 @@ void CsvWriter::text(QStringView cell)
         cell.contains(u',') || cell.contains(u'"') || cell.contains(u'\n') || cell.contains(u'\r');
     if (quoted)
         put('"');
-    if (flavour_ == CsvFlavour::Excel && startsFormula(cell) && !isNumber(cell))
+    if (flavour_ == CsvFlavour::Excel && opensAsOtherThanText(cell))
         put('\'');
     const QByteArray utf8 = cell.toUtf8();
     if (quoted) {

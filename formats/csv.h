@@ -16,9 +16,11 @@ QString TsvField(QString text);
 // A CSV file's bytes: UTF-8 either way. Excel on a Japanese Windows machine reads a CSV file
 // without a byte-order mark in the system's code page and garbles the names, so the Excel
 // flavour starts with one; the plain flavour, which scripts read, never does. A spreadsheet
-// runs a cell that starts with "=", "+", "-" or "@" (or a tab or CR before one) as a
-// formula, so in the Excel flavour such a text cell starts with "'" and opens as text;
-// numbers (-19500) stay numbers. The plain flavour is the text as it is.
+// does not keep every text cell as text: it runs a cell that starts with "=", "+", "-" or
+// "@" as a formula (in their full-width forms too, and after spaces or a tab), and reads
+// "-15", "007" or "1/2" as a number or a date. In the Excel flavour such a text cell starts
+// with "'" and opens as the text it is; number cells (-19500) stay numbers. The plain
+// flavour is the text as it is.
 enum class CsvFlavour { Plain, Excel };
 
 // A CSV file written cell by cell straight into its bytes: an export of thirty thousand

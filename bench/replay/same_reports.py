@@ -1,22 +1,29 @@
 #!/usr/bin/env python3
 """vesk-report of two builds over the same sessions, byte for byte: standard output, standard
-error and exit status of every form (standings, --csv, --csv --excel, --amounts).
+error and exit status of every form (standings, --csv, --csv --excel, --amounts, --season,
+--season --excel).
 
 The sessions are made at random from a fixed seed: 4, 5 or 6 players, absences, negative
 scores, ties, skipped hanchan numbers, both tie rules, the uma off, a rate that is not whole,
 rates and scores large enough that some nights are refused, names a spreadsheet would take
-for formulas, and half of them with a veskrule.ini (return line, rounding, zero-sum, tobi,
+for formulas or numbers, and half of them with a veskrule.ini (return line, rounding, zero-sum, tobi,
 chips and table fee). The folders of tests/samples are compared as well.
+
+Where an Excel form differs only in text cells that the after build starts with a "'" and
+the before build did not, the run counts as "defused anew", and each such cell is listed
+once: a change of which cells a spreadsheet is kept from reading as a formula or a number,
+and nothing else.
 
     bench/replay/same_reports.py BEFORE_BUILD AFTER_BUILD [COUNT]   (default 300)
 """
-import os, random, subprocess, sys, tempfile
+import csv, io, os, random, subprocess, sys, tempfile
 before, after = sys.argv[1], sys.argv[2]
 count = int(sys.argv[3]) if len(sys.argv) > 3 else 300
 work = tempfile.TemporaryDirectory()
 root = work.name
 rng = random.Random(26)
-names_pool = ['佐藤', '鈴木', '', '=SUM(A1)', 'a,b', 'q"q', '-3', '@x', 'Ｔａｒｏ', '+1']
+names_pool = ['佐藤', '鈴木', '', '=SUM(A1)', 'a,b', 'q"q', '-3', '@x', 'Ｔａｒｏ', '+1',
+              ' =2+2', '＝1+2', '15', '１５', '3号']
 folders = []
 for k in range(count):
     d = os.path.join(root, f's{k}')
@@ -77,8 +84,32 @@ for k in range(count):
 samples = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'tests', 'samples')
 folders += sorted(os.path.join(samples, s) for s in os.listdir(samples)
                   if os.path.isdir(os.path.join(samples, s)))
-forms = [[], ['--csv'], ['--csv', '--excel'], ['--amounts']]
-runs = differ = 0
+forms = [[], ['--csv'], ['--csv', '--excel'], ['--amounts'], ['--season'], ['--season', '--excel']]
+
+
+def defused_anew(before, after):
+    """The cells the after build starts with "'" where the before build has the same text
+    without it, when that is the only difference; None otherwise."""
+    bom = b'\xef\xbb\xbf'
+    if not (before.startswith(bom) and after.startswith(bom)):
+        return None
+    rows = [list(csv.reader(io.StringIO(o[3:].decode(), newline=''))) for o in (before, after)]
+    if len(rows[0]) != len(rows[1]):
+        return None
+    cells = set()
+    for b, a in zip(*rows):
+        if len(b) != len(a):
+            return None
+        for x, y in zip(b, a):
+            if x != y:
+                if y != "'" + x:
+                    return None
+                cells.add(x)
+    return cells
+
+
+runs = differ = anew = 0
+defused = set()
 codes = {}
 for d in folders:
     for form in forms:
@@ -89,7 +120,12 @@ for d in folders:
             out.append((p.returncode, p.stdout, p.stderr))
         runs += 1
         codes[out[0][0]] = codes.get(out[0][0], 0) + 1
-        if out[0] != out[1]:
+        cells = defused_anew(out[0][1], out[1][1]) if out[0][0::2] == out[1][0::2] else None
+        if out[0] != out[1] and cells:
+            anew += 1
+            defused |= cells
+        elif out[0] != out[1]:
             differ += 1
             print('differ:', os.path.basename(d), ' '.join(form), 'status', out[0][0], out[1][0], out[0][2][:200], out[1][2][:200])
-print(f'{runs} runs over {len(folders)} folders, exit statuses {codes}, {differ} different')
+print(f'{runs} runs over {len(folders)} folders, exit statuses {codes}, {differ} different, '
+      f'{anew} defused anew: {sorted(defused)}')

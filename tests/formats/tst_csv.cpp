@@ -1,6 +1,6 @@
 // The two CSV flavours over hostile names: the Excel one puts "'" before every text cell a
-// spreadsheet would run as a formula, numbers stay numbers, and the plain one is the text
-// as it stands.
+// spreadsheet would take for a formula or a number, number cells stay numbers, and the plain
+// one is the text as it stands.
 #include "formats/csv.h"
 
 #include <QTest>
@@ -26,10 +26,29 @@ private Q_SLOTS:
         row("minus then a formula", u"-1+2"_s, u"'-1+2"_s);
         row("at sign", u"@SUM(A1)"_s, u"'@SUM(A1)"_s);
         row("tab first", u"\t=1"_s, u"'\t=1"_s);
-        row("negative number", u"-19500"_s, u"-19500"_s);
-        row("negative fraction", u"-1.5"_s, u"-1.5"_s);
+        row("tab before a name", u"\tBob"_s, u"'\tBob"_s);
+        row("space before a formula", u" =2+2"_s, u"' =2+2"_s);
+        row("spaces of either width before a sign", u" \u3000@x"_s, u"' \u3000@x"_s);
+        row("full-width equals", u"＝1+2"_s, u"'＝1+2"_s);
+        row("full-width plus", u"＋1"_s, u"'＋1"_s);
+        row("full-width minus", u"－1"_s, u"'－1"_s);
+        row("full-width at sign", u"＠x"_s, u"'＠x"_s);
+        row("a name that is a negative number", u"-15"_s, u"'-15"_s);
+        row("a name that is a number", u"15"_s, u"'15"_s);
+        row("leading zeros", u"007"_s, u"'007"_s);
+        row("full-width digits", u"１５"_s, u"'１５"_s);
+        row("a fraction", u".5"_s, u"'.5"_s);
+        row("an exponent", u"1e5"_s, u"'1e5"_s);
+        row("a percentage", u"50%"_s, u"'50%"_s);
+        row("a date", u"1/2"_s, u"'1/2"_s);
+        row("a time", u"12:30"_s, u"'12:30"_s);
+        row("yen", u"¥1500"_s, u"'¥1500"_s);
+        row("a number after a space", u" 15"_s, u"' 15"_s);
+        row("a number then a word", u"3号"_s, u"3号"_s);
+        row("a word then a number", u"東1"_s, u"東1"_s);
         row("formula sign inside", u"a=b"_s, u"a=b"_s);
         row("Japanese name", u"田中"_s, u"田中"_s);
+        row("spaces alone", u"  "_s, u"  "_s);
         row("empty", QString(), QString());
         QTest::newRow("carriage return first, quoted")
             << u"\r=1"_s << u"\"\r=1\""_s << u"\"'\r=1\""_s;

@@ -287,14 +287,14 @@ private Q_SLOTS:
     }
 
     // --csv --excel writes the bytes of 「Excel 用」: a name a spreadsheet would run as a
-    // formula opens as text, a negative balance is still a number; the plain CSV keeps
-    // the name as it is.
+    // formula or read as a number opens as text, a negative balance is still a number; the
+    // plain CSV keeps the name as it is.
     void excelCsvIsTheProgramsExcelFile()
     {
         QTemporaryDir dir;
         const SessionStore store(dir.path());
         SessionSettings settings;
-        settings.names = {u"=1+2"_s, u"@A1"_s, u"南"_s, u"-西"_s, {}, {}};
+        settings.names = {u" =2+2"_s, u"＝1+2"_s, u"-15"_s, u"@x"_s, {}, {}};
         settings.rate = u"500"_s;
         settings.umaFirst = settings.umaSecond = u"0"_s;
         store.WriteSettings(settings);
@@ -310,17 +310,17 @@ private Q_SLOTS:
         const QString tail = u"5,,,,,,,,,,,,\r\n6,,,,,,,,,,,,\r\n"_s;
         QCOMPARE(run({u"--csv"_s, u"--excel"_s}),
                  "\xEF\xBB\xBF" + (head +
-                                   u"1,'=1+2,20000,70000,,,,,,,,,\r\n"
-                                   u"2,'@A1,0,30000,,,,,,,,,\r\n"
-                                   u"3,南,-10500,9000,,,,,,,,,\r\n"
-                                   u"4,'-西,-19500,-9000,,,,,,,,,\r\n"_s +
+                                   u"1,' =2+2,20000,70000,,,,,,,,,\r\n"
+                                   u"2,'＝1+2,0,30000,,,,,,,,,\r\n"
+                                   u"3,'-15,-10500,9000,,,,,,,,,\r\n"
+                                   u"4,'@x,-19500,-9000,,,,,,,,,\r\n"_s +
                                    tail)
                                       .toUtf8());
         QCOMPARE(run({u"--csv"_s}), (head +
-                                     u"1,=1+2,20000,70000,,,,,,,,,\r\n"
-                                     u"2,@A1,0,30000,,,,,,,,,\r\n"
-                                     u"3,南,-10500,9000,,,,,,,,,\r\n"
-                                     u"4,-西,-19500,-9000,,,,,,,,,\r\n"_s +
+                                     u"1, =2+2,20000,70000,,,,,,,,,\r\n"
+                                     u"2,＝1+2,0,30000,,,,,,,,,\r\n"
+                                     u"3,-15,-10500,9000,,,,,,,,,\r\n"
+                                     u"4,@x,-19500,-9000,,,,,,,,,\r\n"_s +
                                      tail)
                                         .toUtf8());
     }

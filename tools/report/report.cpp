@@ -235,7 +235,7 @@ QString HelpText()
                       "  --season            通算成績を CSV で（archive の全セッション）\n"
                       "  --excel             --csv、--season で、表計算ソフトで開く CSV に\n"
                       "                      （プログラムの「Excel 用」と同じ。BOM 付き、\n"
-                      "                      = + - @ で始まる文字の欄の前に '）\n"
+                      "                      数式や数として開かれる文字の欄の前に '）\n"
                       "  --from yyyy-MM-dd   --season で、この日より前を除く\n"
                       "  --to yyyy-MM-dd     --season で、この日より後を除く\n"
                       "  -h, --help          この説明\n"
