@@ -47,6 +47,15 @@ QString WithWidestDigits(const QString& text, const QFontMetricsF& metrics)
     return out;
 }
 
+// An item view repaints its whole viewport when its window is activated or deactivated, for
+// the selection's colours; with the same colours in both states nothing changes on screen.
+// The widget itself still repaints when they differ.
+bool ActivationLooksTheSame(const QEvent* event, const QWidget* view)
+{
+    return (event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate) &&
+           view->palette().isEqual(QPalette::Active, QPalette::Inactive);
+}
+
 // The silver grid lines: QTableView asks its style for the line colour.
 class GridLineStyle : public QProxyStyle {
 public:
@@ -103,6 +112,20 @@ public:
     }
 
 protected:
+    bool event(QEvent* event) override
+    {
+        if (ActivationLooksTheSame(event, this))
+            return QAbstractScrollArea::event(event); // past the item view's repaint of it all
+        return QHeaderView::event(event);
+    }
+
+    bool viewportEvent(QEvent* event) override
+    {
+        if (ActivationLooksTheSame(event, this))
+            return QAbstractScrollArea::viewportEvent(event);
+        return QHeaderView::viewportEvent(event);
+    }
+
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override
     {
         if (!rect.isValid())
@@ -198,6 +221,8 @@ GridView::GridView(QAbstractItemModel* model, GridLayout layout, QWidget* parent
             target->installEventFilter(this);
     }
 
+    connect(model, &QAbstractItemModel::columnsAboutToBeInserted, this,
+            &GridView::holdColumnRepaints);
     // Fewer columns may leave room again, which the last column stretches into (fillSpace).
     connect(model, &QAbstractItemModel::modelReset, this, [this] {
         applyGridLayout(true);
@@ -206,6 +231,7 @@ GridView::GridView(QAbstractItemModel* model, GridLayout layout, QWidget* parent
     connect(model, &QAbstractItemModel::columnsRemoved, this, [this] { fillSpace(); });
     connect(model, &QAbstractItemModel::columnsInserted, this,
             [this](const QModelIndex&, int first, int last) {
+                repaintInsertedColumns(first);
                 if (layout_.columnTwips >= 0)
                     ownWidths_.insert(first, last - first + 1, 0);
                 widenDefault(fittedDefaultWidth());
@@ -558,6 +584,76 @@ void GridView::fitChangedHeaders(Qt::Orientation orientation, int first, int las
         if (section >= 0 && section < model_->columnCount() && !hasOwnWidth(section))
             widenDefault(headerWidth(section, Qt::Horizontal, false));
     }
+}
+
+bool GridView::event(QEvent* event)
+{
+    if (ActivationLooksTheSame(event, this))
+        return QAbstractScrollArea::event(event); // past the item view's repaint of it all
+    return QTableView::event(event);
+}
+
+bool GridView::viewportEvent(QEvent* event)
+{
+    if (ActivationLooksTheSame(event, this))
+        return QAbstractScrollArea::viewportEvent(event);
+    return QTableView::viewportEvent(event);
+}
+
+void GridView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                           const QList<int>& roles)
+{
+    const qint64 cells = qint64(bottomRight.row() - topLeft.row() + 1) *
+                         (bottomRight.column() - topLeft.column() + 1);
+    if (topLeft == bottomRight || !topLeft.isValid() || !bottomRight.isValid() ||
+        cells > MeasuredCellsAtMost) {
+        QTableView::dataChanged(topLeft, bottomRight, roles);
+        return;
+    }
+    for (int row = topLeft.row(); row <= bottomRight.row(); ++row) {
+        for (int column = topLeft.column(); column <= bottomRight.column(); ++column) {
+            const QModelIndex cell = model_->index(row, column);
+            QTableView::dataChanged(cell, cell, roles);
+        }
+    }
+}
+
+void GridView::holdColumnRepaints()
+{
+    // The table and its header repaint all they show at every inserted column, though only
+    // what lies right of it moves.
+    QWidget* header = horizontalHeader()->viewport();
+    if (!viewport()->updatesEnabled() || !header->updatesEnabled())
+        return;
+    // Set directly: setUpdatesEnabled(true) would repaint everything when the hold ends.
+    viewport()->setAttribute(Qt::WA_UpdatesDisabled, true);
+    header->setAttribute(Qt::WA_UpdatesDisabled, true);
+    holding_ = true;
+    offsetBeforeInsert_ = horizontalHeader()->offset();
+}
+
+void GridView::repaintInsertedColumns(int first)
+{
+    if (!holding_)
+        return;
+    holding_ = false;
+    QHeaderView* header = horizontalHeader();
+    // The view moves its columns to the start of the first one in view, which the screen
+    // does not show: it stays where it was, and the next scroll starts from there.
+    if (header->offset() != offsetBeforeInsert_)
+        header->setOffset(offsetBeforeInsert_);
+    viewport()->setAttribute(Qt::WA_UpdatesDisabled, false);
+    header->viewport()->setAttribute(Qt::WA_UpdatesDisabled, false);
+    // Stretched meanwhile, the last column changed width unpainted: all of it.
+    if (header->stretchLastSection()) {
+        viewport()->update();
+        header->viewport()->update();
+        return;
+    }
+    const int x = header->sectionViewportPosition(first);
+    viewport()->update(QRect(x, 0, viewport()->width() - x, viewport()->height()));
+    header->viewport()->update(
+        QRect(x, 0, header->viewport()->width() - x, header->viewport()->height()));
 }
 
 bool GridView::eventFilter(QObject* watched, QEvent* event)

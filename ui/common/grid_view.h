@@ -78,6 +78,12 @@ Q_SIGNALS:
     void columnWidthsChanged();
 
 protected:
+    bool event(QEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
+    // Repaints the cells that changed, not the whole viewport as the item view does for more
+    // than one.
+    void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                     const QList<int>& roles = {}) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -108,6 +114,10 @@ private:
     // Shares the room beyond the cells out among the columns and the rows.
     void fillSpace();
     void paintCorner(QWidget* corner);
+    // The body's and the column headers' repaints held back while the model inserts
+    // columns, and what the insertion moved repainted after.
+    void holdColumnRepaints();
+    void repaintInsertedColumns(int first);
 
     QAbstractItemModel* model_;
     GridLayout layout_;
@@ -122,6 +132,8 @@ private:
     int extraWidth_ = 0;   // added to every column by filling
     int extraHeight_ = 0;  // added to every body row by filling
     bool filling_ = false;
+    bool holding_ = false;
+    int offsetBeforeInsert_ = 0;
 };
 
 } // namespace vesk::ui
