@@ -618,6 +618,28 @@ void GridView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottom
     }
 }
 
+void GridView::scrollContentsBy(int dx, int dy)
+{
+    QTableView::scrollContentsBy(dx, dy);
+    if (dx == 0)
+        return;
+    // What moved is not painted again, which differs from painting it in two places: the
+    // header's edge lines lie half a pixel into the next column at a fractional scale, so the
+    // pixel beside the newly shown strip is painted with it; and Qt places text that starts
+    // left of the view a little otherwise than the same text within it, so the column cut by
+    // the left edge is painted afresh.
+    QHeaderView* header = horizontalHeader();
+    const int edge = dx < 0 ? viewport()->width() + dx - 1 : dx;
+    QList<int> columns{edge, 1}; // left, width
+    const int cut = header->logicalIndexAt(0);
+    if (cut >= 0 && header->sectionViewportPosition(cut) < 0)
+        columns << 0 << header->sectionViewportPosition(cut) + header->sectionSize(cut);
+    for (qsizetype i = 0; i < columns.size(); i += 2) {
+        viewport()->update(QRect(columns[i], 0, columns[i + 1], viewport()->height()));
+        header->viewport()->update(QRect(columns[i], 0, columns[i + 1], header->height()));
+    }
+}
+
 void GridView::holdColumnRepaints()
 {
     // The table and its header repaint all they show at every inserted column, though only
@@ -650,7 +672,9 @@ void GridView::repaintInsertedColumns(int first)
         header->viewport()->update();
         return;
     }
-    const int x = header->sectionViewportPosition(first);
+    // From the pixel before it: the header's edge lines lie half a pixel into the column
+    // before at a fractional scale.
+    const int x = header->sectionViewportPosition(first) - 1;
     viewport()->update(QRect(x, 0, viewport()->width() - x, viewport()->height()));
     header->viewport()->update(
         QRect(x, 0, header->viewport()->width() - x, header->viewport()->height()));
