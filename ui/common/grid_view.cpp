@@ -7,6 +7,7 @@
 #include <QFontMetricsF>
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPointer>
 #include <QProxyStyle>
@@ -29,6 +30,7 @@ constexpr int CellTextInset = 2;
 constexpr int HeaderTextInset = 2;
 // A changed range larger than this is sized by the grid's bounds, not cell by cell.
 constexpr int MeasuredCellsAtMost = 64;
+constexpr qsizetype MeasuredTextsAtMost = 4096;
 
 // The text with every digit replaced by the font's widest digit: a bound for any number of
 // as many digits.
@@ -162,10 +164,85 @@ private:
     const GridView* grid_;
 };
 
+// What a plain cell's picture depends on: a cell that shows the same is painted from the
+// same picture.
+struct CellLook {
+    QString text;
+    QFont font;
+    QRgb ink;
+    QRgb base;
+    int alignment;
+    int state; // enabled, active
+    int features;
+    QSize size;
+    qreal ratio;
+    QImage::Format format;
+
+    bool operator==(const CellLook&) const = default;
+};
+
+size_t qHash(const CellLook& look, size_t seed = 0)
+{
+    return qHashMulti(seed, look.text, look.font, look.ink, look.alignment, look.size.width(),
+                      look.size.height());
+}
+
 // The body cells' fonts, which the model gives, at the grid's zoom.
+//
+// Laying a cell's text out costs far more than showing it, and a grid shows few distinct
+// cells: a plain cell (not selected, focused or hovered, with no background, icon or check
+// of its own) is drawn by the style once into a picture of its size, on the grid's white,
+// and painted from that picture wherever the same text in the same font, colour and
+// alignment is shown. A picture drawn at the screen's whole device pixel ratio, into the
+// screen's own format, holds the very pixels the style draws there.
 class ZoomedCellDelegate : public QStyledItemDelegate {
 public:
     explicit ZoomedCellDelegate(GridView* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem cell = option;
+        initStyleOption(&cell, index);
+        const QPaintDevice* target = painter->paintEngine()->paintDevice();
+        const qreal ratio = target->devicePixelRatio();
+        constexpr auto ownLook =
+            QStyle::State_Selected | QStyle::State_HasFocus | QStyle::State_MouseOver;
+        constexpr auto ownParts = QStyleOptionViewItem::HasCheckIndicator |
+                                  QStyleOptionViewItem::HasDecoration |
+                                  QStyleOptionViewItem::Alternate;
+        if ((cell.state & ownLook) || (cell.features & ownParts) ||
+            cell.backgroundBrush.style() != Qt::NoBrush || target->devType() != QInternal::Image ||
+            ratio != qFloor(ratio) || painter->transform().type() > QTransform::TxTranslate) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        const QColor base = grid_->viewport()->palette().color(QPalette::Base);
+        CellLook look{cell.text,
+                      cell.font,
+                      cell.palette.color(QPalette::Active, QPalette::Text).rgba(),
+                      base.rgba(),
+                      int(cell.displayAlignment),
+                      int(cell.state & (QStyle::State_Enabled | QStyle::State_Active)),
+                      int(cell.features),
+                      cell.rect.size(),
+                      ratio,
+                      static_cast<const QImage*>(target)->format()};
+        auto drawn = pictures_.constFind(look);
+        if (drawn == pictures_.cend()) {
+            if (pictures_.size() >= PicturesAtMost)
+                pictures_.clear();
+            QImage picture(cell.rect.size() * ratio, look.format);
+            picture.setDevicePixelRatio(ratio);
+            picture.fill(base);
+            QPainter on(&picture);
+            cell.rect.moveTo(0, 0);
+            QStyle* style = cell.widget ? cell.widget->style() : QApplication::style();
+            style->drawControl(QStyle::CE_ItemViewItem, &cell, &on, cell.widget);
+            drawn = pictures_.insert(look, picture);
+        }
+        painter->drawImage(option.rect.topLeft(), *drawn);
+    }
 
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
@@ -177,7 +254,9 @@ protected:
     }
 
 private:
+    static constexpr qsizetype PicturesAtMost = 1024;
     const GridView* grid_;
+    mutable QHash<CellLook, QImage> pictures_;
 };
 
 } // namespace
@@ -398,13 +477,26 @@ int GridView::cellWidth(const QString& text, const QFont& font) const
 {
     // As the item delegate lays a cell out: the text between two insets, and the grid line.
     const int inset = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
-    return qCeil(QFontMetricsF(font, this).horizontalAdvance(text)) + 2 * inset +
-           (showGrid() ? 1 : 0);
+    return textWidth(text, font) + 2 * inset + (showGrid() ? 1 : 0);
 }
 
 int GridView::headerWidth(const QString& text, const QFont& font) const
 {
-    return qCeil(QFontMetricsF(font, this).horizontalAdvance(text)) + 2 * HeaderTextInset;
+    return textWidth(text, font) + 2 * HeaderTextInset;
+}
+
+int GridView::textWidth(const QString& text, const QFont& font) const
+{
+    // The same few texts are measured again and again: the bounds and the last heading at
+    // every new column, the names and balances at every new hanchan.
+    const auto key = std::make_pair(text, font);
+    if (const auto known = widths_.constFind(key); known != widths_.cend())
+        return *known;
+    if (widths_.size() >= MeasuredTextsAtMost)
+        widths_.clear();
+    const int width = qCeil(QFontMetricsF(font, this).horizontalAdvance(text));
+    widths_.insert(key, width);
+    return width;
 }
 
 QFont GridView::fontOf(const QVariant& font, const QFont& fallback) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QHash>
 #include <QStringList>
 #include <QTableView>
 #include <functional>
@@ -107,6 +108,7 @@ private:
     int fittedOwnWidth(int section) const;
     int cellWidth(const QString& text, const QFont& font) const;
     int headerWidth(const QString& text, const QFont& font) const;
+    int textWidth(const QString& text, const QFont& font) const; // measured once
     // `anyDigits`: the width of any header of as many digits, not only this one's.
     int headerWidth(int section, Qt::Orientation orientation, bool anyDigits) const;
     QFont fontOf(const QVariant& font, const QFont& fallback) const;
@@ -133,6 +135,7 @@ private:
     int extraWidth_ = 0;   // added to every column by filling
     int extraHeight_ = 0;  // added to every body row by filling
     bool filling_ = false;
+    mutable QHash<std::pair<QString, QFont>, int> widths_;
     bool holding_ = false;
     int offsetBeforeInsert_ = 0;
 };

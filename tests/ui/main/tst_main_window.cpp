@@ -1098,8 +1098,8 @@ void TestMainWindow::aNewHanchanRepaintsItsColumnAndTheBalances()
         QCOMPARE(spy.painted(header->viewport()) - allowed(header->height()), QRegion());
         if (hanchans >= ShownHanchans) // a column added, with its heading
             QVERIFY(!spy.painted(header->viewport()).isEmpty());
-        QRegion balances;
-        for (int player = 0; player < PlayerCount; ++player)
+        QRegion balances; // of the four at the table
+        for (int player = 0; player < 4; ++player)
             balances += money->visualRect(money->model()->index(0, player));
         QCOMPARE(balances - spy.painted(money->viewport()), QRegion());
     }
