@@ -218,9 +218,14 @@ public:
             return;
         }
         const QColor base = grid_->viewport()->palette().color(QPalette::Base);
+        // The colour group the style takes the text's colour from.
+        const QPalette::ColorGroup group =
+            !(cell.state & QStyle::State_Enabled) ? QPalette::Disabled
+            : (cell.state & QStyle::State_Active) ? QPalette::Active
+                                                  : QPalette::Inactive;
         CellLook look{cell.text,
                       cell.font,
-                      cell.palette.color(QPalette::Active, QPalette::Text).rgba(),
+                      cell.palette.color(group, QPalette::Text).rgba(),
                       base.rgba(),
                       int(cell.displayAlignment),
                       int(cell.state & (QStyle::State_Enabled | QStyle::State_Active)),
@@ -243,6 +248,9 @@ public:
         }
         painter->drawImage(option.rect.topLeft(), *drawn);
     }
+
+    // Another style draws other pictures.
+    void forgetPictures() { pictures_.clear(); }
 
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
@@ -680,6 +688,10 @@ void GridView::fitChangedHeaders(Qt::Orientation orientation, int first, int las
 
 bool GridView::event(QEvent* event)
 {
+    if (event->type() == QEvent::StyleChange) {
+        if (auto* cells = dynamic_cast<ZoomedCellDelegate*>(itemDelegate()))
+            cells->forgetPictures();
+    }
     if (ActivationLooksTheSame(event, this))
         return QAbstractScrollArea::event(event); // past the item view's repaint of it all
     return QTableView::event(event);

@@ -101,15 +101,15 @@ void MoneyTableModel::onHanchanAppended()
     // Only those at the table have a new balance: the change spans the first to the last.
     const HanchanRecord& last = night_.hanchan(night_.hanchanCount() - 1);
     int first = PlayerCount;
-    int final = -1;
+    int lastPresent = -1;
     for (int player = 0; player < PlayerCount; ++player) {
         if (HanchanRecord::isPresent(last.scores[std::size_t(player)])) {
             first = std::min(first, player);
-            final = player;
+            lastPresent = player;
         }
     }
-    if (final >= 0)
-        Q_EMIT dataChanged(index(0, first), index(0, final));
+    if (lastPresent >= 0)
+        Q_EMIT dataChanged(index(0, first), index(0, lastPresent));
 }
 
 } // namespace vesk::ui
