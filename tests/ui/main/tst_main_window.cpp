@@ -1027,9 +1027,12 @@ void TestMainWindow::aNewHanchanRepaintsItsColumnAndTheBalances_data()
 {
     QTest::addColumn<int>("hanchans");
     QTest::addColumn<bool>("record"); // else another window is activated and then this one
-    QTest::newRow("into a column already shown") << 3 << true;
-    QTest::newRow("into a column added beyond the view") << 40 << true;
-    QTest::newRow("the window activated again") << 40 << false;
+    QTest::addColumn<int>("wider");   // the window, by so many pixels
+    QTest::newRow("into a column already shown") << 3 << true << 0;
+    QTest::newRow("into a column added beyond the view") << 40 << true << 0;
+    // Every column shown, the cells widened to fill the room: they all change width.
+    QTest::newRow("into a column added to a table filling the room") << 10 << true << 800;
+    QTest::newRow("the window activated again") << 40 << false << 0;
 }
 
 // What a change repaints: the new hanchan's column (where the table scrolls to it, the
@@ -1039,7 +1042,9 @@ void TestMainWindow::aNewHanchanRepaintsItsColumnAndTheBalances()
 {
     QFETCH(int, hanchans);
     QFETCH(bool, record);
+    QFETCH(int, wider);
     start({QStringLiteral("東家"), QStringLiteral("南家")}, hanchans);
+    main()->resize(main()->width() + wider, main()->height());
     QVERIFY(QTest::qWaitForWindowExposed(main()));
     Settle();
     GridView* scores = main()->scoreView();
@@ -1064,13 +1069,15 @@ void TestMainWindow::aNewHanchanRepaintsItsColumnAndTheBalances()
     }
     Settle();
 
-    for (QWidget* widget : others)
-        QVERIFY2(spy.painted(widget).isEmpty(), qPrintable(widget->parent()->objectName()));
+    for (QWidget* widget : others) {
+        if (wider == 0) // filling the room, the cells may change size as the table grows
+            QVERIFY2(spy.painted(widget).isEmpty(), qPrintable(widget->parent()->objectName()));
+    }
     if (!record) {
         QVERIFY(spy.painted(scores->viewport()).isEmpty());
         QVERIFY(spy.painted(scores->horizontalHeader()->viewport()).isEmpty());
         QVERIFY(spy.painted(money->viewport()).isEmpty());
-    } else {
+    } else if (wider == 0) {
         const int column = hanchans; // the new hanchan's
         const QRect cells = scores->visualRect(scores->model()->index(0, column)) |
                             scores->visualRect(scores->model()->index(PlayerCount - 1, column));
