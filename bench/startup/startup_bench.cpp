@@ -6,11 +6,14 @@
 //   vesk-startup-bench [runs]             driver (default 15 runs of each)
 //   vesk-startup-bench --child vesk DIR   the program's own start on the session in DIR
 //   vesk-startup-bench --child bare       the bare window
+//   vesk-startup-bench --child label      a bare window showing one Japanese label, the floor
+//                                         of any window that shows Japanese (first_paint.sh)
 #include "program/start_program.h"
 #include "store/session_store.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTableView>
@@ -60,6 +63,12 @@ int RunChild(int argc, char* argv[], const QString& mode, const QString& folder)
     QWidget window;
     window.setObjectName(QStringLiteral("Form1"));
     window.resize(452, 286);
+    if (mode == u"label") {
+        auto* label = new QLabel(QStringLiteral("ザ！ネモラ！Vesk！！"), &window);
+        label->move(8, 8);
+        window.show();
+        return app.exec();
+    }
     auto* money = new QTableView(&window);
     money->setGeometry(8, 56, 427, 52);
     auto* scores = new QTableView(&window);

@@ -7,6 +7,7 @@
 #include <QFontMetricsF>
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPointer>
 #include <QProxyStyle>
@@ -29,6 +30,7 @@ constexpr int CellTextInset = 2;
 constexpr int HeaderTextInset = 2;
 // A changed range larger than this is sized by the grid's bounds, not cell by cell.
 constexpr int MeasuredCellsAtMost = 64;
+constexpr qsizetype MeasuredTextsAtMost = 4096;
 
 // The text with every digit replaced by the font's widest digit: a bound for any number of
 // as many digits.
@@ -45,6 +47,15 @@ QString WithWidestDigits(const QString& text, const QFontMetricsF& metrics)
             c = widest;
     }
     return out;
+}
+
+// An item view repaints its whole viewport when its window is activated or deactivated, for
+// the selection's colours; with the same colours in both states nothing changes on screen.
+// The widget itself still repaints when they differ.
+bool ActivationLooksTheSame(const QEvent* event, const QWidget* view)
+{
+    return (event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowDeactivate) &&
+           view->palette().isEqual(QPalette::Active, QPalette::Inactive);
 }
 
 // The silver grid lines: QTableView asks its style for the line colour.
@@ -103,6 +114,20 @@ public:
     }
 
 protected:
+    bool event(QEvent* event) override
+    {
+        if (ActivationLooksTheSame(event, this))
+            return QAbstractScrollArea::event(event); // past the item view's repaint of it all
+        return QHeaderView::event(event);
+    }
+
+    bool viewportEvent(QEvent* event) override
+    {
+        if (ActivationLooksTheSame(event, this))
+            return QAbstractScrollArea::viewportEvent(event);
+        return QHeaderView::viewportEvent(event);
+    }
+
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override
     {
         if (!rect.isValid())
@@ -139,10 +164,93 @@ private:
     const GridView* grid_;
 };
 
+// What a plain cell's picture depends on: a cell that shows the same is painted from the
+// same picture.
+struct CellLook {
+    QString text;
+    QFont font;
+    QRgb ink;
+    QRgb base;
+    int alignment;
+    int state; // enabled, active
+    int features;
+    QSize size;
+    qreal ratio;
+    QImage::Format format;
+
+    bool operator==(const CellLook&) const = default;
+};
+
+size_t qHash(const CellLook& look, size_t seed = 0)
+{
+    return qHashMulti(seed, look.text, look.font, look.ink, look.alignment, look.size.width(),
+                      look.size.height());
+}
+
 // The body cells' fonts, which the model gives, at the grid's zoom.
+//
+// Laying a cell's text out costs far more than showing it, and a grid shows few distinct
+// cells: a plain cell (not selected, focused or hovered, with no background, icon or check
+// of its own) is drawn by the style once into a picture of its size, on the grid's white,
+// and painted from that picture wherever the same text in the same font, colour and
+// alignment is shown. A picture drawn at the screen's whole device pixel ratio, into the
+// screen's own format, holds the very pixels the style draws there.
 class ZoomedCellDelegate : public QStyledItemDelegate {
 public:
     explicit ZoomedCellDelegate(GridView* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem cell = option;
+        initStyleOption(&cell, index);
+        const QPaintDevice* target = painter->paintEngine()->paintDevice();
+        const qreal ratio = target->devicePixelRatio();
+        constexpr auto ownLook =
+            QStyle::State_Selected | QStyle::State_HasFocus | QStyle::State_MouseOver;
+        constexpr auto ownParts = QStyleOptionViewItem::HasCheckIndicator |
+                                  QStyleOptionViewItem::HasDecoration |
+                                  QStyleOptionViewItem::Alternate;
+        if ((cell.state & ownLook) || (cell.features & ownParts) ||
+            cell.backgroundBrush.style() != Qt::NoBrush || target->devType() != QInternal::Image ||
+            ratio != qFloor(ratio) || painter->transform().type() > QTransform::TxTranslate) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        const QColor base = grid_->viewport()->palette().color(QPalette::Base);
+        // The colour group the style takes the text's colour from.
+        const QPalette::ColorGroup group =
+            !(cell.state & QStyle::State_Enabled) ? QPalette::Disabled
+            : (cell.state & QStyle::State_Active) ? QPalette::Active
+                                                  : QPalette::Inactive;
+        CellLook look{cell.text,
+                      cell.font,
+                      cell.palette.color(group, QPalette::Text).rgba(),
+                      base.rgba(),
+                      int(cell.displayAlignment),
+                      int(cell.state & (QStyle::State_Enabled | QStyle::State_Active)),
+                      int(cell.features),
+                      cell.rect.size(),
+                      ratio,
+                      static_cast<const QImage*>(target)->format()};
+        auto drawn = pictures_.constFind(look);
+        if (drawn == pictures_.cend()) {
+            if (pictures_.size() >= PicturesAtMost)
+                pictures_.clear();
+            QImage picture(cell.rect.size() * ratio, look.format);
+            picture.setDevicePixelRatio(ratio);
+            picture.fill(base);
+            QPainter on(&picture);
+            cell.rect.moveTo(0, 0);
+            QStyle* style = cell.widget ? cell.widget->style() : QApplication::style();
+            style->drawControl(QStyle::CE_ItemViewItem, &cell, &on, cell.widget);
+            drawn = pictures_.insert(look, picture);
+        }
+        painter->drawImage(option.rect.topLeft(), *drawn);
+    }
+
+    // Another style draws other pictures.
+    void forgetPictures() { pictures_.clear(); }
 
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
@@ -154,7 +262,9 @@ protected:
     }
 
 private:
+    static constexpr qsizetype PicturesAtMost = 1024;
     const GridView* grid_;
+    mutable QHash<CellLook, QImage> pictures_;
 };
 
 } // namespace
@@ -198,6 +308,8 @@ GridView::GridView(QAbstractItemModel* model, GridLayout layout, QWidget* parent
             target->installEventFilter(this);
     }
 
+    connect(model, &QAbstractItemModel::columnsAboutToBeInserted, this,
+            &GridView::holdColumnRepaints);
     // Fewer columns may leave room again, which the last column stretches into (fillSpace).
     connect(model, &QAbstractItemModel::modelReset, this, [this] {
         applyGridLayout(true);
@@ -206,6 +318,7 @@ GridView::GridView(QAbstractItemModel* model, GridLayout layout, QWidget* parent
     connect(model, &QAbstractItemModel::columnsRemoved, this, [this] { fillSpace(); });
     connect(model, &QAbstractItemModel::columnsInserted, this,
             [this](const QModelIndex&, int first, int last) {
+                repaintInsertedColumns(first);
                 if (layout_.columnTwips >= 0)
                     ownWidths_.insert(first, last - first + 1, 0);
                 widenDefault(fittedDefaultWidth());
@@ -372,13 +485,26 @@ int GridView::cellWidth(const QString& text, const QFont& font) const
 {
     // As the item delegate lays a cell out: the text between two insets, and the grid line.
     const int inset = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
-    return qCeil(QFontMetricsF(font, this).horizontalAdvance(text)) + 2 * inset +
-           (showGrid() ? 1 : 0);
+    return textWidth(text, font) + 2 * inset + (showGrid() ? 1 : 0);
 }
 
 int GridView::headerWidth(const QString& text, const QFont& font) const
 {
-    return qCeil(QFontMetricsF(font, this).horizontalAdvance(text)) + 2 * HeaderTextInset;
+    return textWidth(text, font) + 2 * HeaderTextInset;
+}
+
+int GridView::textWidth(const QString& text, const QFont& font) const
+{
+    // The same few texts are measured again and again: the bounds and the last heading at
+    // every new column, the names and balances at every new hanchan.
+    const auto key = std::make_pair(text, font);
+    if (const auto known = widths_.constFind(key); known != widths_.cend())
+        return *known;
+    if (widths_.size() >= MeasuredTextsAtMost)
+        widths_.clear();
+    const int width = qCeil(QFontMetricsF(font, this).horizontalAdvance(text));
+    widths_.insert(key, width);
+    return width;
 }
 
 QFont GridView::fontOf(const QVariant& font, const QFont& fallback) const
@@ -558,6 +684,104 @@ void GridView::fitChangedHeaders(Qt::Orientation orientation, int first, int las
         if (section >= 0 && section < model_->columnCount() && !hasOwnWidth(section))
             widenDefault(headerWidth(section, Qt::Horizontal, false));
     }
+}
+
+bool GridView::event(QEvent* event)
+{
+    if (event->type() == QEvent::StyleChange) {
+        if (auto* cells = dynamic_cast<ZoomedCellDelegate*>(itemDelegate()))
+            cells->forgetPictures();
+    }
+    if (ActivationLooksTheSame(event, this))
+        return QAbstractScrollArea::event(event); // past the item view's repaint of it all
+    return QTableView::event(event);
+}
+
+bool GridView::viewportEvent(QEvent* event)
+{
+    if (ActivationLooksTheSame(event, this))
+        return QAbstractScrollArea::viewportEvent(event);
+    return QTableView::viewportEvent(event);
+}
+
+void GridView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                           const QList<int>& roles)
+{
+    const qint64 cells = qint64(bottomRight.row() - topLeft.row() + 1) *
+                         (bottomRight.column() - topLeft.column() + 1);
+    if (topLeft == bottomRight || !topLeft.isValid() || !bottomRight.isValid() ||
+        cells > MeasuredCellsAtMost) {
+        QTableView::dataChanged(topLeft, bottomRight, roles);
+        return;
+    }
+    for (int row = topLeft.row(); row <= bottomRight.row(); ++row) {
+        for (int column = topLeft.column(); column <= bottomRight.column(); ++column) {
+            const QModelIndex cell = model_->index(row, column);
+            QTableView::dataChanged(cell, cell, roles);
+        }
+    }
+}
+
+void GridView::scrollContentsBy(int dx, int dy)
+{
+    QTableView::scrollContentsBy(dx, dy);
+    if (dx == 0)
+        return;
+    // What moved is not painted again, which differs from painting it in two places: the
+    // header's edge lines lie half a pixel into the next column at a fractional scale, so the
+    // pixel beside the newly shown strip is painted with it; and Qt places text that starts
+    // left of the view a little otherwise than the same text within it, so the column cut by
+    // the left edge is painted afresh.
+    QHeaderView* header = horizontalHeader();
+    const int edge = dx < 0 ? viewport()->width() + dx - 1 : dx;
+    QList<int> columns{edge, 1}; // left, width
+    const int cut = header->logicalIndexAt(0);
+    if (cut >= 0 && header->sectionViewportPosition(cut) < 0)
+        columns << 0 << header->sectionViewportPosition(cut) + header->sectionSize(cut);
+    for (qsizetype i = 0; i < columns.size(); i += 2) {
+        viewport()->update(QRect(columns[i], 0, columns[i + 1], viewport()->height()));
+        header->viewport()->update(QRect(columns[i], 0, columns[i + 1], header->height()));
+    }
+}
+
+void GridView::holdColumnRepaints()
+{
+    // The table and its header repaint all they show at every inserted column, though only
+    // what lies right of it moves.
+    QWidget* header = horizontalHeader()->viewport();
+    if (!viewport()->updatesEnabled() || !header->updatesEnabled())
+        return;
+    // Set directly: setUpdatesEnabled(true) would repaint everything when the hold ends.
+    viewport()->setAttribute(Qt::WA_UpdatesDisabled, true);
+    header->setAttribute(Qt::WA_UpdatesDisabled, true);
+    holding_ = true;
+    offsetBeforeInsert_ = horizontalHeader()->offset();
+}
+
+void GridView::repaintInsertedColumns(int first)
+{
+    if (!holding_)
+        return;
+    holding_ = false;
+    QHeaderView* header = horizontalHeader();
+    // The view moves its columns to the start of the first one in view, which the screen
+    // does not show: it stays where it was, and the next scroll starts from there.
+    if (header->offset() != offsetBeforeInsert_)
+        header->setOffset(offsetBeforeInsert_);
+    viewport()->setAttribute(Qt::WA_UpdatesDisabled, false);
+    header->viewport()->setAttribute(Qt::WA_UpdatesDisabled, false);
+    // Stretched meanwhile, the last column changed width unpainted: all of it.
+    if (header->stretchLastSection()) {
+        viewport()->update();
+        header->viewport()->update();
+        return;
+    }
+    // From the pixel before it: the header's edge lines lie half a pixel into the column
+    // before at a fractional scale.
+    const int x = header->sectionViewportPosition(first) - 1;
+    viewport()->update(QRect(x, 0, viewport()->width() - x, viewport()->height()));
+    header->viewport()->update(
+        QRect(x, 0, header->viewport()->width() - x, header->viewport()->height()));
 }
 
 bool GridView::eventFilter(QObject* watched, QEvent* event)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QHash>
 #include <QStringList>
 #include <QTableView>
 #include <functional>
@@ -78,6 +79,13 @@ Q_SIGNALS:
     void columnWidthsChanged();
 
 protected:
+    bool event(QEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
+    // Repaints the cells that changed, not the whole viewport as the item view does for more
+    // than one.
+    void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                     const QList<int>& roles = {}) override;
+    void scrollContentsBy(int dx, int dy) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -100,6 +108,7 @@ private:
     int fittedOwnWidth(int section) const;
     int cellWidth(const QString& text, const QFont& font) const;
     int headerWidth(const QString& text, const QFont& font) const;
+    int textWidth(const QString& text, const QFont& font) const; // measured once
     // `anyDigits`: the width of any header of as many digits, not only this one's.
     int headerWidth(int section, Qt::Orientation orientation, bool anyDigits) const;
     QFont fontOf(const QVariant& font, const QFont& fallback) const;
@@ -108,6 +117,10 @@ private:
     // Shares the room beyond the cells out among the columns and the rows.
     void fillSpace();
     void paintCorner(QWidget* corner);
+    // The body's and the column headers' repaints held back while the model inserts
+    // columns, and what the insertion moved repainted after.
+    void holdColumnRepaints();
+    void repaintInsertedColumns(int first);
 
     QAbstractItemModel* model_;
     GridLayout layout_;
@@ -122,6 +135,9 @@ private:
     int extraWidth_ = 0;   // added to every column by filling
     int extraHeight_ = 0;  // added to every body row by filling
     bool filling_ = false;
+    mutable QHash<std::pair<QString, QFont>, int> widths_;
+    bool holding_ = false;
+    int offsetBeforeInsert_ = 0;
 };
 
 } // namespace vesk::ui

@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QCoreApplication>
+#include <algorithm>
 
 namespace vesk::ui {
 
@@ -97,7 +98,18 @@ void MoneyTableModel::onNightReplaced()
 
 void MoneyTableModel::onHanchanAppended()
 {
-    Q_EMIT dataChanged(index(0, 0), index(0, PlayerCount - 1));
+    // Only those at the table have a new balance: the change spans the first to the last.
+    const HanchanRecord& last = night_.hanchan(night_.hanchanCount() - 1);
+    int first = PlayerCount;
+    int lastPresent = -1;
+    for (int player = 0; player < PlayerCount; ++player) {
+        if (HanchanRecord::isPresent(last.scores[std::size_t(player)])) {
+            first = std::min(first, player);
+            lastPresent = player;
+        }
+    }
+    if (lastPresent >= 0)
+        Q_EMIT dataChanged(index(0, first), index(0, lastPresent));
 }
 
 } // namespace vesk::ui

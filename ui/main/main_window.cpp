@@ -266,7 +266,9 @@ void MainWindow::buildStatusBar()
 void MainWindow::clearArchiveNote()
 {
     // "元に戻す" only right after the new session: anything done since is the next night's.
-    archiveNote_->clear();
+    // An empty note is left alone: clearing it repaints the status bar at every hanchan.
+    if (!archiveNote_->text().isEmpty())
+        archiveNote_->clear();
     archiveNote_->setToolTip(QString());
     undoNewSession_->hide();
     putAway_.clear();

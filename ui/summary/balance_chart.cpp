@@ -146,13 +146,19 @@ void BalanceChart::setSeries(QList<BalanceSeries> series)
             high_ = std::max(high_, v);
         }
     }
-    update();
+    redraw();
 }
 
 void BalanceChart::setSteps(const QString& caption, const QStringList& pointNames)
 {
     stepCaption_ = caption;
     pointNames_ = pointNames;
+    redraw();
+}
+
+void BalanceChart::redraw()
+{
+    kept_ = QImage();
     update();
 }
 
@@ -364,15 +370,30 @@ void BalanceChart::paint(QPainter& painter, const QRect& area) const
     }
 }
 
-void BalanceChart::paintEvent(QPaintEvent*)
+void BalanceChart::paintEvent(QPaintEvent* event)
 {
+    const qreal ratio = devicePixelRatioF();
+    if (kept_.isNull() || kept_.devicePixelRatio() != ratio ||
+        kept_.size() != (QSizeF(size()) * ratio).toSize())
+        kept_ = render(size(), ratio);
     QPainter painter(this);
-    paint(painter, rect());
+    for (const QRect& part : event->region())
+        painter.drawImage(part, kept_,
+                          QRectF(QPointF(part.topLeft()) * ratio, QSizeF(part.size()) * ratio));
 }
 
-QImage BalanceChart::render(const QSize& size) const
+void BalanceChart::changeEvent(QEvent* event)
 {
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    // The chart's texts are in its font and translated as it is drawn.
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::LanguageChange)
+        redraw();
+    QWidget::changeEvent(event);
+}
+
+QImage BalanceChart::render(const QSize& size, qreal ratio) const
+{
+    QImage image((QSizeF(size) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
     QPainter painter(&image);
     paint(painter, QRect(QPoint(0, 0), size));
     return image;

@@ -16,6 +16,11 @@ namespace vesk::ui {
 // (only at hanchans the player was at the table), so the paint never gets cheaper by
 // drawing less as a night grows. Where more hanchans than pixels share a column, the line
 // keeps only each column's first, lowest, highest and last value, which looks the same.
+//
+// On screen the chart is drawn once into a kept image for the widget's size and device
+// pixel ratio, and every expose paints from it: only new data (a hanchan added moves every
+// point along the bottom, so the whole is drawn again), a resize, a move to a screen of
+// another ratio, or another font or language draws it again.
 class BalanceChart : public QWidget {
     Q_OBJECT
 public:
@@ -36,14 +41,19 @@ public:
     // Player 1 … 6's colour: told apart also by those who see red and green alike.
     static QColor PlayerColour(int player);
 
-    // The chart drawn into an image of the given size (for saving).
-    QImage render(const QSize& size) const;
+    // The chart drawn into an image of the given size in logical pixels, at `ratio` device
+    // pixels to each (for saving, at 1).
+    QImage render(const QSize& size, qreal ratio = 1) const;
+    // What an expose paints from: the chart as last drawn for the widget, null before its
+    // first paint and after a change.
+    QImage drawing() const { return kept_; }
 
     QSize sizeHint() const override { return {760, 460}; }
     QSize minimumSizeHint() const override { return {360, 240}; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
@@ -51,6 +61,8 @@ private:
     Frame frameFor(const QRect& area) const;
     void paint(QPainter& painter, const QRect& area) const;
     void paintSeries(QPainter& painter, const Frame& f) const;
+    // Drops the kept drawing, so that the next paint draws the chart again.
+    void redraw();
 
     QList<BalanceSeries> series_;
     QString stepCaption_;
@@ -58,6 +70,7 @@ private:
     qint32 low_ = 0;
     qint32 high_ = 0;
     int hanchans_ = 0;
+    QImage kept_;
 };
 
 } // namespace vesk::ui

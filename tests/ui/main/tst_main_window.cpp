@@ -16,6 +16,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QBackingStore>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -48,6 +49,53 @@ QByteArray ReadFile(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Every region painted on the watched widgets, each alone.
+class PaintSpy : public QObject {
+public:
+    explicit PaintSpy(const QList<QWidget*>& widgets)
+    {
+        for (QWidget* widget : widgets)
+            widget->installEventFilter(this);
+    }
+    QRegion painted(QWidget* widget) const { return painted_.value(widget); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted_[watched] += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+
+private:
+    QHash<QObject*, QRegion> painted_;
+};
+
+// Runs the posted events, paints included, until none is left.
+void Settle()
+{
+    for (int round = 0; round < 4; ++round) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+}
+
+// What `widget` shows as its window's backing store holds it, in device pixels: not painted
+// afresh, as grab() would.
+QImage OnScreen(QWidget* widget)
+{
+    QPaintDevice* device = widget->window()->backingStore()->paintDevice();
+    if (device->devType() != QInternal::Image)
+        return {};
+    const QImage& store = *static_cast<QImage*>(device);
+    const qreal ratio = store.devicePixelRatio();
+    const QRect at(widget->mapTo(widget->window(), QPoint(0, 0)), widget->size());
+    return store
+        .copy(
+            QRect((QPointF(at.topLeft()) * ratio).toPoint(), (QSizeF(at.size()) * ratio).toSize()))
+        .convertToFormat(QImage::Format_RGB32);
 }
 
 } // namespace
@@ -94,6 +142,8 @@ private Q_SLOTS:
     void archiveNoteSaysWhereItWent();
     void contextMenuOpensTheEditorThere_data();
     void contextMenuOpensTheEditorThere();
+    void aNewHanchanRepaintsItsColumnAndTheBalances_data();
+    void aNewHanchanRepaintsItsColumnAndTheBalances();
 
 private:
     void start(const QStringList& names = {}, int hanchans = 0);
@@ -971,6 +1021,97 @@ void TestMainWindow::contextMenuOpensTheEditorThere()
     QCOMPARE(editor->displayedIndex(), index);
     QCOMPARE(editor->findChild<QLineEdit*>(QStringLiteral("Text1(1)"))->text(),
              QString::number(30000 + column));
+}
+
+void TestMainWindow::aNewHanchanRepaintsItsColumnAndTheBalances_data()
+{
+    QTest::addColumn<int>("hanchans");
+    QTest::addColumn<bool>("record"); // else another window is activated and then this one
+    QTest::addColumn<int>("wider");   // the window, by so many pixels
+    QTest::newRow("into a column already shown") << 3 << true << 0;
+    QTest::newRow("into a column added beyond the view") << 40 << true << 0;
+    // Every column shown, the cells widened to fill the room: they all change width.
+    QTest::newRow("into a column added to a table filling the room") << 10 << true << 800;
+    QTest::newRow("the window activated again") << 40 << false << 0;
+}
+
+// What a change repaints: the new hanchan's column (where the table scrolls to it, the
+// columns already shown move over without being painted again) and the balances, no other
+// cell and no name; and the screen then shows what painting the whole table would.
+void TestMainWindow::aNewHanchanRepaintsItsColumnAndTheBalances()
+{
+    QFETCH(int, hanchans);
+    QFETCH(bool, record);
+    QFETCH(int, wider);
+    start({QStringLiteral("東家"), QStringLiteral("南家")}, hanchans);
+    main()->resize(main()->width() + wider, main()->height());
+    QVERIFY(QTest::qWaitForWindowExposed(main()));
+    Settle();
+    GridView* scores = main()->scoreView();
+    GridView* money = main()->moneyView();
+    const QList<QWidget*> others = {scores->verticalHeader()->viewport(),
+                                    money->horizontalHeader()->viewport(),
+                                    money->verticalHeader()->viewport()};
+    PaintSpy spy(QList<QWidget*>{scores->viewport(), scores->horizontalHeader()->viewport(),
+                                 money->viewport()} +
+                 others);
+
+    if (record) {
+        session_->RecordHanchan({40000, 30000, 20000, 10000, AbsentScore, AbsentScore},
+                                {QStringLiteral("40000"), QStringLiteral("30000"),
+                                 QStringLiteral("20000"), QStringLiteral("10000")});
+    } else {
+        QWidget* other = windows_->show(WindowId::SeatDraw);
+        QTRY_VERIFY(other->isActiveWindow());
+        Settle();
+        windows_->show(WindowId::Main);
+        QTRY_VERIFY(main()->isActiveWindow());
+    }
+    Settle();
+
+    for (QWidget* widget : others) {
+        if (wider == 0) // filling the room, the cells may change size as the table grows
+            QVERIFY2(spy.painted(widget).isEmpty(), qPrintable(widget->parent()->objectName()));
+    }
+    if (!record) {
+        QVERIFY(spy.painted(scores->viewport()).isEmpty());
+        QVERIFY(spy.painted(scores->horizontalHeader()->viewport()).isEmpty());
+        QVERIFY(spy.painted(money->viewport()).isEmpty());
+    } else if (wider == 0) {
+        const int column = hanchans; // the new hanchan's
+        const QRect cells = scores->visualRect(scores->model()->index(0, column)) |
+                            scores->visualRect(scores->model()->index(PlayerCount - 1, column));
+        QVERIFY(scores->viewport()->rect().contains(cells));
+        QRegion newCells;
+        for (int player = 0; player < PlayerCount; ++player)
+            newCells += scores->visualRect(scores->model()->index(player, column));
+        // From the new column rightwards, and the pixel before it: the grey beyond the last
+        // one moves with it, and the edge between columns lies half a pixel into the one
+        // before at a fractional scale. Where the table scrolled, the column the left edge
+        // cuts too: Qt places text that starts left of the view a little otherwise.
+        QHeaderView* header = scores->horizontalHeader();
+        const int cut = header->logicalIndexAt(0);
+        const int cutRight = header->sectionViewportPosition(cut) < 0
+                                 ? header->sectionViewportPosition(cut) + header->sectionSize(cut)
+                                 : 0;
+        const auto allowed = [&](int height) {
+            return QRegion(cells.left() - 1, 0, scores->viewport()->width() - cells.left() + 1,
+                           height) +
+                   QRegion(0, 0, cutRight, height);
+        };
+        QCOMPARE(spy.painted(scores->viewport()) - allowed(scores->viewport()->height()),
+                 QRegion());
+        QCOMPARE(newCells - spy.painted(scores->viewport()), QRegion());
+        QCOMPARE(spy.painted(header->viewport()) - allowed(header->height()), QRegion());
+        if (hanchans >= ShownHanchans) // a column added, with its heading
+            QVERIFY(!spy.painted(header->viewport()).isEmpty());
+        QRegion balances; // of the four at the table
+        for (int player = 0; player < 4; ++player)
+            balances += money->visualRect(money->model()->index(0, player));
+        QCOMPARE(balances - spy.painted(money->viewport()), QRegion());
+    }
+    for (GridView* view : {scores, money})
+        QCOMPARE(OnScreen(view), view->grab().toImage().convertToFormat(QImage::Format_RGB32));
 }
 
 QTEST_MAIN(TestMainWindow)
