@@ -4,7 +4,6 @@
 #include "core/house_rules.h"
 #include "core/session_settings.h"
 #include "settlement/settle_hanchan.h"
-#include "store/session_store.h"
 
 #include <QList>
 #include <array>
@@ -188,10 +187,5 @@ Night RebuildScoreboard(SessionSettings settings, HouseRules house, QList<Hancha
 // settings of `settingsFile`, which the message names.
 Night RebuildScoreboardOf(const QString& settingsFile, SessionSettings settings, HouseRules house,
                           QList<HanchanRecord> records);
-
-// The night of a folder's files as they are on disk: reads the settings file, veskrule.ini
-// (missing: no house rules), then the score file. Throws StoreError or SettlementError.
-// Writes nothing, ever.
-Night ReadNight(const SessionStore& store);
 
 } // namespace vesk

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/csv_flavour.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringView>
@@ -23,7 +25,6 @@ QString TsvField(QString text);
 // runs a cell that starts with "=", "+", "-" or "@" (or a tab or CR before one) as a
 // formula, so in the Excel flavour such a text cell starts with "'" and opens as text;
 // numbers (-19500) stay numbers. The plain flavour is the text as it is.
-enum class CsvFlavour { Plain, Excel };
 QByteArray CsvFileBytes(const QString& csv, CsvFlavour flavour);
 
 // A CSV file written cell by cell straight into its bytes, as CsvFileBytes would make them

@@ -148,6 +148,13 @@ Please use that window. The program will now close.</translation>
     </message>
 </context>
 <context>
+    <name>vesk::RunningSeason</name>
+    <message>
+        <source>「%1」がありません。</source>
+        <translation>&quot;%1&quot; does not exist.</translation>
+    </message>
+</context>
+<context>
     <name>vesk::ScoreTable</name>
     <message>
         <source>半荘 %1</source>
@@ -818,10 +825,6 @@ This is not another window&apos;s lock. Delete &quot;%1&quot; or move it elsewhe
     <message>
         <source>過去のセッション %1</source>
         <translation>Past session %1</translation>
-    </message>
-    <message>
-        <source>「%1」がありません。</source>
-        <translation>&quot;%1&quot; does not exist.</translation>
     </message>
 </context>
 <context>

@@ -279,10 +279,4 @@ QByteArray PageHtml(PageLanguage language, const PageTexts& texts)
     return html.toUtf8();
 }
 
-std::pair<QDate, QDate> MonthOf(const QDate& today)
-{
-    const QDate first(today.year(), today.month(), 1);
-    return {first, first.addMonths(1).addDays(-1)};
-}
-
 } // namespace vesk::lanview

@@ -3,6 +3,7 @@
 // that cannot be read.
 #include "../season_fixture.h"
 #include "app/season.h"
+#include "formats/season_aliases.h"
 #include "store/session_archive.h"
 
 #include <QFile>

@@ -1,5 +1,6 @@
 #include "app/night.h"
 #include "app/night_export.h"
+#include "app/read_night.h"
 #include "formats/csv.h"
 #include "tools/report/report.h"
 

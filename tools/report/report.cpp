@@ -2,6 +2,7 @@
 
 #include "app/night.h"
 #include "app/night_export.h"
+#include "app/read_night.h"
 #include "app/season.h"
 #include "core/settings_limits.h"
 #include "formats/yen_text.h"

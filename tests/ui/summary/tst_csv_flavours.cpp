@@ -5,6 +5,8 @@
 #include "app/night_export.h"
 #include "app/season.h"
 #include "app/session.h"
+#include "formats/csv.h"
+#include "store/session_store.h"
 #include "ui/common/window_registry.h"
 #include "ui/summary/season_window.h"
 #include "ui/summary/summary_hub.h"
