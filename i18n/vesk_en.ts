@@ -21,12 +21,12 @@ Please use that window. The program will now close.</translation>
 <context>
     <name>vesk::ChipsAndFee</name>
     <message>
-        <source>チップ %1 枚 × ¥%2 が計算できる範囲を超えました</source>
-        <translation>%1 chips × ¥%2 is beyond the range that can be computed</translation>
+        <source>チップ %1 枚 × %2 が計算できる範囲を超えました</source>
+        <translation>%1 chips × %2 is beyond the range that can be computed</translation>
     </message>
     <message>
-        <source>場代 %1 半荘 × ¥%2 が計算できる範囲を超えました</source>
-        <translation>Table fee for %1 hanchan × ¥%2 is beyond the range that can be computed</translation>
+        <source>場代 %1 半荘 × %2 が計算できる範囲を超えました</source>
+        <translation>Table fee for %1 hanchan × %2 is beyond the range that can be computed</translation>
     </message>
 </context>
 <context>
