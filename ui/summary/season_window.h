@@ -10,6 +10,7 @@
 
 class QDateEdit;
 class QLabel;
+class QLayout;
 class QPushButton;
 class QTabWidget;
 class QTableView;
@@ -22,9 +23,9 @@ class SummaryHub;
 
 // "通算成績": every archived session and the one in progress, each a night on its date,
 // added up per player over a range of dates (both ends included). Players are matched by
-// name through the season's alias list, which is edited here. Shows the
-// totals, a table of the nights and everyone's running yen across them; exports them like
-// the night's windows. Follows the session while open: a hanchan recorded changes tonight's
+// name through the running season's alias list, which is edited here. Shows the totals, a
+// table of the nights and everyone's running yen across them; exports them like the night's
+// windows. Follows the session while open: a hanchan recorded changes tonight's
 // numbers, a new session brings the old one in from the archive. A night whose files
 // cannot be read is listed with its problem, never left out quietly.
 class SeasonWindow : public QWidget {
