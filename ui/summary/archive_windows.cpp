@@ -130,8 +130,7 @@ ArchiveWindow::ArchiveWindow(SummaryHub& hub, WindowRegistry& windows, QWidget* 
     layout->addLayout(buttons);
 
     // "新規開始", an undo or a restore adds copies, and that is when the list changes.
-    connect(&RunningSeason::of(hub_.session()), &RunningSeason::changed, this,
-            &ArchiveWindow::reload);
+    connect(&hub_, &SummaryHub::changed, this, &ArchiveWindow::reload);
     reload();
     resize(640, 360);
 }
