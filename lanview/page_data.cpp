@@ -178,7 +178,7 @@ public:
     {
         QJsonArray series;
         // The axis runs from the lowest point to the highest with 0 always on it, labelled
-        // at those three in the program's yen.
+        // at those three (highest first) in the program's yen.
         qint64 low = 0, high = 0;
         for (const BalanceSeries& line : BalanceChartSeries(night_)) {
             QJsonArray points;
@@ -193,9 +193,12 @@ public:
         }
         if (low == high)
             high = low + 1;
-        return QJsonObject{{QStringLiteral("hanchans"), night_.hanchanCount()},
-                           {QStringLiteral("series"), series},
-                           {QStringLiteral("axis"), QJsonArray{yen(high), yen(0), yen(low)}}};
+        return QJsonObject{
+            {QStringLiteral("hanchans"), night_.hanchanCount()},
+            {QStringLiteral("series"), series},
+            {QStringLiteral("low"), double(low)},
+            {QStringLiteral("high"), double(high)},
+            {QStringLiteral("labels"), QJsonArray{YenText(high), YenText(0), YenText(low)}}};
     }
 
     QJsonObject season(const Season& month) const

@@ -253,12 +253,11 @@ private Q_SLOTS:
                 low = std::min<qint64>(low, night.balanceAfter(h, p));
             }
         }
-        const QJsonArray axis = data()[QStringLiteral("chart")][QStringLiteral("axis")].toArray();
-        QCOMPARE(axis.size(), 3);
-        for (const auto& [mark, yen] : {std::pair{0, high}, {1, qint64(0)}, {2, low}}) {
-            QCOMPARE(axis[mark][QStringLiteral("value")].toInteger(), yen);
-            QCOMPARE(axis[mark][QStringLiteral("text")].toString(), YenText(yen));
-        }
+        const QJsonObject chart = data()[QStringLiteral("chart")].toObject();
+        QCOMPARE(chart[QStringLiteral("high")].toInteger(), high);
+        QCOMPARE(chart[QStringLiteral("low")].toInteger(), low);
+        QCOMPARE(chart[QStringLiteral("labels")].toArray(),
+                 (QJsonArray{YenText(high), YenText(0), YenText(low)}));
 
         const auto names = [this] {
             QStringList names;
