@@ -4,7 +4,6 @@
 // therefore one road, and what is shown after recording is what the next start rebuilds.
 #include "night.h"
 
-#include "formats/house_rules_file.h"
 #include "settlement/chips_and_fee.h"
 
 #include <QCoreApplication>
@@ -329,14 +328,6 @@ Night RebuildScoreboardOf(const QString& settingsFile, SessionSettings settings,
         throw SettlementError(QCoreApplication::translate("vesk::Night", "「%1」の設定では、%2")
                                   .arg(QDir::toNativeSeparators(settingsFile), error.message()));
     }
-}
-
-Night ReadNight(const SessionStore& store)
-{
-    SessionSettings settings = store.ReadSettings();
-    const HouseRules house = ReadHouseRules(store.folder());
-    return RebuildScoreboardOf(store.settingsFilePath(), std::move(settings), house,
-                               store.ReadHanchanRecords());
 }
 
 } // namespace vesk

@@ -4,7 +4,6 @@
 #include "core/house_rules.h"
 #include "core/session_settings.h"
 #include "settlement/settle_hanchan.h"
-#include "store/session_store.h"
 
 #include <QList>
 #include <array>
@@ -80,11 +79,9 @@ public:
     // The name in the settings, and the name to show: "プレーヤーn" for an empty one.
     const QString& name(int player) const { return settings_.names[std::size_t(player - 1)]; }
     QString displayName(int player) const;
-    // Named, or played at least once: the players a summary lists.
-    bool takesPart(int player) const
-    {
-        return !name(player).isEmpty() || hanchansPlayed(player) > 0;
-    }
+    // Named, played at least once, or holds chips: the players every view of the night
+    // lists (the tables, 成績, the exports, the phone's page, vesk-report, the season).
+    bool takesPart(int player) const { return !name(player).isEmpty() || settlesUp(player); }
 
     // The end of the night. The chips and the table fee are counted once for the whole
     // night, not per hanchan, so the balances above (the 金額 row, the exports) leave them
@@ -188,10 +185,5 @@ Night RebuildScoreboard(SessionSettings settings, HouseRules house, QList<Hancha
 // settings of `settingsFile`, which the message names.
 Night RebuildScoreboardOf(const QString& settingsFile, SessionSettings settings, HouseRules house,
                           QList<HanchanRecord> records);
-
-// The night of a folder's files as they are on disk: reads the settings file, veskrule.ini
-// (missing: no house rules), then the score file. Throws StoreError or SettlementError.
-// Writes nothing, ever.
-Night ReadNight(const SessionStore& store);
 
 } // namespace vesk

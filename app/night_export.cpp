@@ -122,4 +122,15 @@ QString ScoreboardTsv(const Night& night)
     return out;
 }
 
+QString TsvText(const QList<QStringList>& rows)
+{
+    QString out;
+    for (const QStringList& row : rows) {
+        for (qsizetype c = 0; c < row.size(); ++c)
+            out += (c > 0 ? QStringLiteral("\t") : QString()) + TsvField(row[c]);
+        out += QLatin1Char('\n');
+    }
+    return out;
+}
+
 } // namespace vesk

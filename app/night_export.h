@@ -1,6 +1,6 @@
 #pragma once
 
-#include "formats/csv.h"
+#include "core/csv_flavour.h"
 #include "night.h"
 
 #include <QByteArray>
@@ -33,5 +33,9 @@ QByteArray AmountsCsvBytes(const Night& night);
 // The board for pasting into a spreadsheet: "名前", "収支", "半荘 1" … as the head row, one
 // row per player who takes part, balances as plain numbers, tab-separated, LF line ends.
 QString ScoreboardTsv(const Night& night);
+
+// Rows of cells for pasting into a spreadsheet, tab-separated, LF line ends: a tab or a line
+// break within a cell becomes a space, so that it stays one cell.
+QString TsvText(const QList<QStringList>& rows);
 
 } // namespace vesk

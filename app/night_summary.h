@@ -35,7 +35,7 @@ private:
     double ratio(qint64 count) const { return played > 0 ? double(count) / played : 0.0; }
 };
 
-// One row per player who takes part (named or played), in player order.
+// One row per player who takes part (Night::takesPart), in player order.
 QList<PlayerStatistics> NightStatistics(const Night& night);
 
 // A player's running balance for the chart: points[k] is the total after the k-th hanchan

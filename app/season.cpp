@@ -2,8 +2,12 @@
 
 #include "formats/csv.h"
 #include "formats/house_rules_file.h"
+#include "formats/season_aliases.h"
+#include "read_night.h"
 #include "store/disk_change.h"
+#include "store/night_identity.h"
 #include "store/session_archive.h"
+#include "store/session_store.h"
 #include "store/whole_file.h"
 
 #include <QCoreApplication>
@@ -97,6 +101,11 @@ SeasonNight SeasonNightOf(const Night& night, const QString& folder, const QDate
     return s;
 }
 
+QDateTime SessionNightTime(const std::optional<NightIdentity>& identity, const QDateTime& now)
+{
+    return identity ? identity->started : now;
+}
+
 QString SeasonArchiveFolder(const QString& sessionFolder)
 {
     // Where "新規開始" puts the sessions away (Session::archiveFolder).
@@ -162,61 +171,74 @@ QList<int> Season::damagedNights() const
     return damaged;
 }
 
-Season BuildSeason(const QList<SeasonNight>& all, const QDate& from, const QDate& to,
-                   const PlayerAliases& aliases)
+namespace {
+
+// The nights of the range that count, oldest first: those with a hanchan, and those that
+// could not be read.
+QList<SeasonNight> nightsInRange(const QList<SeasonNight>& all, const QDate& from, const QDate& to)
 {
-    Season season;
-    season.from = from;
-    season.to = to;
-    season.nights.reserve(all.size());
+    QList<SeasonNight> nights;
+    nights.reserve(all.size());
     for (const SeasonNight& night : all) {
         if ((night.hanchans > 0 || !night.problem.isEmpty()) &&
             inRange(night.time.date(), from, to))
-            season.nights.append(night);
+            nights.append(night);
     }
     // The archive lists them oldest first already, as a rule.
     const auto earlier = [](const SeasonNight& a, const SeasonNight& b) { return a.time < b.time; };
-    if (!std::is_sorted(season.nights.cbegin(), season.nights.cend(), earlier))
-        std::stable_sort(season.nights.begin(), season.nights.end(), earlier);
+    if (!std::is_sorted(nights.cbegin(), nights.cend(), earlier))
+        std::stable_sort(nights.begin(), nights.end(), earlier);
+    return nights;
+}
 
+// The season's players in the order they first played, matched by name after the aliases,
+// and each night's shares of them.
+struct Shares {
+    QList<SeasonPlayer> players;
+    std::vector<std::vector<NightShare>> nights;
+};
+
+Shares shareOut(const QList<SeasonNight>& nights, const PlayerAliases& aliases)
+{
+    Shares shares;
+    shares.nights.resize(std::size_t(nights.size()));
+    QList<SeasonPlayer>& players = shares.players;
     const QHash<QString, QString> renamed = ResolveAliases(aliases);
     QHash<QString, int> byName;
     // Each name as written, after the aliases: one look-up a seat for the names seen before.
     QHash<QString, int> byWritten;
-    QList<SeasonPlayer> players;
-    std::vector<std::vector<NightShare>> shares(std::size_t(season.nights.size()));
-    for (int n = 0; n < season.nights.size(); ++n) {
-        const SeasonNight& night = season.nights[n];
-        std::vector<NightShare>& onNight = shares[std::size_t(n)];
+    for (int n = 0; n < nights.size(); ++n) {
+        const SeasonNight& night = nights[n];
+        std::vector<NightShare>& onNight = shares.nights[std::size_t(n)];
         onNight.reserve(std::size_t(night.players.size()));
         for (int i = 0; i < night.players.size(); ++i) {
             const PlayerStatistics& stats = night.players[i];
             const QString& written = night.names.value(i);
-            int index = -1;
+            int player = -1;
             if (written.isEmpty()) {
-                index = int(players.size());
+                player = int(players.size());
                 players.append(SeasonPlayer{});
                 players.last().name = stats.name;
                 players.last().blank = true;
             } else if (const auto seen = byWritten.constFind(written); seen != byWritten.cend()) {
-                index = *seen;
+                player = *seen;
             } else {
                 const QString name = renamed.value(written, written);
-                index = byName.value(name, -1);
-                if (index < 0) {
-                    index = int(players.size());
-                    byName.insert(name, index);
+                player = byName.value(name, -1);
+                if (player < 0) {
+                    player = int(players.size());
+                    byName.insert(name, player);
                     players.append(SeasonPlayer{});
                     players.last().name = name;
                 }
-                byWritten.insert(written, index);
+                byWritten.insert(written, player);
             }
             // Two seats of one night under one name (the same name twice, or an alias) are
             // one player that night.
             auto share = std::find_if(onNight.begin(), onNight.end(),
-                                      [index](const NightShare& s) { return s.player == index; });
+                                      [player](const NightShare& s) { return s.player == player; });
             if (share == onNight.end())
-                share = onNight.insert(onNight.end(), NightShare{index, 0, 0, 0, 0, 0, {}, 0});
+                share = onNight.insert(onNight.end(), NightShare{player, 0, 0, 0, 0, 0, {}, 0});
             share->hanchans += stats.played;
             share->yen += stats.balance.value_or(0);
             const Night::EndOfNightRow end = night.ends.value(i);
@@ -228,13 +250,18 @@ Season BuildSeason(const QList<SeasonNight>& all, const QDate& from, const QDate
                 share->places[k] += stats.places[k];
         }
     }
+    return shares;
+}
 
-    std::vector<std::vector<std::optional<qint32>>> yenOf(std::size_t(players.size()));
+// Every night's shares added to their players; returns each player's yen night by night.
+std::vector<std::vector<std::optional<qint32>>> addUp(Shares& shares)
+{
+    std::vector<std::vector<std::optional<qint32>>> yenOf(std::size_t(shares.players.size()));
     for (auto& row : yenOf)
-        row.resize(std::size_t(season.nights.size()));
-    for (int n = 0; n < season.nights.size(); ++n) {
-        for (const NightShare& share : shares[std::size_t(n)]) {
-            SeasonPlayer& p = players[share.player];
+        row.resize(shares.nights.size());
+    for (std::size_t n = 0; n < shares.nights.size(); ++n) {
+        for (const NightShare& share : shares.nights[n]) {
+            SeasonPlayer& p = shares.players[share.player];
             const qint32 yen = clamped(share.yen);
             ++p.nights;
             p.hanchans += share.hanchans;
@@ -247,17 +274,21 @@ Season BuildSeason(const QList<SeasonNight>& all, const QDate& from, const QDate
                 p.places[k] += share.places[k];
             if (p.bestNight < 0 || yen > p.best) {
                 p.best = yen;
-                p.bestNight = n;
+                p.bestNight = int(n);
             }
             if (p.worstNight < 0 || yen < p.worst) {
                 p.worst = yen;
-                p.worstNight = n;
+                p.worstNight = int(n);
             }
-            yenOf[std::size_t(share.player)][std::size_t(n)] = yen;
+            yenOf[std::size_t(share.player)][n] = yen;
         }
     }
+    return yenOf;
+}
 
-    // Highest balance first, then by name; blank names of different nights in night order.
+// Highest balance first, then by name; blank names of different nights in night order.
+std::vector<int> standingsOrder(const QList<SeasonPlayer>& players)
+{
     std::vector<int> order(std::size_t(players.size()));
     for (std::size_t i = 0; i < order.size(); ++i)
         order[i] = int(i);
@@ -266,14 +297,52 @@ Season BuildSeason(const QList<SeasonNight>& all, const QDate& from, const QDate
             return players[a].balance > players[b].balance;
         return players[a].name < players[b].name;
     });
+    return order;
+}
+
+} // namespace
+
+Season BuildSeason(const QList<SeasonNight>& all, const QDate& from, const QDate& to,
+                   const PlayerAliases& aliases)
+{
+    Season season;
+    season.from = from;
+    season.to = to;
+    season.nights = nightsInRange(all, from, to);
+    Shares shares = shareOut(season.nights, aliases);
+    const auto yenOf = addUp(shares);
+    const std::vector<int> order = standingsOrder(shares.players);
     season.yen_.resize(std::size_t(season.nights.size()) * order.size());
     for (std::size_t k = 0; k < order.size(); ++k) {
-        season.players.append(players[order[k]]);
+        season.players.append(shares.players[order[k]]);
         const auto& row = yenOf[std::size_t(order[k])];
         for (std::size_t n = 0; n < row.size(); ++n)
             season.yen_[n * order.size() + k] = row[n];
     }
     return season;
+}
+
+Season AssembleSeason(QList<SeasonNight> archived, std::optional<SeasonNight> current,
+                      const QDate& from, const QDate& to, const PlayerAliases& aliases)
+{
+    if (current)
+        archived.append(std::move(*current));
+    return BuildSeason(archived, from, to, aliases);
+}
+
+std::pair<QDate, QDate> SeasonSpanDates(SeasonSpan span, const QDate& today)
+{
+    switch (span) {
+    case SeasonSpan::All:
+        break;
+    case SeasonSpan::Month: {
+        const QDate first(today.year(), today.month(), 1);
+        return {first, first.addMonths(1).addDays(-1)};
+    }
+    case SeasonSpan::Year:
+        return {QDate(today.year(), 1, 1), QDate(today.year(), 12, 31)};
+    }
+    return {};
 }
 
 QList<BalanceSeries> SeasonChartSeries(const Season& season)
@@ -342,18 +411,19 @@ Season ReadSeason(const QString& sessionFolder, const QDate& from, const QDate& 
     QList<SeasonNight> nights = ReadArchivedNights(archive, currentId);
 
     // A folder with no session files has no session in progress; one with files is read.
+    std::optional<SeasonNight> current;
     const SessionStore store(sessionFolder);
     if (QFileInfo::exists(store.settingsFilePath()) || QFileInfo::exists(store.scoreFilePath())) {
-        const QDateTime began = identity ? identity->started : now;
+        const QDateTime began = SessionNightTime(identity, now);
         try {
-            nights.append(SeasonNightOf(ReadNight(store), sessionFolder, began, true, currentId));
+            current = SeasonNightOf(ReadNight(store), sessionFolder, began, true, currentId);
         } catch (const Error& error) {
-            nights.append(damagedNight(sessionFolder, began, error.message(), true));
+            current = damagedNight(sessionFolder, began, error.message(), true);
         }
     }
 
-    const PlayerAliases aliases = ReadAliases(archive);
-    Season season = BuildSeason(nights, from, to, aliases);
+    Season season =
+        AssembleSeason(std::move(nights), std::move(current), from, to, ReadAliases(archive));
     for (const int n : season.damagedNights()) {
         const SeasonNight& night = season.nights[n];
         throw Error(

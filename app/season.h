@@ -1,7 +1,8 @@
 #pragma once
 
-#include "formats/csv.h"
-#include "formats/season_aliases.h"
+#include "core/csv_flavour.h"
+#include "core/night_identity.h"
+#include "core/player_alias.h"
 #include "night_summary.h"
 
 #include <QDate>
@@ -36,6 +37,10 @@ struct SeasonNight {
 
 SeasonNight SeasonNightOf(const Night& night, const QString& folder, const QDateTime& time,
                           bool current = false, const QString& key = {});
+
+// When the night in progress began as the season dates it: its identity's start, or `now`
+// for a night from before identities.
+QDateTime SessionNightTime(const std::optional<NightIdentity>& identity, const QDateTime& now);
 
 // The archive folder beside a session folder's files.
 QString SeasonArchiveFolder(const QString& sessionFolder);
@@ -123,6 +128,17 @@ private:
 // date leaves that end open.
 Season BuildSeason(const QList<SeasonNight>& nights, const QDate& from, const QDate& to,
                    const PlayerAliases& aliases);
+
+// The season of a session folder, the one way it is put together: the archived nights
+// (oldest first), then the night in progress when there is one, counted between `from` and
+// `to` under `aliases`.
+Season AssembleSeason(QList<SeasonNight> archived, std::optional<SeasonNight> current,
+                      const QDate& from, const QDate& to, const PlayerAliases& aliases);
+
+// The spans a season is picked by: every night, or the calendar month or year of a day.
+enum class SeasonSpan { All, Month, Year };
+// The first and the last day of `span` around `today`; both null for All.
+std::pair<QDate, QDate> SeasonSpanDates(SeasonSpan span, const QDate& today);
 
 // Each player's yen added up night after night: points[k] is the total after the k-th night
 // of the season (points[0] = 0), played[k] whether the player played that night. Players

@@ -3,7 +3,9 @@
 #include "core/number_text.h"
 #include "formats/house_rules_file.h"
 #include "store/disk_change.h"
+#include "store/night_identity.h"
 #include "store/session_archive.h"
+#include "store/session_store.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -48,14 +50,29 @@ QString HanchanScoresText(const Night& night, int index)
     return seats.join(QChar(0x3000));
 }
 
+struct Session::Disk {
+    SessionStore store;
+    // The score file as it was when it last held exactly the night's records: a file still
+    // so needs no reading before a hanchan is appended or the last one cut off.
+    std::optional<ScoreFileMark> scoreMark;
+};
+
 Session::Session(const QString& folder, QObject* parent)
     // Absolute, as every change's journal names its steps relative to the folder: a folder
     // named relative to the working folder would be taken from it twice over.
-    : QObject(parent), store_(QDir(folder).absolutePath()), launcher_(DefaultLauncher()),
+    : QObject(parent), disk_(new Disk{SessionStore(QDir(folder).absolutePath()), {}}),
+      store_(disk_->store), scoreMark_(disk_->scoreMark), launcher_(DefaultLauncher()),
       terminator_(DefaultTerminator()), clock_([] { return QDateTime::currentDateTime(); })
 {
     if (QCoreApplication::instance())
         programFile_ = QCoreApplication::applicationFilePath();
+}
+
+Session::~Session() = default;
+
+QString Session::folder() const
+{
+    return store_.folder();
 }
 
 QString Session::archiveFolder() const

@@ -1,17 +1,20 @@
 #pragma once
 
+#include "core/night_identity.h"
 #include "in_memory_settings.h"
 #include "night.h"
-#include "store/night_identity.h"
-#include "store/session_archive.h"
-#include "store/session_store.h"
 
 #include <QDateTime>
 #include <QHash>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 namespace vesk {
+
+class DiskChange;
+class SessionStore;
+struct ScoreFileMark;
 
 // Starts a program detached (never through a shell); true when it started.
 using Launcher = std::function<bool(const QString& program, const QStringList& arguments,
@@ -44,8 +47,12 @@ public:
     Q_ENUM(ArchiveReason)
 
     explicit Session(const QString& folder, QObject* parent = nullptr);
+    ~Session() override;
 
+    // The folder's files; for the thin start of the program and its tests (a window goes
+    // through the operations below).
     SessionStore& store() { return store_; }
+    QString folder() const;
     const Night& night() const { return night_; }
     // The six texts of each hanchan recorded in this run, by hanchan number, as they were
     // typed ("016800" stays so; full-width digits made ASCII, so a negative one begins with
@@ -192,14 +199,17 @@ private:
     // The archive keeps some copy of the current night.
     bool archiveHoldsCurrentNight() const;
 
-    SessionStore store_;
+    // The disk's side of the session, held apart so that this header names no type of the
+    // files: a window that includes it cannot reach them. The operations use it through the
+    // two references.
+    struct Disk;
+    std::unique_ptr<Disk> disk_;
+    SessionStore& store_;
+    std::optional<ScoreFileMark>& scoreMark_;
     Night night_;
     QHash<int, QStringList> typed_;
     InMemorySettings settings_;
     std::optional<NightIdentity> identity_;
-    // The score file as it was when it last held exactly the night's records: a file still
-    // so needs no reading before a hanchan is appended or the last one cut off.
-    std::optional<ScoreFileMark> scoreMark_;
     Launcher launcher_;
     Terminator terminator_;
     Clock clock_;

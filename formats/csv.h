@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/csv_flavour.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringView>
@@ -21,8 +23,7 @@ QString TsvField(QString text);
 // "-15", "007" or "1/2" as a number or a date. In the Excel flavour such a text cell starts
 // with "'" and opens as the text it is; number cells (-19500) stay numbers. The plain
 // flavour is the text as it is.
-enum class CsvFlavour { Plain, Excel };
-
+//
 // A CSV file written cell by cell straight into its bytes: an export of thirty thousand
 // hanchans is a few megabytes, and a temporary string per cell (then the whole text
 // converted once more) costs several times what reading the night does. A field is quoted

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/errors.h"
+#include "core/player_alias.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -9,9 +10,8 @@
 
 namespace vesk {
 
-// Players who changed their name between nights: every night that names a player `from`
-// counts under `to` in the season. The list lives in the archive folder as aliases.ini, an
-// INI file that QSettings (IniFormat, UTF-8) reads, so that it can be written by hand:
+// The season's PlayerAliases live in the archive folder as aliases.ini, an INI file that
+// QSettings (IniFormat, UTF-8) reads, so that it can be written by hand:
 //
 //   [aliases]
 //   田中=田中太郎          old name = the name the season shows
@@ -23,12 +23,6 @@ namespace vesk {
 // %XX or %UXXXX. Values may be quoted; inside a value "\" escapes as QSettings has it. A
 // comma in an unquoted value is kept as a comma (QSettings would make a list of it). Lines
 // outside [aliases] and comments (";" or "#") are left alone.
-struct PlayerAlias {
-    QString from;
-    QString to;
-    friend bool operator==(const PlayerAlias&, const PlayerAlias&) = default;
-};
-using PlayerAliases = QList<PlayerAlias>;
 
 QString AliasesFileName(); // aliases.ini
 QString AliasesFilePath(const QString& archiveFolder);

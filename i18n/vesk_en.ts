@@ -21,12 +21,12 @@ Please use that window. The program will now close.</translation>
 <context>
     <name>vesk::ChipsAndFee</name>
     <message>
-        <source>チップ %1 枚 × ¥%2 が計算できる範囲を超えました</source>
-        <translation>%1 chips × ¥%2 is beyond the range that can be computed</translation>
+        <source>チップ %1 枚 × %2 が計算できる範囲を超えました</source>
+        <translation>%1 chips × %2 is beyond the range that can be computed</translation>
     </message>
     <message>
-        <source>場代 %1 半荘 × ¥%2 が計算できる範囲を超えました</source>
-        <translation>Table fee for %1 hanchan × ¥%2 is beyond the range that can be computed</translation>
+        <source>場代 %1 半荘 × %2 が計算できる範囲を超えました</source>
+        <translation>Table fee for %1 hanchan × %2 is beyond the range that can be computed</translation>
     </message>
 </context>
 <context>
@@ -145,6 +145,13 @@ Please use that window. The program will now close.</translation>
     <message>
         <source>元の名前=新しい名前</source>
         <translation>old name=new name</translation>
+    </message>
+</context>
+<context>
+    <name>vesk::RunningSeason</name>
+    <message>
+        <source>「%1」がありません。</source>
+        <translation>&quot;%1&quot; does not exist.</translation>
     </message>
 </context>
 <context>
@@ -818,10 +825,6 @@ This is not another window&apos;s lock. Delete &quot;%1&quot; or move it elsewhe
     <message>
         <source>過去のセッション %1</source>
         <translation>Past session %1</translation>
-    </message>
-    <message>
-        <source>「%1」がありません。</source>
-        <translation>&quot;%1&quot; does not exist.</translation>
     </message>
 </context>
 <context>

@@ -1,7 +1,7 @@
 #include "lan_view.h"
 
+#include "app/running_season.h"
 #include "app/session.h"
-#include "core/errors.h"
 #include "lan_view_server.h"
 
 #include <QCoreApplication>
@@ -61,21 +61,24 @@ QByteArray NewAccessToken()
 }
 
 LanView::LanView(Session& session, QObject* parent)
-    : QObject(parent), session_(session), tokens_(NewAccessToken),
-      addresses_(LocalNetworkAddresses), clock_(QDateTime::currentDateTime),
-      archive_(SeasonArchiveFolder(session.store().folder()))
+    : QObject(parent), session_(session), season_(RunningSeason::of(session)),
+      tokens_(NewAccessToken), addresses_(LocalNetworkAddresses)
 {
     for (int l = 0; l < PageLanguageCount; ++l)
         html_[std::size_t(l)] = PageHtml(PageLanguage(l), texts_);
-    connect(&session_, &Session::nightChanged, this, &LanView::scheduleRebuild);
-    connect(&session_, &Session::archived, this, &LanView::scheduleRebuild);
+    connect(&season_, &RunningSeason::changed, this, &LanView::rebuild);
     // The month's season turns over at midnight on the first, with nothing else changing.
     monthWatch_.setInterval(60 * 1000);
     connect(&monthWatch_, &QTimer::timeout, this, [this] {
-        if (MonthOf(clock_().date()).first != month_)
-            scheduleRebuild();
+        if (season_.dates(SeasonSpan::Month).first != month_)
+            rebuild();
     });
     resumeTimer_.setInterval(100);
+}
+
+void LanView::setClock(Clock clock)
+{
+    season_.setClock(std::move(clock));
 }
 
 LanView::~LanView()
@@ -137,7 +140,6 @@ bool LanView::listenOn(quint16 port, const QByteArray& token)
     token_ = token;
     problem_.clear();
     connect(server_, &LanViewServer::watcherCountChanged, this, &LanView::watcherCountChanged);
-    rebuildPending_ = false;
     rebuild();
     monthWatch_.start();
     Q_EMIT switched(true);
@@ -185,48 +187,17 @@ int LanView::connectionCount() const
     return server_ ? server_->connectionCount() : 0;
 }
 
-void LanView::scheduleRebuild()
-{
-    // Nothing to make while nobody can look.
-    if (!server_ || rebuildPending_)
-        return;
-    rebuildPending_ = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            if (rebuildPending_) {
-                rebuildPending_ = false;
-                rebuild();
-            }
-        },
-        Qt::QueuedConnection);
-}
-
 void LanView::rebuild()
 {
+    // Nothing to make while nobody can look.
     if (!server_)
         return;
-    const Night& night = session_.night();
-    const QDateTime now = clock_();
-    const auto [from, to] = MonthOf(now.date());
+    const auto [from, to] = season_.dates(SeasonSpan::Month);
     month_ = from;
-
     // The season as 通算成績 counts it: each night once, the one in progress by its identity.
-    archive_.refresh(session_.currentNightId());
-    QList<SeasonNight> nights = archive_.nights();
-    if (night.hanchanCount() > 0) {
-        const auto& identity = session_.identity();
-        nights.append(SeasonNightOf(night, session_.store().folder(),
-                                    identity ? identity->started : now, true,
-                                    session_.currentNightId()));
-    }
-    PlayerAliases aliases;
-    try {
-        aliases = ReadAliases(archive_.folder());
-    } catch (const Error&) {
-        // The season window says what is wrong with the list; the page counts unmerged.
-    }
-    const Season month = BuildSeason(nights, from, to, aliases);
+    // An alias list that cannot be read counts unmerged; the season window says why.
+    const Season month = season_.season(from, to);
+    const Night& night = session_.night();
 
     PublishedPage page;
     page.version = ++version_;

@@ -1,8 +1,6 @@
 #pragma once
 
-#include "app/season.h"
 #include "connection_guard.h"
-#include "formats/season_aliases.h"
 #include "page_data.h"
 
 #include <QDateTime>
@@ -14,8 +12,9 @@
 #include <memory>
 
 namespace vesk {
+class RunningSeason;
 class Session;
-}
+} // namespace vesk
 
 namespace vesk::lanview {
 
@@ -31,9 +30,9 @@ QByteArray NewAccessToken();
 
 // The LAN view of one session: off until switched on, then a read-only page on the local
 // network behind a token that is new each time. It reads the session's night, the one every
-// window reads, and makes the page's data once per change of the night (or of the archive,
-// for the month's season), never per request: a burst of changes in one turn of the event
-// loop is one new page.
+// window reads, and the month of the running season, and makes the page's data once per
+// change of either, never per request: a burst of changes in one turn of the event loop is
+// one new page.
 class LanView : public QObject {
     Q_OBJECT
 public:
@@ -48,10 +47,10 @@ public:
     explicit LanView(Session& session, QObject* parent = nullptr);
     ~LanView() override;
 
-    // For tests: fixed tokens, addresses, time and limits.
+    // For tests: fixed tokens, addresses, time (the running season's) and limits.
     void setTokenSource(TokenSource source) { tokens_ = std::move(source); }
     void setAddressSource(AddressSource source) { addresses_ = std::move(source); }
-    void setClock(Clock clock) { clock_ = std::move(clock); }
+    void setClock(Clock clock);
     void setLimits(const ConnectionLimits& limits) { limits_ = limits; }
 
     bool isOn() const { return server_ != nullptr; }
@@ -83,13 +82,12 @@ Q_SIGNALS:
 
 private:
     bool listenOn(quint16 port, const QByteArray& token);
-    void scheduleRebuild();
     void rebuild();
 
     Session& session_;
+    RunningSeason& season_;
     TokenSource tokens_;
     AddressSource addresses_;
-    Clock clock_;
     ConnectionLimits limits_;
     quint16 wantedPort_ = DefaultPort;
     LanViewServer* server_ = nullptr;
@@ -97,10 +95,8 @@ private:
     QByteArray token_;
     QString problem_;
     quint64 version_ = 0;
-    bool rebuildPending_ = false;
     PageTexts texts_;
     std::array<QByteArray, PageLanguageCount> html_;
-    ArchivedNights archive_;
     QDate month_;
     QTimer monthWatch_;
     QTimer resumeTimer_;

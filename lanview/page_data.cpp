@@ -82,12 +82,11 @@ public:
         return name.isEmpty() ? text(BlankName).arg(player) : name;
     }
 
-    // The players vesk-report lists: named, or with a final total.
     QList<int> listed() const
     {
         QList<int> players;
         for (int p = 1; p <= PlayerCount; ++p) {
-            if (!night_.name(p).isEmpty() || night_.settlesUp(p))
+            if (night_.takesPart(p))
                 players.append(p);
         }
         return players;
@@ -178,16 +177,28 @@ public:
     QJsonObject chart() const
     {
         QJsonArray series;
+        // The axis runs from the lowest point to the highest with 0 always on it, labelled
+        // at those three (highest first) in the program's yen.
+        qint64 low = 0, high = 0;
         for (const BalanceSeries& line : BalanceChartSeries(night_)) {
             QJsonArray points;
-            for (const qint32 point : line.points)
+            for (const qint32 point : line.points) {
                 points.append(point);
+                low = std::min<qint64>(low, point);
+                high = std::max<qint64>(high, point);
+            }
             series.append(QJsonObject{{QStringLiteral("player"), line.player},
                                       {QStringLiteral("name"), name(line.player)},
                                       {QStringLiteral("points"), points}});
         }
-        return QJsonObject{{QStringLiteral("hanchans"), night_.hanchanCount()},
-                           {QStringLiteral("series"), series}};
+        if (low == high)
+            high = low + 1;
+        return QJsonObject{
+            {QStringLiteral("hanchans"), night_.hanchanCount()},
+            {QStringLiteral("series"), series},
+            {QStringLiteral("low"), double(low)},
+            {QStringLiteral("high"), double(high)},
+            {QStringLiteral("labels"), QJsonArray{YenText(high), YenText(0), YenText(low)}}};
     }
 
     QJsonObject season(const Season& month) const
@@ -277,12 +288,6 @@ QByteArray PageHtml(PageLanguage language, const PageTexts& texts)
     html.replace(QLatin1String("{{title}}"), escaped(texts.text(language, sourceOf("title"))));
     html.replace(QLatin1String("{{loading}}"), escaped(texts.text(language, Loading)));
     return html.toUtf8();
-}
-
-std::pair<QDate, QDate> MonthOf(const QDate& today)
-{
-    const QDate first(today.year(), today.month(), 1);
-    return {first, first.addMonths(1).addDays(-1)};
 }
 
 } // namespace vesk::lanview

@@ -34,7 +34,4 @@ QByteArray PageDataJson(const Night& night, const Season& month, PageLanguage la
 // The page itself: the template with its few fixed texts in `language`, escaped.
 QByteArray PageHtml(PageLanguage language, const PageTexts& texts);
 
-// The month the page's season covers: the first and the last day of `today`'s month.
-std::pair<QDate, QDate> MonthOf(const QDate& today);
-
 } // namespace vesk::lanview

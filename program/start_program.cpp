@@ -6,6 +6,7 @@
 #include "lanview/lan_view.h"
 #include "store/session_archive.h"
 #include "store/session_folder.h"
+#include "store/session_store.h"
 #include "ui/common/error_box.h"
 #include "ui/common/look.h"
 #include "ui/common/window_registry.h"

@@ -1,5 +1,6 @@
 #include "chips_and_fee.h"
 
+#include "formats/yen_text.h"
 #include "settle_hanchan.h"
 
 #include <QCoreApplication>
@@ -22,9 +23,8 @@ qint32 ChipYen(const HouseRules& rules, qint32 chips)
     if (!fits(yen))
         throw SettlementError(
             QCoreApplication::translate("vesk::ChipsAndFee",
-                                        "チップ %1 枚 × ¥%2 が計算できる範囲を超えました")
-                .arg(chips)
-                .arg(rules.chip));
+                                        "チップ %1 枚 × %2 が計算できる範囲を超えました")
+                .arg(QString::number(chips), YenText(rules.chip)));
     return qint32(yen);
 }
 
@@ -34,9 +34,8 @@ qint32 TableFeeYen(const HouseRules& rules, int hanchansPlayed)
     if (!fits(yen))
         throw SettlementError(
             QCoreApplication::translate("vesk::ChipsAndFee",
-                                        "場代 %1 半荘 × ¥%2 が計算できる範囲を超えました")
-                .arg(hanchansPlayed)
-                .arg(rules.fee));
+                                        "場代 %1 半荘 × %2 が計算できる範囲を超えました")
+                .arg(QString::number(hanchansPlayed), YenText(rules.fee)));
     return qint32(yen);
 }
 

@@ -1,29 +1,14 @@
 #pragma once
 
+#include "core/night_identity.h"
+
 #include <QByteArray>
-#include <QDateTime>
 #include <QString>
 #include <optional>
 
 namespace vesk {
 
-// Why a copy of a night was kept in the archive. The first two put a whole night away (the
-// copy is that night's final form); the others keep an earlier form of a night that goes on.
-enum class KeptReason : quint8 {
-    None,       // the current session: not a kept copy
-    NewSession, // put away by "新規開始"
-    PutAway,    // put away by a restore that brought another night back
-    Undo,       // before an undo
-    Delete,     // before a deletion
-    Correction, // before a correction
-    Restore,    // before one of the night's own versions was brought back
-    TornLine,   // before a torn last line was repaired
-};
-
-// Which night a session folder holds, kept in vesknight.ini beside the two session files
-// (whose formats know nothing of it). In an archived folder it also says why and when that
-// copy was kept. A folder without the file (written before nights had an identity) is a
-// night of its own.
+// A night's identity as vesknight.ini holds it:
 //
 //   [night]
 //   id=0f3c…            32 lowercase hex digits, random
@@ -31,24 +16,6 @@ enum class KeptReason : quint8 {
 //   [kept]              only in an archived folder
 //   reason=undo         new-session | put-away | undo | delete | correction | restore | torn-line
 //   at=2024-05-06T22:10:05
-struct NightIdentity {
-    QString id;
-    QDateTime started;
-    KeptReason reason = KeptReason::None;
-    QDateTime keptAt;
-
-    // A new night: a fresh random id from the system's generator.
-    static NightIdentity New(const QDateTime& started);
-    // This identity as a copy kept for `reason` at `at`.
-    NightIdentity keptAs(KeptReason why, const QDateTime& at) const;
-    // The copy puts the whole night away rather than keeping an earlier form of it.
-    bool putsNightAway() const
-    {
-        return reason == KeptReason::NewSession || reason == KeptReason::PutAway;
-    }
-
-    friend bool operator==(const NightIdentity&, const NightIdentity&) = default;
-};
 
 QString NightIdentityFileName(); // vesknight.ini
 QString NightIdentityFilePath(const QString& folder);

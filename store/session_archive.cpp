@@ -114,15 +114,6 @@ DiskChange::Files ReadSessionFiles(const QString& folder)
     return files;
 }
 
-QDateTime ArchivedNight::time() const
-{
-    for (const ArchivedSession& copy : copies) {
-        if (copy.identity)
-            return copy.identity->started;
-    }
-    return copies.isEmpty() ? QDateTime() : copies.constFirst().savedAt;
-}
-
 QString NewArchiveFolderPath(const QString& archiveFolder, const QDateTime& time)
 {
     // One past the highest number this second has, never a number freed by a removal: the

@@ -21,42 +21,6 @@ QStringList SessionFileNames();
 // The session files of `folder` as they are now, those that exist. Throws StoreError.
 DiskChange::Files ReadSessionFiles(const QString& folder);
 
-// One kept copy under archive/<yyyyMMdd-HHmmss>[-k]/: the session files as they were, and
-// vesknight.ini saying which night they belong to and why they were kept. A folder whose
-// files cannot be read is still listed, with `problem` saying why, so that the user sees it
-// exists.
-struct ArchivedSession {
-    QString folder;
-    QDateTime savedAt;                     // from the folder's name
-    std::optional<NightIdentity> identity; // nothing for a folder from before identities
-    QStringList names;                     // the non-empty names of its settings file
-    int hanchans = 0;                      // recorded hanchans, the sentinel not counted
-    QString problem;                       // empty when both files were read
-
-    // The night it belongs to: its id, or the folder itself for one without identity.
-    QString nightKey() const { return identity ? identity->id : folder; }
-    // Why it was kept; a folder without identity was put away by "新規開始".
-    KeptReason reason() const { return identity ? identity->reason : KeptReason::NewSession; }
-};
-
-// One night of the archive: the copies kept of it, newest first. Its newest form is the
-// current session when it is the current night, else its newest copy.
-struct ArchivedNight {
-    QString key;
-    bool current = false;
-    QList<ArchivedSession> copies;
-
-    // The copy that is its newest form; nothing for the current night.
-    const ArchivedSession* newest() const
-    {
-        return current || copies.isEmpty() ? nullptr : &copies.constFirst();
-    }
-    // The earlier forms kept: every copy but the newest form.
-    QList<ArchivedSession> versions() const { return current ? copies : copies.mid(1); }
-    // When the night began: its identity's start, else when it was put away.
-    QDateTime time() const;
-};
-
 // A folder name under `archiveFolder` that is not taken yet: the time as yyyyMMdd-HHmmss,
 // with "-2", "-3" … when that second already has a folder. Returns its full path; the
 // folder itself is not made.

@@ -27,6 +27,7 @@
 // Every connection goes to 127.0.0.0/8 and the clients stop by themselves.
 #include "app/session.h"
 #include "lanview/lan_view.h"
+#include "store/session_store.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -4,6 +4,7 @@
 // the part of the night built once per line. Wall time here; marginal.sh counts
 // instructions.
 #include "app/night.h"
+#include "app/read_night.h"
 #include "session_files.h"
 
 #include <QTemporaryDir>

@@ -2,6 +2,8 @@
 // program's replay as a process of its own, to be measured beside the floor program
 // (vesk-floor) under callgrind. bench/replay/marginal.sh does both.
 #include "app/night.h"
+#include "app/read_night.h"
+#include "store/session_store.h"
 
 #include <QCoreApplication>
 #include <cstdio>

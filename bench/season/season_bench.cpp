@@ -18,7 +18,9 @@
 // instructions per night of both roads beside the floor of reading the nights' files.
 #include "app/season.h"
 #include "app/session.h"
+#include "formats/season_aliases.h"
 #include "store/night_identity.h"
+#include "store/session_store.h"
 #include "ui/common/window_registry.h"
 #include "ui/summary/summary_menu.h"
 #include "ui/wiring.h"

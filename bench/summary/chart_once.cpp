@@ -13,6 +13,7 @@
 #include "../replay/session_files.h"
 #include "app/night.h"
 #include "app/night_summary.h"
+#include "app/read_night.h"
 #include "ui/summary/balance_chart.h"
 
 #include <QApplication>

@@ -11,6 +11,7 @@
 // Run it under Xvfb or with QT_QPA_PLATFORM=offscreen.
 #include "../replay/session_files.h"
 #include "app/night_summary.h"
+#include "app/read_night.h"
 #include "app/session.h"
 #include "ui/common/window_registry.h"
 #include "ui/summary/summary_hub.h"

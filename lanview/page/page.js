@@ -138,15 +138,7 @@
             return;
         }
         const width = 360, height = 220, left = 56, right = 8, top = 10, bottom = 20;
-        let low = 0, high = 0;
-        for (const line of series) {
-            for (const point of line.points) {
-                low = Math.min(low, point);
-                high = Math.max(high, point);
-            }
-        }
-        if (low === high)
-            high = low + 1;
+        const high = data.chart.high, low = data.chart.low;
         const x = (step) => left + (width - left - right) * step / steps;
         const y = (value) => top + (height - top - bottom) * (high - value) / (high - low);
         const picture = svg("svg", {viewBox: `0 0 ${width} ${height}`, class: "chart",
@@ -155,11 +147,12 @@
                                          class: "axis"}));
         picture.appendChild(svg("line", {x1: left, y1: y(0), x2: width - right, y2: y(0),
                                          class: "zero"}));
-        for (const value of [high, 0, low]) {
+        // The highest point, 0 and the lowest, labelled in the program's yen.
+        [high, 0, low].forEach((value, k) => {
             const label = svg("text", {x: left - 4, y: y(value) + 4, "text-anchor": "end"});
-            label.textContent = "¥" + value;
+            label.textContent = data.chart.labels[k];
             picture.appendChild(label);
-        }
+        });
         const last = svg("text", {x: width - right, y: height - 5, "text-anchor": "end"});
         last.textContent = String(steps);
         picture.appendChild(last);

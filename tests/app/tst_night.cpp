@@ -3,8 +3,10 @@
 // night grown hanchan by hanchan over generated sessions.
 #include "../table_view.h"
 #include "app/night.h"
+#include "app/read_night.h"
 #include "formats/house_rules_file.h"
 #include "formats/yen_text.h"
+#include "store/session_store.h"
 
 #include <QDir>
 #include <QFile>

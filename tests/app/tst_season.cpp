@@ -3,6 +3,7 @@
 // that cannot be read.
 #include "../season_fixture.h"
 #include "app/season.h"
+#include "formats/season_aliases.h"
 #include "store/session_archive.h"
 
 #include <QFile>
@@ -282,6 +283,28 @@ private Q_SLOTS:
         const QList<BalanceSeries> series = SeasonChartSeries(season);
         QCOMPARE(qint64(series[satoIndex].points.back()), sato.balance);
         QCOMPARE(series[satoIndex].points.size(), std::size_t(4));
+    }
+
+    // A seat with chips but neither a name nor a hanchan (its hanchans undone) takes money
+    // home all the same: the season counts it, so that the chips still square.
+    void everySeatWithMoneyCounts()
+    {
+        SessionSettings settings;
+        settings.names = {u"佐藤"_s, u"鈴木"_s, u"高橋"_s, u"田中"_s, {}, u"山田"_s};
+        HouseRules house;
+        house.chip = 100;
+        house.chips = {0, 0, 0, 0, 3, -3};
+        const Night night = RebuildScoreboard(
+            settings, house, {HanchanRecord{}, {1, {40000, 30000, 20000, 10000, X, X}}});
+        const Season season = BuildSeason(
+            {SeasonNightOf(night, u"n"_s, QDateTime(QDate(2024, 5, 1), QTime(22, 0)))}, {}, {}, {});
+        qint64 chips = 0;
+        for (const SeasonPlayer& p : season.players)
+            chips += p.chips;
+        QCOMPARE(chips, 0);
+        QCOMPARE(season.players.size(), 6);
+        QCOMPARE(playerNamed(season, u"プレーヤー5"_s)->chips, 300);
+        QCOMPARE(playerNamed(season, u"山田"_s)->chips, -300);
     }
 
     void dateRangeIncludesBothEnds_data()

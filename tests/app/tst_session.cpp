@@ -7,7 +7,9 @@
 #include "app/season.h"
 #include "app/session.h"
 #include "store/disk_change.h"
+#include "store/night_identity.h"
 #include "store/session_archive.h"
+#include "store/session_store.h"
 
 #include <QDir>
 #include <QDirIterator>

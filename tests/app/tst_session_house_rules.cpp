@@ -7,6 +7,7 @@
 #include "app/session.h"
 #include "app/settle_up.h"
 #include "formats/house_rules_file.h"
+#include "store/session_store.h"
 
 #include <QDir>
 #include <QDirIterator>

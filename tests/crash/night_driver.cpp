@@ -10,6 +10,7 @@
 // Exit code 0 when everything it was asked to do was done, 3 when a start finds a torn last
 // line (the program would ask again whether to leave it out), 1 with the message on stderr.
 #include "app/session.h"
+#include "store/session_archive.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -9,6 +9,9 @@
 // season that reads with each night once.
 #include "app/season.h"
 #include "app/session.h"
+#include "store/night_identity.h"
+#include "store/session_archive.h"
+#include "store/session_store.h"
 
 #include <QDirIterator>
 #include <QFile>

@@ -2,6 +2,7 @@
 // raw requests over TCP to a view switched on over a real session, so that the module's
 // parser, the guard and the rules all take part.
 #include "../season_fixture.h"
+#include "app/running_season.h"
 #include "app/session.h"
 #include "app/settle_up.h"
 #include "formats/yen_text.h"
@@ -238,6 +239,39 @@ private Q_SLOTS:
                                       QByteArray::number(port()) + "\r\n\r\n")
                      .status,
                  200);
+    }
+
+    // The chart's axis comes labelled in the program's yen, and the month's season follows
+    // the alias list as soon as it is saved, with no hanchan in between.
+    void axisAndAliasesComeFromTheProgram()
+    {
+        const Night& night = session_->night();
+        qint64 high = 0, low = 0;
+        for (int h = 0; h < night.hanchanCount(); ++h) {
+            for (int p = 1; p <= PlayerCount; ++p) {
+                high = std::max<qint64>(high, night.balanceAfter(h, p));
+                low = std::min<qint64>(low, night.balanceAfter(h, p));
+            }
+        }
+        const QJsonObject chart = data()[QStringLiteral("chart")].toObject();
+        QCOMPARE(chart[QStringLiteral("high")].toInteger(), high);
+        QCOMPARE(chart[QStringLiteral("low")].toInteger(), low);
+        QCOMPARE(chart[QStringLiteral("labels")].toArray(),
+                 (QJsonArray{YenText(high), YenText(0), YenText(low)}));
+
+        const auto names = [this] {
+            QStringList names;
+            for (const QJsonValue player :
+                 data()[QStringLiteral("season")][QStringLiteral("players")].toArray())
+                names << player[QStringLiteral("name")].toString();
+            return names;
+        };
+        QVERIFY(names().contains(QStringLiteral("南")));
+        const quint64 version = view_->version();
+        RunningSeason::of(*session_).saveAliases({{QStringLiteral("南"), QStringLiteral("東")}});
+        QTRY_COMPARE(view_->version(), version + 1);
+        QVERIFY(!names().contains(QStringLiteral("南")));
+        QCOMPARE(names().count(QStringLiteral("東")), 1);
     }
 
     void speaksTheBrowsersLanguage()

@@ -6,6 +6,7 @@
 // torn last line at start-up, asked about and set aside or left alone.
 #include "app/session.h"
 #include "program/start_program.h"
+#include "store/session_store.h"
 #include "ui/common/error_box.h"
 
 #include <QApplication>

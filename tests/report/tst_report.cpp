@@ -1,4 +1,7 @@
 #include "app/night.h"
+#include "app/night_export.h"
+#include "app/read_night.h"
+#include "formats/csv.h"
 #include "tools/report/report.h"
 
 #include <QDir>

@@ -5,6 +5,7 @@
 #include "app/season.h"
 #include "app/session.h"
 #include "formats/season_aliases.h"
+#include "store/session_archive.h"
 
 #include <QDir>
 #include <QDirIterator>

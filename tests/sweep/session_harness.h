@@ -6,6 +6,7 @@
 #include "../table_view.h"
 #include "app/session.h"
 #include "core/number_text.h"
+#include "store/session_store.h"
 #include "ui/common/error_box.h"
 #include "ui/common/window_registry.h"
 #include "ui/wiring.h"

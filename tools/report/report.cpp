@@ -2,6 +2,7 @@
 
 #include "app/night.h"
 #include "app/night_export.h"
+#include "app/read_night.h"
 #include "app/season.h"
 #include "core/settings_limits.h"
 #include "formats/yen_text.h"
@@ -97,10 +98,10 @@ QString standingsOf(const Night& night)
     heads << QStringLiteral("半荘数");
     QList<QStringList> rows;
     for (int p = 1; p <= PlayerCount; ++p) {
+        if (!night.takesPart(p))
+            continue;
         const QString& name = night.name(p);
         const std::optional<Night::EndOfNightRow> end = night.endOfNight(p);
-        if (name.isEmpty() && !end)
-            continue;
         const auto balance = night.balance(p);
         QStringList row = {QString::number(p), name, balance ? YenText(*balance) : QString()};
         if (endOfNight) {

@@ -65,6 +65,15 @@ ScoreEntryDialog::ScoreEntryDialog(Session& session, WindowRegistry& windows, QW
 
 void ScoreEntryDialog::buildControls()
 {
+    buildInstructions();
+    buildRows();
+    QPushButton* ok = buildOkButton();
+    QPushButton* confirm = buildKeypad();
+    orderTabs(ok, confirm);
+}
+
+void ScoreEntryDialog::buildInstructions()
+{
     auto* instruction = new QLabel(tr("点数は、そのまま入力します。 "), this);
     instruction->setObjectName(QStringLiteral("Label2"));
     instruction->setGeometry(TwipsRect(180, 150, 4500, 270));
@@ -74,7 +83,10 @@ void ScoreEntryDialog::buildControls()
     example->setObjectName(QStringLiteral("Label3"));
     example->setGeometry(TwipsRect(180, 450, 4560, 270));
     setTextColour(example, Qt::red);
+}
 
+void ScoreEntryDialog::buildRows()
+{
     // The selected row lives in six invisible option buttons of one group, so exactly one
     // row is selected at any time.
     rowGroup_ = new QButtonGroup(this);
@@ -114,7 +126,10 @@ void ScoreEntryDialog::buildControls()
     sumLine_->setGeometry(TwipsRect(300, 4080, 4380, 270));
     for (QLineEdit* field : fields_)
         connect(field, &QLineEdit::textChanged, this, &ScoreEntryDialog::updateSumLine);
+}
 
+QPushButton* ScoreEntryDialog::buildOkButton()
+{
     auto* ok = new QPushButton(tr("OK"), this);
     ok->setObjectName(QStringLiteral("Command1"));
     ok->setGeometry(TwipsRect(300, 4380, 1800, 720));
@@ -123,7 +138,11 @@ void ScoreEntryDialog::buildControls()
     ok->setAutoDefault(true);
     UsePointingHand(ok);
     connect(ok, &QPushButton::clicked, this, &ScoreEntryDialog::onOkClicked);
+    return ok;
+}
 
+QPushButton* ScoreEntryDialog::buildKeypad()
+{
     auto* frame = new QGroupBox(tr("点数キーボード"), this);
     frame->setObjectName(QStringLiteral("Frame1"));
     frame->setGeometry(TwipsRect(4740, 90, 3750, 5190));
@@ -181,7 +200,11 @@ void ScoreEntryDialog::buildControls()
     confirm->setAutoDefault(false);
     UsePointingHand(confirm);
     connect(confirm, &QPushButton::clicked, this, &ScoreEntryDialog::onConfirmClicked);
+    return confirm;
+}
 
+void ScoreEntryDialog::orderTabs(QPushButton* ok, QPushButton* confirm)
+{
     // Fields and "OK" first, the keypad after them; hidden fields drop out by themselves.
     QWidget* previous = fields_[0];
     for (int i = 1; i < PlayerCount; ++i) {

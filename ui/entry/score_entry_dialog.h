@@ -9,6 +9,7 @@
 class QButtonGroup;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QRadioButton;
 
 namespace vesk {
@@ -44,7 +45,14 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The controls, in the order they are made: the instructions, the six rows with the
+    // sum under them, "OK", and the keypad with its display and "確 定".
     void buildControls();
+    void buildInstructions();
+    void buildRows();
+    QPushButton* buildOkButton();
+    QPushButton* buildKeypad();
+    void orderTabs(QPushButton* ok, QPushButton* confirm);
     void loadPlayers();
     void showPlayers();
     void calculate(); // 計算: the display text from the keypad value

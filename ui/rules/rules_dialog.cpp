@@ -63,6 +63,21 @@ RulesDialog::RulesDialog(Session& session, QWidget* parent) : QWidget(parent), s
     setFont(UiFont(9));
     MakeUnownedDialog(this, DialogKind::Dialog);
 
+    buildControls();
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(16, 14, 16, 12);
+    layout->addLayout(buildRuleGrid());
+    layout->addSpacing(10);
+    layout->addWidget(buildBasis());
+    layout->addSpacing(6);
+    layout->addLayout(buildButtons());
+
+    setRules(session_.night().houseRules());
+    adjustSize();
+}
+
+void RulesDialog::buildControls()
+{
     returnPoints_ = NumberBox(this, "return", HouseRules::MaxReturn, 1000, tr("点"));
     rounding_ = ChoiceBox(this, "rounding");
     rounding_->addItem(tr("標準"), int(Rounding::Standard));
@@ -89,17 +104,23 @@ RulesDialog::RulesDialog(Session& session, QWidget* parent) : QWidget(parent), s
     tobiExample_ = ExampleLabel(this, "tobiExample");
     chipExample_ = ExampleLabel(this, "chipExample");
     feeExample_ = ExampleLabel(this, "feeExample");
+}
 
+QPalette RulesDialog::quietPalette() const
+{
+    QPalette quiet = palette();
+    quiet.setColor(QPalette::WindowText, quiet.color(QPalette::PlaceholderText));
+    return quiet;
+}
+
+QLayout* RulesDialog::buildRuleGrid()
+{
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(12);
     grid->setVerticalSpacing(2);
     grid->setColumnStretch(2, 1);
     const QFont nameFont = UiFont(9, true);
-    const QPalette quiet = [this] {
-        QPalette p = palette();
-        p.setColor(QPalette::WindowText, p.color(QPalette::PlaceholderText));
-        return p;
-    }();
+    const QPalette quiet = quietPalette();
     int row = 0;
     auto addRule = [&](const QString& name, QWidget* control, const QString& explanation,
                        QLabel* example) {
@@ -129,12 +150,20 @@ RulesDialog::RulesDialog(Session& session, QWidget* parent) : QWidget(parent), s
     addRule(tr("チップ"), chip_, tr("チップ 1 枚の額。枚数は「精算」で入力します。"), chipExample_);
     addRule(tr("場代"), fee_, tr("打った半荘ごとに 1 人が店に払う額。精算では別に示します。"),
             feeExample_);
+    return grid;
+}
 
+QLabel* RulesDialog::buildBasis()
+{
     basis_ = new QLabel(this);
     basis_->setObjectName(QStringLiteral("basis"));
     basis_->setWordWrap(true);
-    basis_->setPalette(quiet);
+    basis_->setPalette(quietPalette());
+    return basis_;
+}
 
+QLayout* RulesDialog::buildButtons()
+{
     save_ = new QPushButton(tr("保存"), this);
     save_->setObjectName(QStringLiteral("save"));
     save_->setDefault(true);
@@ -152,17 +181,7 @@ RulesDialog::RulesDialog(Session& session, QWidget* parent) : QWidget(parent), s
     buttons->addWidget(defaults);
     buttons->addStretch(1);
     buttons->addWidget(save_);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(16, 14, 16, 12);
-    layout->addLayout(grid);
-    layout->addSpacing(10);
-    layout->addWidget(basis_);
-    layout->addSpacing(6);
-    layout->addLayout(buttons);
-
-    setRules(session_.night().houseRules());
-    adjustSize();
+    return buttons;
 }
 
 HouseRules RulesDialog::rules() const

@@ -6,6 +6,8 @@
 
 class QComboBox;
 class QLabel;
+class QLayout;
+class QPalette;
 class QPushButton;
 class QSpinBox;
 
@@ -31,6 +33,14 @@ public:
     void setRules(const HouseRules& rules);
 
 private:
+    // The dialog's parts, top to bottom: each rule's control and worked example, laid out in
+    // a grid with their names and explanations, the basis of the examples, the buttons.
+    void buildControls();
+    QLayout* buildRuleGrid();
+    QLabel* buildBasis();
+    QLayout* buildButtons();
+    // Explanations in the placeholder's colour, quieter than the rules' names.
+    QPalette quietPalette() const;
     void updateExamples();
     void save();
 

@@ -1,6 +1,7 @@
 #include "archive_windows.h"
 
 #include "app/night_summary.h"
+#include "app/running_season.h"
 #include "app/session.h"
 #include "balance_chart.h"
 #include "statistics_view.h"
@@ -14,7 +15,6 @@
 #include "ui/common/window_registry.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -153,8 +153,7 @@ const ArchivedSession* ArchiveWindow::copyAt(const QString& folder) const
 
 void ArchiveWindow::reload()
 {
-    const Session& session = hub_.session();
-    nights_ = ListArchivedNights(session.archiveFolder(), session.currentNightId());
+    nights_ = RunningSeason::of(hub_.session()).archive();
     list_->clear();
     for (const ArchivedNight& night : std::as_const(nights_)) {
         const QList<ArchivedSession> versions = night.versions();
@@ -298,13 +297,7 @@ void ArchiveViewer::showSession(const ArchivedSession& archived)
     tabs_->insertTab(0, page, tr("得点表"));
     tabs_->setCurrentIndex(0);
     try {
-        // Only read: a missing file is reported, never created.
-        const SessionStore store(folder_);
-        for (const QString& file : {store.settingsFilePath(), store.scoreFilePath()}) {
-            if (!QFileInfo::exists(file))
-                throw Error(tr("「%1」がありません。").arg(QDir::toNativeSeparators(file)));
-        }
-        night_ = std::make_unique<Night>(ReadNight(store)); // with its own veskrule.ini
+        night_ = std::make_unique<Night>(RunningSeason::ReadCopy(folder_));
     } catch (const Error& error) {
         problem_->setText(error.message());
         problem_->show();

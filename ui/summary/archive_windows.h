@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/night.h"
-#include "store/session_archive.h"
+#include "core/night_identity.h"
 
 #include <QWidget>
 #include <memory>

@@ -1,10 +1,10 @@
 #include "export_actions.h"
 
+#include "app/export_file.h"
 #include "app/night_export.h"
 #include "app/night_summary.h"
 #include "balance_chart.h"
 #include "scoreboard_image.h"
-#include "store/whole_file.h"
 #include "summary_hub.h"
 #include "ui/common/error_box.h"
 
@@ -41,7 +41,7 @@ QString choosePath(SummaryHub& hub, QWidget* parent, const QString& caption, con
 bool writeFile(QWidget* parent, const QString& path, const QByteArray& bytes)
 {
     try {
-        WriteWholeFile(path, bytes);
+        SaveExport(path, bytes);
         return true;
     } catch (const StoreError& error) {
         ShowErrorBox(

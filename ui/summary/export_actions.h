@@ -1,6 +1,6 @@
 #pragma once
 
-#include "formats/csv.h"
+#include "core/csv_flavour.h"
 
 #include <QString>
 

@@ -55,6 +55,81 @@ int drawTable(QPainter& painter, int top, const QList<QList<Cell>>& rows, int na
     return int(rows.size()) * rowHeight;
 }
 
+using Table = QList<QList<Cell>>;
+
+QString amountHeading()
+{
+    return QCoreApplication::translate("vesk::ui::ScoreboardImage", "金額");
+}
+
+// The board's two widths: the names' column and every other, each from the widest text it
+// holds.
+struct ColumnWidths {
+    int name = 0;
+    int column = 0;
+};
+
+ColumnWidths measureColumns(const Night& night, const QList<int>& players, int first,
+                            const QFontMetrics& fm)
+{
+    ColumnWidths widths;
+    widths.name = fm.horizontalAdvance(amountHeading());
+    for (const int p : players)
+        widths.name = std::max(widths.name, fm.horizontalAdvance(night.displayName(p)));
+    widths.name += 2 * Padding;
+    int column = fm.horizontalAdvance(QStringLiteral("-00000"));
+    for (const int p : players) {
+        if (const auto total = night.balance(p))
+            column = std::max(column, fm.horizontalAdvance(YenText(*total)));
+        column = std::max(column, fm.horizontalAdvance(night.displayName(p)));
+    }
+    for (int h = first; h < night.hanchanCount(); ++h) {
+        column = std::max(column, fm.horizontalAdvance(HanchanHeading(night.hanchan(h).number)));
+        for (const int p : players)
+            column = std::max(column, fm.horizontalAdvance(scoreText(night.hanchan(h), p)));
+    }
+    widths.column = column + 2 * Padding;
+    return widths;
+}
+
+// The balances: names across, one row of totals.
+Table moneyTable(const Night& night, const QList<int>& players)
+{
+    Table money(2);
+    money[0].append({QString(), true});
+    money[1].append({amountHeading(), true});
+    for (const int p : players) {
+        money[0].append({night.displayName(p), true});
+        const auto total = night.balance(p);
+        money[1].append({total ? YenText(*total) : QString(), false, total && *total < 0});
+    }
+    return money;
+}
+
+// The scores from hanchan `first` on, in blocks of BlockColumns hanchans: names down the
+// side.
+QList<Table> scoreBlocks(const Night& night, const QList<int>& players, int first)
+{
+    const int count = night.hanchanCount();
+    QList<Table> blocks;
+    for (int start = first; start < count; start += BlockColumns) {
+        Table block(players.size() + 1);
+        block[0].append({QString(), true});
+        for (int i = 0; i < players.size(); ++i)
+            block[i + 1].append({night.displayName(players[i]), true});
+        for (int h = start; h < std::min(count, start + BlockColumns); ++h) {
+            const int column = night.hanchan(h).number;
+            block[0].append({HanchanHeading(column), true});
+            for (int i = 0; i < players.size(); ++i) {
+                const QString text = scoreText(night.hanchan(h), players[i]);
+                block[i + 1].append({text, false, text.startsWith(QLatin1Char('-'))});
+            }
+        }
+        blocks.append(block);
+    }
+    return blocks;
+}
+
 } // namespace
 
 QImage RenderScoreboard(const Night& night)
@@ -71,56 +146,10 @@ QImage RenderScoreboard(const Night& night)
     }
     const int count = night.hanchanCount();
     const int first = std::max(0, count - ScoreboardImageMaxHanchans);
-
-    // Column widths from the widest text they hold.
-    int nameWidth =
-        fm.horizontalAdvance(QCoreApplication::translate("vesk::ui::ScoreboardImage", "金額"));
-    for (const int p : players)
-        nameWidth = std::max(nameWidth, fm.horizontalAdvance(night.displayName(p)));
-    nameWidth += 2 * Padding;
-    int columnWidth = fm.horizontalAdvance(QStringLiteral("-00000"));
-    for (const int p : players) {
-        if (const auto total = night.balance(p))
-            columnWidth = std::max(columnWidth, fm.horizontalAdvance(YenText(*total)));
-        columnWidth = std::max(columnWidth, fm.horizontalAdvance(night.displayName(p)));
-    }
-    for (int h = first; h < count; ++h) {
-        columnWidth =
-            std::max(columnWidth, fm.horizontalAdvance(HanchanHeading(night.hanchan(h).number)));
-        for (const int p : players)
-            columnWidth =
-                std::max(columnWidth, fm.horizontalAdvance(scoreText(night.hanchan(h), p)));
-    }
-    columnWidth += 2 * Padding;
+    const ColumnWidths widths = measureColumns(night, players, first, fm);
     const int rowHeight = fm.height() + 10;
-
-    // The balances: names across, one row of totals.
-    QList<QList<Cell>> money(2);
-    money[0].append({QString(), true});
-    money[1].append({QCoreApplication::translate("vesk::ui::ScoreboardImage", "金額"), true});
-    for (const int p : players) {
-        money[0].append({night.displayName(p), true});
-        const auto total = night.balance(p);
-        money[1].append({total ? YenText(*total) : QString(), false, total && *total < 0});
-    }
-
-    // The scores, in blocks.
-    QList<QList<QList<Cell>>> blocks;
-    for (int start = first; start < count; start += BlockColumns) {
-        QList<QList<Cell>> block(players.size() + 1);
-        block[0].append({QString(), true});
-        for (int i = 0; i < players.size(); ++i)
-            block[i + 1].append({night.displayName(players[i]), true});
-        for (int h = start; h < std::min(count, start + BlockColumns); ++h) {
-            const int column = night.hanchan(h).number;
-            block[0].append({HanchanHeading(column), true});
-            for (int i = 0; i < players.size(); ++i) {
-                const QString text = scoreText(night.hanchan(h), players[i]);
-                block[i + 1].append({text, false, text.startsWith(QLatin1Char('-'))});
-            }
-        }
-        blocks.append(block);
-    }
+    const Table money = moneyTable(night, players);
+    const QList<Table> blocks = scoreBlocks(night, players, first);
 
     const QString title = QCoreApplication::translate("vesk::ui::ScoreboardImage", "収支");
     const QString scoresTitle =
@@ -128,8 +157,8 @@ QImage RenderScoreboard(const Night& night)
             ? QCoreApplication::translate("vesk::ui::ScoreboardImage", "点数（最新の %1 半荘）")
                   .arg(count - first)
             : QCoreApplication::translate("vesk::ui::ScoreboardImage", "点数");
-    const int moneyWidth = nameWidth + int(players.size()) * columnWidth;
-    const int blockWidth = nameWidth + std::min(BlockColumns, count - first) * columnWidth;
+    const int moneyWidth = widths.name + int(players.size()) * widths.column;
+    const int blockWidth = widths.name + std::min(BlockColumns, count - first) * widths.column;
     const int width = 2 * Margin + std::max({moneyWidth, blockWidth,
                                              titleMetrics.horizontalAdvance(scoresTitle)});
     const int titleHeight = titleMetrics.height() + 8;
@@ -142,24 +171,24 @@ QImage RenderScoreboard(const Night& night)
     image.fill(Qt::white);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::TextAntialiasing);
-
     int y = Margin;
-    painter.setFont(titleFont);
-    painter.setPen(Qt::black);
-    painter.drawText(QRect(Margin, y, width - 2 * Margin, titleHeight),
-                     Qt::AlignLeft | Qt::AlignVCenter, title);
-    y += titleHeight;
-    painter.setFont(font);
-    y += drawTable(painter, y, money, nameWidth, columnWidth, rowHeight) + Margin;
-    if (!blocks.isEmpty()) {
+    const auto drawTitle = [&](const QString& text) {
         painter.setFont(titleFont);
         painter.setPen(Qt::black);
         painter.drawText(QRect(Margin, y, width - 2 * Margin, titleHeight),
-                         Qt::AlignLeft | Qt::AlignVCenter, scoresTitle);
+                         Qt::AlignLeft | Qt::AlignVCenter, text);
         y += titleHeight;
         painter.setFont(font);
-        for (const QList<QList<Cell>>& block : blocks)
-            y += drawTable(painter, y, block, nameWidth, columnWidth, rowHeight) + Margin;
+    };
+    const auto drawBoard = [&](const Table& table) {
+        y += drawTable(painter, y, table, widths.name, widths.column, rowHeight) + Margin;
+    };
+    drawTitle(title);
+    drawBoard(money);
+    if (!blocks.isEmpty()) {
+        drawTitle(scoresTitle);
+        for (const Table& block : blocks)
+            drawBoard(block);
     }
     return image;
 }

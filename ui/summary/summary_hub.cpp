@@ -1,11 +1,11 @@
 #include "summary_hub.h"
 
+#include "app/running_season.h"
 #include "app/session.h"
 
 #include <QDir>
 #include <QFileDialog>
 #include <QStandardPaths>
-#include <QTimer>
 
 namespace vesk::ui {
 
@@ -19,25 +19,12 @@ SummaryHub& SummaryHub::of(Session& session)
 SummaryHub::SummaryHub(Session& session)
     : QObject(&session), session_(session), saveChooser_(DefaultSaveChooser())
 {
-    connect(&session, &Session::nightChanged, this, &SummaryHub::onNightChanged);
-    // The archive's windows show what was deleted from it as well.
-    connect(&session, &Session::archiveChanged, this, &SummaryHub::onNightChanged);
+    connect(&RunningSeason::of(session), &RunningSeason::changed, this, &SummaryHub::changed);
 }
 
 const Night& SummaryHub::night() const
 {
     return session_.night();
-}
-
-void SummaryHub::onNightChanged()
-{
-    if (signalPending_)
-        return;
-    signalPending_ = true;
-    QTimer::singleShot(0, this, [this] {
-        signalPending_ = false;
-        Q_EMIT changed();
-    });
 }
 
 SummaryHub::SaveChooser SummaryHub::DefaultSaveChooser()

@@ -34,16 +34,15 @@ public:
     static SaveChooser DefaultSaveChooser();
 
 Q_SIGNALS:
-    // The night changed; sent once per turn of the event loop however much changed, so a
-    // window redraws once after a burst of changes.
+    // The night, the archive or the season's aliases changed (RunningSeason::changed): once
+    // per turn of the event loop however much changed, so a window redraws once after a
+    // burst of changes.
     void changed();
 
 private:
     explicit SummaryHub(Session& session);
-    void onNightChanged();
 
     Session& session_;
-    bool signalPending_ = false;
     SaveChooser saveChooser_;
 };
 

@@ -2,7 +2,9 @@
 // a session in a temporary folder. The main window is a plain stand-in named "Form1".
 #include "../../table_view.h"
 #include "app/night.h"
+#include "app/read_night.h"
 #include "app/session.h"
+#include "store/session_store.h"
 #include "ui/common/error_box.h"
 #include "ui/common/window_registry.h"
 #include "ui/wiring.h"

@@ -4,6 +4,8 @@
 #include "../../table_view.h"
 #include "app/night_export.h"
 #include "app/session.h"
+#include "store/session_archive.h"
+#include "store/session_store.h"
 #include "ui/common/error_box.h"
 #include "ui/common/grid_view.h"
 #include "ui/common/look.h"

@@ -2,6 +2,7 @@
 // temporary folder; every model is watched by QAbstractItemModelTester.
 #include "app/night_export.h"
 #include "app/session.h"
+#include "store/session_store.h"
 #include "ui/common/grid_view.h"
 #include "ui/common/look.h"
 #include "ui/common/money_table_model.h"

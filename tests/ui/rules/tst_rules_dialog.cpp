@@ -8,6 +8,7 @@
 #include "app/session.h"
 #include "formats/house_rules_file.h"
 #include "formats/yen_text.h"
+#include "store/session_store.h"
 #include "ui/common/error_box.h"
 #include "ui/common/window_registry.h"
 #include "ui/rules/rules_dialog.h"

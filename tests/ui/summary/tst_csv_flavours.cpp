@@ -3,6 +3,8 @@
 // UTF-8 byte-order mark (the sample's names need no defusing, which tst_csv shows), and the
 // plain one, which scripts read, starts with the header itself.
 #include "app/session.h"
+#include "formats/csv.h"
+#include "store/session_store.h"
 #include "ui/common/window_registry.h"
 #include "ui/summary/season_window.h"
 #include "ui/summary/summary_hub.h"

@@ -4,6 +4,7 @@
 // road, following the session, and a night that cannot be read.
 #include "../../season_fixture.h"
 #include "app/session.h"
+#include "formats/season_aliases.h"
 #include "formats/yen_text.h"
 #include "tools/report/report.h"
 #include "ui/common/error_box.h"

@@ -7,6 +7,7 @@
 #include "../top_level_windows.h"
 #include "app/session.h"
 #include "formats/house_rules_file.h"
+#include "store/session_store.h"
 #include "ui/common/error_box.h"
 #include "ui/common/window_registry.h"
 #include "ui/summary/summary_menu.h"
